@@ -1,0 +1,142 @@
+#include "CallerIdHost.h"
+
+#include "CallerNumber.h"
+#include "LineFeedDevice.h"
+#include "LocalSocketCallFeed.h"
+#include "SerialModemDevice.h"
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DateText.h"
+#include "data/DbError.h"
+#include "data/Flags.h"
+#include "data/Messages.h"
+
+#include <QSettings>
+
+namespace zozir {
+
+DeviceSettings DeviceSettings::fromQSettings()
+{
+    QSettings s;
+    DeviceSettings d;
+    d.microphoneCommand = s.value(QStringLiteral("cihaz/mikrofon_komutu")).toString();
+    d.usbSource = s.value(QStringLiteral("cihaz/usb_kaynagi")).toString();
+    d.feedName = LocalSocketCallFeed::defaultName();
+    return d;
+}
+
+CallerIdHost::CallerIdHost(DM &dm, CallerIntake &intake, DeviceSettings settings, QObject *parent)
+    : QObject(parent), m_dm(dm), m_intake(intake), m_settings(std::move(settings))
+{
+    m_feed = std::make_unique<LocalSocketCallFeed>(m_settings.feedName.isEmpty()
+                                                       ? LocalSocketCallFeed::defaultName()
+                                                       : m_settings.feedName);
+    attach(m_feed.get());
+    QString error;
+    if (!m_feed->start(&error))
+        qWarning().noquote() << "zozir-call kanalı açılamadı:" << error;
+}
+
+CallerIdHost::~CallerIdHost() = default;
+
+void CallerIdHost::attach(CallerIdDevice *device)
+{
+    device->setSink([this](const DeviceCall &call) { return receive(call); });
+}
+
+void CallerIdHost::initialise()
+{
+    const QSqlRecord admin = m_dm.adminRow();
+    const QSqlRecord modem = m_dm.modemRow();
+
+    m_microphone.reset();
+    if (Flags::on(admin.value(QStringLiteral("cid")))) {
+        const int level = admin.value(QStringLiteral("cid_seviye")).toInt();
+        m_microphone = std::make_unique<MicrophoneDecoderDevice>(m_settings.microphoneCommand, level);
+        attach(m_microphone.get());
+        QString error;
+        if (!m_microphone->start(&error))
+            qWarning().noquote() << "Mikrofon çözücüsü başlatılamadı:" << error;
+        emit microphoneLevelApplied(level);
+    }
+
+    // The multi-line box is always started; without a configured source it stays quiet.
+    m_usb = std::make_unique<MultiLineUsbDevice>(m_settings.usbSource);
+    attach(m_usb.get());
+    if (!m_settings.usbSource.isEmpty()) {
+        QString error;
+        if (!m_usb->start(&error))
+            qWarning().noquote() << "USB arayan cihazı başlatılamadı:" << error;
+    }
+
+    if (Flags::yes(modem.value(QStringLiteral("durum")))) {
+        m_modem.reset(); // closes a port that is open
+        m_modem = std::make_unique<SerialModemDevice>(modem.value(QStringLiteral("port")).toString());
+        attach(m_modem.get());
+        QString error;
+        if (!m_modem->start(&error)) {
+            m_modem.reset();
+            Messages::instance().warning(QStringLiteral("Divev-Ed Abone Takip"),
+                                         QStringLiteral("Bu Portta modem bulunamamıştır."));
+        }
+    } else {
+        m_modem.reset();
+    }
+
+    m_dm.refreshTodaysCalls();
+}
+
+CallInput CallerIdHost::toInput(const DeviceCall &call, const QDateTime &now, bool *dateOk)
+{
+    CallInput in;
+    in.date = now.date();
+    in.time = DateText::timeText(now.time());
+    if (dateOk)
+        *dateOk = true;
+    switch (call.kind) {
+    case DeviceCall::Kind::Modem:
+        in.number = CallerNumber::modemNumber(call.number);
+        in.kayit = QStringLiteral("1");
+        break;
+    case DeviceCall::Kind::SingleLine:
+        in.number = CallerNumber::singleLine(call.number);
+        break;
+    case DeviceCall::Kind::MultiLine: {
+        in.number = CallerNumber::multiLine(call.number);
+        in.withOrdinal = true;
+        const auto moment = CallerNumber::parseDeviceDateTime(call.dateTime, now.date());
+        if (moment.ok) {
+            in.date = moment.date;
+            in.time = moment.time;
+        } else if (dateOk) {
+            *dateOk = false;
+        }
+        break;
+    }
+    }
+    return in;
+}
+
+QString CallerIdHost::receive(const DeviceCall &call)
+{
+    const CallInput in = toInput(call, Clock::now());
+    m_lastCallerNumber = CallerNumber::reported(call.kind == DeviceCall::Kind::Modem
+                                                    ? call.number.trimmed()
+                                                    : call.number);
+    if (call.kind == DeviceCall::Kind::MultiLine) {
+        m_lastReceivingLine = call.line;
+        m_openedFromList = false; // a new call: its card may send the automatic order SMS
+    } else {
+        m_lastReceivingLine.clear();
+    }
+    try {
+        m_intake.take(in);
+        return {};
+    } catch (const DbError &e) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     QStringLiteral("Arama kaydedilemedi.\n") + e.message());
+        return e.message();
+    }
+}
+
+} // namespace zozir

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace zozir {
+
+// The data folder takes the place of the program folder of the original layout: the offline
+// call file, the provisioning file, photos, report files, logs and release notes live there.
+// Default: the user's XDG data folder; the option --data and ZOZIR_DATA override it. The
+// database file defaults to zurudu.db inside it; --db and ZOZIR_DB override that.
+class AppPaths
+{
+public:
+    static QString dataDir();
+    static QString databasePath();
+    static QString file(const QString &name); // a file of the data folder
+    static void setDataDir(const QString &dir);
+    static void setDatabasePath(const QString &path);
+    // Reads --data DIR and --db PATH (and the environment) from the command line.
+    static void configure(const QStringList &arguments);
+    static void reset();
+};
+
+} // namespace zozir

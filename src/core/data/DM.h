@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+
+class QSqlQueryModel;
+
+namespace zozir {
+
+// The data module: the one connection to the local database and the shared current rows the
+// windows observe. Windows never open connections of their own.
+class DM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DM(QObject *parent = nullptr);
+    ~DM() override;
+
+    // Opens (creating when new) the database file, switches on WAL with synchronous=FULL and
+    // brings the schema up to date. On failure returns false with a Turkish message.
+    bool open(const QString &path, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase db() const;
+    QString path() const { return m_path; }
+
+    // T_admin / T_modem: the single settings rows, read fresh so a saved setting counts at once.
+    QVariant setting(const QString &column) const;
+    void setSetting(const QString &column, const QVariant &value);
+    QSqlRecord adminRow() const;
+    QSqlRecord modemRow() const;
+
+    // Today's calls, newest first: its first row is the latest call of the day.
+    QSqlQueryModel *Q_arayanlar() const { return m_arayanlar; }
+    // The subscriber matched by the last call (no row when none matched).
+    QSqlQueryModel *Q_kisiler() const { return m_kisiler; }
+
+    void refreshTodaysCalls();
+    void pointKisilerAt(int aboneNo); // -1: no row
+
+signals:
+    // Q_arayanlar was re-pointed: call lists follow it.
+    void callsChanged();
+
+private:
+    QString m_connection;
+    QString m_path;
+    QSqlQueryModel *m_arayanlar = nullptr;
+    QSqlQueryModel *m_kisiler = nullptr;
+};
+
+} // namespace zozir

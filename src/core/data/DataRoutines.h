@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+
+namespace zozir {
+
+// The shared data routines of prices, balances, stock, deposits and addresses. They run no
+// transaction of their own: a posting composes several of them inside its one transaction,
+// and a failing statement rises as DbError to the caller.
+class DataRoutines
+{
+public:
+    explicit DataRoutines(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    static inline const QString DailySalesText = QStringLiteral("Günlük Satış Toplamı");
+
+    // The empty container that goes with a full product; empty when none.
+    QString EmptyProductOf(const QString &product) const;
+    // What the subscriber pays for one unit: his own terms, else his group's discount, else
+    // the list price.
+    Money SubscriberUnitPrice(const QString &product, int aboneNo, const QString &group) const;
+    void AddToSubscriberBalance(Money amount, int aboneNo) const;
+    // Adds a sale to the one "Günlük Satış Toplamı" row of the day and account.
+    void PostDailySalesIncome(Money amount, const QString &account, const QDate &day) const;
+    // Lowers the stock of the main depot, or of the account's own depot.
+    void DecreaseStock(const QString &product, double quantity, const QString &account) const;
+    void RecordDeposit(int aboneNo, const QString &material, int count, const QString &status,
+                       const QVariant &saleId, const QDate &day) const;
+    void RefreshDepositSummary(int aboneNo) const;
+    QString SubscriberMapAddress(int aboneNo) const;
+
+    // The discount rule: "" → none, "%p" → p percent off (three characters read), else an
+    // amount off.
+    static Money applyDiscount(Money price, const QString &discount);
+    // "X Mh. Y Cd. ..." from the address columns of an `abone` row.
+    static QString SubscriberAddressLine(const QSqlRecord &abone);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace zozir

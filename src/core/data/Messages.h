@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace zozir {
+
+// Every message box and Yes/No question goes through here. The program installs a
+// message-box implementation; tests install a fake that records texts and scripts answers.
+class Messages
+{
+public:
+    virtual ~Messages() = default;
+    virtual void warning(const QString &title, const QString &text) = 0;
+    virtual void information(const QString &title, const QString &text) = 0;
+    virtual bool question(const QString &title, const QString &text) = 0; // true = Evet
+
+    static Messages &instance();
+    static void install(Messages *messages); // not owned; nullptr restores the log-only one
+};
+
+} // namespace zozir

@@ -1,0 +1,72 @@
+#include "Sql.h"
+
+#include "DbError.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace zozir {
+
+Sql::Dialect Sql::dialectOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ? Dialect::SQLite : Dialect::MariaDB;
+}
+
+QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return q;
+}
+
+QVariant Sql::scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = exec(db, sql, binds);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int Sql::execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = exec(db, sql, binds);
+    return q.numRowsAffected();
+}
+
+static void run(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+}
+
+Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
+{
+    run(m_db, Sql::dialectOf(m_db) == Sql::Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                           : QStringLiteral("START TRANSACTION"));
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Transaction::commit()
+{
+    run(m_db, QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+} // namespace zozir

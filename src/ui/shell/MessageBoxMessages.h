@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/Messages.h"
+
+class QWidget;
+
+namespace zozir {
+
+// Messages as Turkish message boxes: "Evet"/"Hayır" on questions.
+class MessageBoxMessages : public Messages
+{
+public:
+    void warning(const QString &title, const QString &text) override;
+    void information(const QString &title, const QString &text) override;
+    bool question(const QString &title, const QString &text) override;
+};
+
+} // namespace zozir
