@@ -1,0 +1,144 @@
+#include "TestDb.h"
+#include "data/Schema.h"
+
+#include <QFile>
+#include <QSqlRecord>
+
+using namespace zozir;
+using namespace zozir::test;
+
+class SchemaTest : public DbTest
+{
+};
+
+TEST_F(SchemaTest, NewDatabaseHasExactlyOneRowInTheOneRowTables)
+{
+    for (const char *t : {"admin", "modem", "abone_grid", "rapor", "fatura_dizayn", "sms_ayari"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt(), 1);
+    }
+    // Opening it again adds nothing.
+    dm.close();
+    ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
+    EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
+}
+
+TEST_F(SchemaTest, GridRowHoldsTheDefaultWidths)
+{
+    const QSqlRecord r = rows(QStringLiteral("SELECT * FROM abone_grid")).first();
+    const std::vector<int> widths = {37, 95, 95, 100, 70, 67, 86, 62, 54, 42, 63, 33, 34, 35, 60, 80};
+    const QStringList names = {"abone_no", "adi",     "soyadi", "firma_adi", "telefon",  "mahalle",
+                               "cadde",    "site_adi", "blok",  "sokak",     "apartman", "no1",
+                               "abonelik", "kat",     "grup",   "sonbakiye"};
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(r.value(names[i] + QStringLiteral("_boy")).toInt(), widths[size_t(i)]);
+        EXPECT_EQ(r.value(names[i]).toString(), QStringLiteral("True"));
+    }
+}
+
+TEST_F(SchemaTest, OrderLineWithoutStateIsWaiting)
+{
+    exec(QStringLiteral("INSERT INTO satislar (abone_no, urun, miktar) VALUES (5, '12 Kg Tüp', 1)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT verildi FROM satislar")).toString(), QStringLiteral("H"));
+}
+
+TEST_F(SchemaTest, TablesCarryTheirExactColumnNames)
+{
+    // A sample of the names other windows and peers rely on, spelled as stored.
+    const std::pair<const char *, QStringList> expected[] = {
+        {"abone", {"abone_no", "telefon", "cep_tel", "telefon2", "telefon10", "sonbakiye", "aktif",
+                   "alinan_damacana_tarih", "emanet", "esentiyon", "no"}},
+        {"arayanlar", {"Kimlik", "adi", "tel", "zaman", "saat", "abone_no", "kayit", "kacinci"}},
+        {"kullanicilar", {"sira_no", "kullanici_adi", "sifre", "adi_soyadi", "abone_sil", "kasa_ana",
+                          "fatura_ara", "tahsilat"}},
+        {"admin", {"alan5", "internet_otomatik", "sf_yazici", "g_kontrol", "cid_seviye"}},
+        {"satislar", {"satis_no", "Int_SatisID", "kdv_tutar", "el_iskontosu", "silinen_tarih",
+                      "eski_aboneno", "verildi"}},
+        {"silinenler", {"satis_no", "g_satis_no", "web"}},
+        {"emanet", {"id", "Tarih", "satis_id", "durum", "malzeme"}},
+        {"fatura_dizayn", {"Vd_left", "vd_top", "iskonto_left", "aratoplam_top", "yazici_turu",
+                           "satir_arasi", "aciklama3"}},
+        {"sikayet_abone", {"sira_no", "sikayet1", "sikayet30", "web"}},
+        {"gelir_gider", {"sira_no", "virmanno", "islem_tarihi"}},
+        {"hesaplar", {"hesap_no", "ana_depo", "odeme_yeri", "ceptel"}},
+    };
+    for (const auto &[table, columns] : expected) {
+        const QSqlRecord r = db().record(QString::fromUtf8(table));
+        for (const QString &c : columns)
+            EXPECT_GE(r.indexOf(c), 0) << table << "." << c.toStdString();
+    }
+    // Every table of the file exists.
+    for (const Schema::Table &t : Schema::tables())
+        EXPECT_TRUE(db().tables().contains(t.name)) << t.name.toStdString();
+}
+
+TEST_F(SchemaTest, InvoiceLayoutStartsAtTheFreshSheetPositions)
+{
+    const QSqlRecord r = rows(QStringLiteral("SELECT * FROM fatura_dizayn")).first();
+    EXPECT_EQ(r.value(QStringLiteral("unvan_left")).toString(), QStringLiteral("40"));
+    EXPECT_EQ(r.value(QStringLiteral("unvan_top")).toString(), QStringLiteral("56"));
+    EXPECT_EQ(r.value(QStringLiteral("aciklama3_top")).toString(), QStringLiteral("176"));
+    EXPECT_EQ(r.value(QStringLiteral("satir_arasi")).toString(), QStringLiteral("25"));
+    EXPECT_EQ(r.value(QStringLiteral("punto")).toString(), QStringLiteral("12"));
+}
+
+TEST_F(SchemaTest, StoreIsDurable)
+{
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+}
+
+TEST_F(SchemaTest, HotLookupsUseIndexes)
+{
+    // What runs on every call and every day's list must never scan its table.
+    const QStringList statements = {
+        QStringLiteral("SELECT abone_no FROM abone WHERE (telefon = '1' OR cep_tel = '1' OR "
+                       "telefon2 = '1' OR telefon3 = '1' OR telefon4 = '1' OR telefon5 = '1' OR "
+                       "telefon6 = '1' OR telefon7 = '1' OR telefon8 = '1' OR telefon9 = '1' OR "
+                       "telefon10 = '1') AND abone_no <> 0"),
+        QStringLiteral("SELECT * FROM arayanlar WHERE zaman = '15.12.2026' ORDER BY saat DESC"),
+        QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5' AND zaman = '15.12.2026'"),
+        QStringLiteral("SELECT * FROM satislar WHERE tarih >= '2026-12-15' AND tarih < '2026-12-16'"),
+        QStringLiteral("SELECT * FROM emanet WHERE abone_no = 5"),
+        QStringLiteral("SELECT * FROM gelir_gider WHERE tarih >= '2026-12-15' AND tarih < "
+                       "'2026-12-16' AND hesap_adi = 'Kasa'"),
+    };
+    for (const QString &sql : statements) {
+        QString plan;
+        for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            plan += r.value(3).toString() + QLatin1Char('\n');
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << sql.toStdString() << "\n"
+                                                            << plan.toStdString();
+    }
+}
+
+TEST(SchemaOpen, RefusesWhatItCannotUse)
+{
+    QTemporaryDir dir;
+    // Not a database: a clear message, no crash.
+    const QString junk = dir.filePath(QStringLiteral("junk.db"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    DM dm;
+    QString error;
+    EXPECT_FALSE(dm.open(junk, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Veritabanı açılamadı"))) << error.toStdString();
+
+    // A database made by a newer program is left alone.
+    const QString newer = dir.filePath(QStringLiteral("newer.db"));
+    {
+        DM first;
+        ASSERT_TRUE(first.open(newer));
+        Sql::exec(first.db(), QStringLiteral("PRAGMA user_version = 99"));
+    }
+    DM second;
+    EXPECT_FALSE(second.open(newer, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("daha yeni"))) << error.toStdString();
+
+    // A folder that cannot be a file.
+    EXPECT_FALSE(second.open(dir.path(), &error));
+}
