@@ -3,7 +3,6 @@
 #include "callerid/CallerIntake.h"
 
 #include <QSignalSpy>
-#include <QSqlQueryModel>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -117,7 +116,7 @@ TEST_F(CallerIntakeTest, TodaysListFollowsEveryCallNewestFirst)
     old.date = now.date().addDays(-1);
     intake->take(old);
     EXPECT_EQ(changed.count(), 3);
-    QSqlQueryModel *list = dm.Q_arayanlar();
+    SnapshotModel *list = dm.Q_arayanlar();
     ASSERT_EQ(list->rowCount(), 2); // yesterday's call is not today's
     EXPECT_EQ(list->record(0).value(QStringLiteral("saat")).toString(), QStringLiteral("11:15"));
     EXPECT_EQ(list->record(1).value(QStringLiteral("saat")).toString(), QStringLiteral("09:00"));

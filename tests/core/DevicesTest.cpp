@@ -6,7 +6,6 @@
 #include "callerid/SerialModemDevice.h"
 
 #include <QProcess>
-#include <QSqlQueryModel>
 #include <QSocketNotifier>
 #include <fcntl.h>
 #include <termios.h>

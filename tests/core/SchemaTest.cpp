@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "callerid/CallerIntake.h"
 #include "data/Schema.h"
 
 #include <QFile>
@@ -90,14 +91,33 @@ TEST_F(SchemaTest, StoreIsDurable)
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
 }
 
+TEST_F(SchemaTest, CallerLookupUsesIndexesOnARealisticRegister)
+{
+    // Most subscribers fill one or two phones; the statistics of columns full of empty texts
+    // once made the planner scan the whole register on every call.
+    Transaction tx(db());
+    for (int i = 1; i <= 3000; ++i)
+        exec(QStringLiteral("INSERT INTO abone (abone_no, telefon, cep_tel, telefon2, telefon3, telefon4, "
+                            "telefon5, telefon6, telefon7, telefon8, telefon9, telefon10, aktif) "
+                            "VALUES (?, ?, ?, '', '', '', '', '', '', '', '', '', '1')"),
+             {i, i % 2 ? QString::number(3000000 + i) : QString(), QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0'))});
+    tx.commit();
+    exec(QStringLiteral("ANALYZE"));
+    CallerIntake intake(dm);
+    QString plan;
+    const QString lookup = intake.lookupStatement();
+    for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup, QVariantList(11, QStringLiteral("05320000077"))))
+        plan += r.value(3).toString() + QLatin1Char('\n');
+    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN abone"))) << plan.toStdString();
+    EXPECT_EQ(plan.count(QStringLiteral("USING INDEX ix_abone_")), 11) << plan.toStdString();
+    EXPECT_EQ(intake.findSubscriber(QStringLiteral("05320000077")), 77);
+    EXPECT_EQ(intake.findSubscriber(QString()), -1);
+}
+
 TEST_F(SchemaTest, HotLookupsUseIndexes)
 {
     // What runs on every call and every day's list must never scan its table.
     const QStringList statements = {
-        QStringLiteral("SELECT abone_no FROM abone WHERE (telefon = '1' OR cep_tel = '1' OR "
-                       "telefon2 = '1' OR telefon3 = '1' OR telefon4 = '1' OR telefon5 = '1' OR "
-                       "telefon6 = '1' OR telefon7 = '1' OR telefon8 = '1' OR telefon9 = '1' OR "
-                       "telefon10 = '1') AND abone_no <> 0"),
         QStringLiteral("SELECT * FROM arayanlar WHERE zaman = '15.12.2026' ORDER BY saat DESC"),
         QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5' AND zaman = '15.12.2026'"),
         QStringLiteral("SELECT * FROM satislar WHERE tarih >= '2026-12-15' AND tarih < '2026-12-16'"),

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 
 namespace zozir {
@@ -47,12 +48,18 @@ public:
 
     // The subscriber owning the number, or -1.
     int findSubscriber(const QString &number) const;
+    static QString lookupStatement(); // eleven bound copies of the number
 
 signals:
     void cardRequested(const zozir::LoggedCall &call);
 
 private:
+    QSqlQuery &prepared(QSqlQuery &slot, const QString &sql) const;
+
     DM &m_dm;
+    // The statements of the hot path, prepared once: preparing the eleven-way lookup costs
+    // more than running it.
+    mutable QSqlQuery m_lookup, m_name, m_count, m_insert;
 };
 
 } // namespace zozir

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 
 namespace zozir {
 
@@ -20,8 +19,8 @@ static QAtomicInt connectionCounter;
 DM::DM(QObject *parent) : QObject(parent)
 {
     m_connection = QStringLiteral("zurudu_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    m_arayanlar = new QSqlQueryModel(this);
-    m_kisiler = new QSqlQueryModel(this);
+    m_arayanlar = new SnapshotModel(this);
+    m_kisiler = new SnapshotModel(this);
 }
 
 DM::~DM() { close(); }
@@ -126,32 +125,49 @@ QSqlRecord DM::modemRow() const
     return firstRow(db(), QStringLiteral("SELECT * FROM modem ORDER BY sira_no LIMIT 1"));
 }
 
+static const char *const CallColumns =
+    "SELECT Kimlik, adi, tel, zaman, saat, abone_no, kayit, kacinci FROM arayanlar ";
+
 void DM::refreshTodaysCalls()
 {
-    QSqlQuery q(db());
     // zaman holds the date text alone, so today's rows are an indexed equality.
-    q.prepare(QStringLiteral("SELECT Kimlik, adi, tel, zaman, saat, abone_no, kayit, kacinci "
-                             "FROM arayanlar WHERE zaman = ? ORDER BY saat DESC, Kimlik DESC"));
-    q.addBindValue(DateText::shortDate(Clock::today()));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    m_arayanlar->setQuery(std::move(q));
-    // Fetch it all: an unfinished SELECT would hold the database open for readers.
-    while (m_arayanlar->canFetchMore())
-        m_arayanlar->fetchMore();
+    m_callsDay = Clock::today();
+    QSqlQuery q = Sql::exec(db(), QString::fromLatin1(CallColumns) +
+                                      QStringLiteral("WHERE zaman = ? ORDER BY saat DESC, Kimlik DESC"),
+                            {DateText::shortDate(m_callsDay)});
+    m_arayanlar->load(q);
+    m_lastCallId = Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+    emit callsChanged();
+}
+
+void DM::followNewCalls()
+{
+    if (m_callsDay != Clock::today()) {
+        refreshTodaysCalls();
+        return;
+    }
+    const qint64 last = Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+    if (last < m_lastCallId) { // rows went away: only a full reload shows that
+        refreshTodaysCalls();
+        return;
+    }
+    QSqlQuery q = Sql::exec(db(), QString::fromLatin1(CallColumns) +
+                                      QStringLiteral("WHERE Kimlik > ? AND zaman = ? ORDER BY Kimlik"),
+                            {m_lastCallId, DateText::shortDate(m_callsDay)});
+    const int saat = m_arayanlar->column(QStringLiteral("saat"));
+    const int kimlik = m_arayanlar->column(QStringLiteral("Kimlik"));
+    m_arayanlar->insertSorted(q, [saat, kimlik](const QVariantList &n, const QVariantList &r) {
+        const QString a = n[saat].toString(), b = r[saat].toString();
+        return a > b || (a == b && n[kimlik].toLongLong() > r[kimlik].toLongLong());
+    });
+    m_lastCallId = last;
     emit callsChanged();
 }
 
 void DM::pointKisilerAt(int aboneNo)
 {
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"));
-    q.addBindValue(aboneNo);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    m_kisiler->setQuery(std::move(q));
-    while (m_kisiler->canFetchMore())
-        m_kisiler->fetchMore();
+    QSqlQuery q = Sql::exec(db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    m_kisiler->load(q);
 }
 
 } // namespace zozir

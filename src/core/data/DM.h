@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 
-class QSqlQueryModel;
+#include "SnapshotModel.h"
 
 namespace zozir {
 
@@ -33,11 +34,15 @@ public:
     QSqlRecord modemRow() const;
 
     // Today's calls, newest first: its first row is the latest call of the day.
-    QSqlQueryModel *Q_arayanlar() const { return m_arayanlar; }
+    SnapshotModel *Q_arayanlar() const { return m_arayanlar; }
     // The subscriber matched by the last call (no row when none matched).
-    QSqlQueryModel *Q_kisiler() const { return m_kisiler; }
+    SnapshotModel *Q_kisiler() const { return m_kisiler; }
 
+    // Re-points the list of today's calls from scratch (after deletions, at a new day).
     void refreshTodaysCalls();
+    // Brings today's calls up to date after new calls were logged: only the new rows are
+    // read and put in their places, so a call costs the same early and late in a busy day.
+    void followNewCalls();
     void pointKisilerAt(int aboneNo); // -1: no row
 
 signals:
@@ -47,8 +52,10 @@ signals:
 private:
     QString m_connection;
     QString m_path;
-    QSqlQueryModel *m_arayanlar = nullptr;
-    QSqlQueryModel *m_kisiler = nullptr;
+    SnapshotModel *m_arayanlar = nullptr;
+    SnapshotModel *m_kisiler = nullptr;
+    QDate m_callsDay;
+    qint64 m_lastCallId = 0;
 };
 
 } // namespace zozir

@@ -385,7 +385,7 @@ QString Schema::createStatement(const Table &t, Sql::Dialect dialect)
     return QStringLiteral("CREATE TABLE `%1` (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
 }
 
-QStringList Schema::indexStatements()
+QStringList Schema::indexStatements(Sql::Dialect dialect)
 {
     QStringList s;
     // The caller-ID lookup compares the number with every phone column: one index each lets
@@ -394,7 +394,9 @@ QStringList Schema::indexStatements()
     for (int i = 3; i <= 10; ++i)
         phones << QStringLiteral("telefon%1").arg(i);
     for (const QString &p : phones)
-        s << QStringLiteral("CREATE INDEX `ix_abone_%1` ON `abone` (`%1`)").arg(p);
+        s << QStringLiteral("CREATE INDEX `ix_abone_%1` ON `abone` (`%1`)%2")
+                 .arg(p, dialect == Sql::Dialect::SQLite ? QStringLiteral(" WHERE `%1` <> ''").arg(p)
+                                                         : QString());
     s << QStringLiteral("CREATE INDEX `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
       << QStringLiteral("CREATE INDEX `ix_abone_soyadi` ON `abone` (`soyadi`)")
       << QStringLiteral("CREATE INDEX `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
@@ -427,7 +429,7 @@ void Schema::createAll(const QSqlDatabase &db)
     const Sql::Dialect d = Sql::dialectOf(db);
     for (const Table &t : tables())
         Sql::exec(db, createStatement(t, d));
-    for (const QString &s : indexStatements())
+    for (const QString &s : indexStatements(d))
         Sql::exec(db, s);
     seedOneRowTables(db);
 }

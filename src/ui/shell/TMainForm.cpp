@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
-#include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -48,7 +47,7 @@ TMainForm::TMainForm(DM &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
 
 void TMainForm::callsChanged()
 {
-    QSqlQueryModel *m = m_dm.Q_arayanlar();
+    SnapshotModel *m = m_dm.Q_arayanlar();
     static const char *const titles[] = {"Kimlik", "Adı Soyadı", "Telefon", "Tarih", "Saat",
                                          "Abone No", "Kayıt", "Kaçıncı"};
     for (int i = 0; i < m->columnCount() && i < 8; ++i)

@@ -1,0 +1,161 @@
+// A call arriving at a busy dealer: 200 000 subscribers and 2 000 000 logged calls.
+//   zozir_bench [--subscribers N] [--calls N] [benchmark flags]
+// The database is built once in a temporary folder (it takes a while) and reused by every case.
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DemoData.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+using namespace zozir;
+
+namespace {
+
+int g_subscribers = 200000;
+int g_calls = 2000000;
+
+struct World
+{
+    QTemporaryDir dir;
+    DM dm;
+    std::unique_ptr<CallerIntake> intake;
+    std::unique_ptr<CallerIdHost> host;
+    QStringList numbers; // phones of existing subscribers, in the forms devices report
+
+    World()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(11, 0)));
+        QString error;
+        if (!dm.open(dir.filePath(QStringLiteral("bench.db")), &error))
+            qFatal("%s", qPrintable(error));
+        QElapsedTimer t;
+        t.start();
+        DemoData::Options o;
+        o.subscribers = g_subscribers;
+        o.pastCalls = g_calls;
+        o.callsToday = 800;
+        o.withUser = false;
+        DemoData::create(dm.db(), o);
+        Sql::exec(dm.db(), QStringLiteral("ANALYZE"));
+        std::fprintf(stderr, "database: %d subscribers, %d calls, built in %.1f s\n", g_subscribers,
+                     g_calls, double(t.elapsed()) / 1000.0);
+        QSqlQuery q = Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE abone_no > 0 "
+                                                        "ORDER BY abone_no LIMIT 5000"));
+        while (q.next())
+            numbers << q.value(0).toString();
+        intake = std::make_unique<CallerIntake>(dm);
+        host = std::make_unique<CallerIdHost>(dm, *intake,
+                                              DeviceSettings{{}, {}, QStringLiteral("zozir-bench")});
+        dm.refreshTodaysCalls();
+    }
+};
+
+World &world()
+{
+    static World w;
+    return w;
+}
+
+// A full reload of today's list (a busy day: 800 calls so far). Runs before the calls below
+// add to the day.
+void BM_TodaysCallsRefresh(benchmark::State &state)
+{
+    World &w = world();
+    for (auto _ : state)
+        w.dm.refreshTodaysCalls();
+}
+BENCHMARK(BM_TodaysCallsRefresh)->Unit(benchmark::kMicrosecond);
+
+// The device's number to the logged row and the refreshed list of today's calls.
+void BM_CallArrives(benchmark::State &state)
+{
+    World &w = world();
+    size_t i = 0;
+    for (auto _ : state) {
+        const QString number = QStringLiteral("+90") + w.numbers[i++ % size_t(w.numbers.size())].mid(1);
+        const QString error = w.host->receive({DeviceCall::Kind::MultiLine, number, QStringLiteral("1"),
+                                               QStringLiteral("12/15 11:00")});
+        if (!error.isEmpty())
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["todays_calls"] = double(w.dm.Q_arayanlar()->rowCount());
+}
+BENCHMARK(BM_CallArrives)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_LookupIndexed(benchmark::State &state)
+{
+    World &w = world();
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.intake->findSubscriber(w.numbers[i++ % size_t(w.numbers.size())]));
+}
+BENCHMARK(BM_LookupIndexed)->Unit(benchmark::kMicrosecond);
+
+int naiveLookup(const QSqlDatabase &db, const QString &number)
+{
+    static const QString naive = CallerIntake::lookupStatement().replace(
+        QStringLiteral("FROM abone WHERE"), QStringLiteral("FROM abone NOT INDEXED WHERE"));
+    QSqlQuery q = Sql::exec(db, naive, QVariantList(11, number));
+    const int found = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    return found;
+}
+
+// The same lookup scanning the table, as it would without the phone indexes. The counter
+// "ratio" is the naive time over the indexed time, both measured here on the same numbers.
+void BM_LookupNaive(benchmark::State &state)
+{
+    World &w = world();
+    size_t i = 0;
+    int64_t lookups = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(naiveLookup(w.dm.db(), w.numbers[i++ % size_t(w.numbers.size())]));
+        ++lookups;
+    }
+    QElapsedTimer naive;
+    naive.start();
+    for (int k = 0; k < 20; ++k)
+        naiveLookup(w.dm.db(), w.numbers[size_t(k)]);
+    const double naiveNs = double(naive.nsecsElapsed()) / 20.0;
+    QElapsedTimer indexed;
+    indexed.start();
+    for (int k = 0; k < 2000; ++k)
+        w.intake->findSubscriber(w.numbers[size_t(k)]);
+    const double indexedNs = double(indexed.nsecsElapsed()) / 2000.0;
+    state.counters["ratio"] = naiveNs / indexedNs;
+}
+BENCHMARK(BM_LookupNaive)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--subscribers" && i + 1 < argc)
+            g_subscribers = std::atoi(argv[++i]);
+        else if (a == "--calls" && i + 1 < argc)
+            g_calls = std::atoi(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
