@@ -191,8 +191,11 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         if (!call.exec())
             throw DbError(QStringLiteral("Örnek arama yazılamadı"));
     };
+    // Today's calls fall between eight in the morning and now.
+    const QTime nowTime = Clock::now().time();
+    const int minutesSoFar = std::max(1, nowTime.hour() * 60 + nowTime.minute() - 8 * 60);
     for (int i = 0; i < o.callsToday; ++i)
-        addCall(today, 8 * 60 + i * 17 % (10 * 60));
+        addCall(today, std::min(8 * 60 + i * minutesSoFar / std::max(1, o.callsToday), 23 * 60 + 59));
     for (int i = 0; i < o.pastCalls; ++i)
         addCall(today.addDays(-1 - i / 2000), 7 * 60 + (i % 2000) * 13 % (13 * 60));
 

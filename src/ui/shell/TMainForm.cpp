@@ -39,6 +39,7 @@ TMainForm::TMainForm(DM &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
     layout->addWidget(m_count);
     dock->setWidget(panel);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
+    resizeDocks({dock}, {430}, Qt::Horizontal);
 
     connect(&m_dm, &DM::callsChanged, this, &TMainForm::callsChanged);
     callsChanged();
@@ -52,8 +53,9 @@ void TMainForm::callsChanged()
                                          "Abone No", "Kayıt", "Kaçıncı"};
     for (int i = 0; i < m->columnCount() && i < 8; ++i)
         m->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titles[i]));
-    m_calls->hideColumn(0);
-    m_calls->hideColumn(6);
+    for (int hidden : {0, 3, 6}) // id, the day (always today), the device mark
+        m_calls->hideColumn(hidden);
+    m_calls->resizeColumnsToContents();
     m_count->setText(QStringLiteral("Bugün arayan: %1").arg(m->rowCount()));
 }
 
