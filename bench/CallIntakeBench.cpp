@@ -50,13 +50,14 @@ struct World
         Sql::exec(dm.db(), QStringLiteral("ANALYZE"));
         std::fprintf(stderr, "database: %d subscribers, %d calls, built in %.1f s\n", g_subscribers,
                      g_calls, double(t.elapsed()) / 1000.0);
-        QSqlQuery q = Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE abone_no > 0 "
-                                                        "ORDER BY abone_no LIMIT 5000"));
+        QSqlQuery q =
+            Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE abone_no > 0 "
+                                              "ORDER BY abone_no LIMIT 5000"));
         while (q.next())
             numbers << q.value(0).toString();
         intake = std::make_unique<CallerIntake>(dm);
-        host = std::make_unique<CallerIdHost>(dm, *intake,
-                                              DeviceSettings{{}, {}, QStringLiteral("zozir-bench")});
+        host = std::make_unique<CallerIdHost>(
+            dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-bench")});
         dm.refreshTodaysCalls();
     }
 };
@@ -83,9 +84,10 @@ void BM_CallArrives(benchmark::State &state)
     World &w = world();
     size_t i = 0;
     for (auto _ : state) {
-        const QString number = QStringLiteral("+90") + w.numbers[i++ % size_t(w.numbers.size())].mid(1);
-        const QString error = w.host->receive({DeviceCall::Kind::MultiLine, number, QStringLiteral("1"),
-                                               QStringLiteral("12/15 11:00")});
+        const QString number =
+            QStringLiteral("+90") + w.numbers[i++ % size_t(w.numbers.size())].mid(1);
+        const QString error = w.host->receive({DeviceCall::Kind::MultiLine, number,
+                                               QStringLiteral("1"), QStringLiteral("12/15 11:00")});
         if (!error.isEmpty())
             state.SkipWithError(qPrintable(error));
     }
@@ -98,7 +100,8 @@ void BM_LookupIndexed(benchmark::State &state)
     World &w = world();
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.intake->findSubscriber(w.numbers[i++ % size_t(w.numbers.size())]));
+        benchmark::DoNotOptimize(
+            w.intake->findSubscriber(w.numbers[i++ % size_t(w.numbers.size())]));
 }
 BENCHMARK(BM_LookupIndexed)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,8 @@ static const char *const Usage =
 
 static bool hasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
@@ -32,8 +33,9 @@ static bool hasDisplay()
 static int createDemo(const QString &path)
 {
     if (QFile::exists(path)) {
-        std::fprintf(stderr, "Bu dosya zaten var, örnek veri yazılmadı: %s\n"
-                             "Başka bir dosya için: zozir --demo --db YOL\n",
+        std::fprintf(stderr,
+                     "Bu dosya zaten var, örnek veri yazılmadı: %s\n"
+                     "Başka bir dosya için: zozir --demo --db YOL\n",
                      qPrintable(path));
         return 1;
     }

@@ -17,7 +17,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         if ((a == QLatin1String("--line") || a == QLatin1String("--when") ||
-             a == QLatin1String("--socket")) && i + 1 < args.size()) {
+             a == QLatin1String("--socket")) &&
+            i + 1 < args.size()) {
             const QString v = args[++i];
             if (a == QLatin1String("--line"))
                 line = v;
@@ -34,8 +35,9 @@ int main(int argc, char **argv)
         }
     }
     if (!haveNumber) {
-        std::fputs("Kullanım: zozir-call NUMARA [--line HAT] [--when \"AA/GG SS:DD\"] [--socket AD]\n",
-                   stderr);
+        std::fputs(
+            "Kullanım: zozir-call NUMARA [--line HAT] [--when \"AA/GG SS:DD\"] [--socket AD]\n",
+            stderr);
         return 2;
     }
     QLocalSocket socket;

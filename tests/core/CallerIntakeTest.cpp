@@ -1,6 +1,6 @@
+#include "callerid/CallerIntake.h"
 #include "TestDb.h"
 #include "callerid/CallerIdHost.h"
-#include "callerid/CallerIntake.h"
 
 #include <QSignalSpy>
 
@@ -15,13 +15,15 @@ protected:
     {
         DbTest::SetUp();
         intake = std::make_unique<CallerIntake>(dm);
-        addSubscriber(0, {{QStringLiteral("adi"), QStringLiteral("Kayıtlı Değil")}, {QStringLiteral("aktif"), QStringLiteral("0")}});
+        addSubscriber(0, {{QStringLiteral("adi"), QStringLiteral("Kayıtlı Değil")},
+                          {QStringLiteral("aktif"), QStringLiteral("0")}});
         addSubscriber(12, {{QStringLiteral("adi"), QStringLiteral("AYŞE")},
                            {QStringLiteral("soyadi"), QStringLiteral("YILMAZ")},
                            {QStringLiteral("telefon7"), QStringLiteral("05321234567")},
                            {QStringLiteral("telefon"), QStringLiteral("3216549")}});
     }
-    CallInput call(const QString &number, bool ordinal = false, const QString &time = QStringLiteral("10:30"))
+    CallInput call(const QString &number, bool ordinal = false,
+                   const QString &time = QStringLiteral("10:30"))
     {
         return {number, now.date(), time, QString(), ordinal};
     }
@@ -33,12 +35,14 @@ protected:
 
 TEST_F(CallerIntakeTest, MatchesAnyOfTheTenPhones)
 {
-    const QStringList columns = {"telefon", "cep_tel", "telefon2", "telefon3", "telefon4", "telefon5",
-                                 "telefon6", "telefon7", "telefon8", "telefon9", "telefon10"};
+    const QStringList columns = {"telefon",  "cep_tel",  "telefon2", "telefon3",
+                                 "telefon4", "telefon5", "telefon6", "telefon7",
+                                 "telefon8", "telefon9", "telefon10"};
     for (int i = 0; i < columns.size(); ++i) {
         SCOPED_TRACE(columns[i].toStdString());
         const QString number = QStringLiteral("0555000%1").arg(1000 + i);
-        addSubscriber(100 + i, {{QStringLiteral("adi"), QStringLiteral("X")}, {columns[i], number}});
+        addSubscriber(100 + i,
+                      {{QStringLiteral("adi"), QStringLiteral("X")}, {columns[i], number}});
         const LoggedCall logged = intake->take(call(number));
         EXPECT_TRUE(logged.matched);
         EXPECT_EQ(logged.aboneNo, 100 + i);
@@ -47,8 +51,8 @@ TEST_F(CallerIntakeTest, MatchesAnyOfTheTenPhones)
 
 TEST_F(CallerIntakeTest, LogsTheCallRow)
 {
-    const LoggedCall logged = intake->take({QStringLiteral("05321234567"), now.date(), QStringLiteral("10:30"),
-                                            QStringLiteral("1"), false});
+    const LoggedCall logged = intake->take({QStringLiteral("05321234567"), now.date(),
+                                            QStringLiteral("10:30"), QStringLiteral("1"), false});
     const QSqlRecord r = lastCall();
     EXPECT_EQ(r.value(QStringLiteral("Kimlik")).toLongLong(), logged.kimlik);
     EXPECT_EQ(r.value(QStringLiteral("adi")).toString(), QStringLiteral("AYŞE YILMAZ"));
@@ -79,14 +83,18 @@ TEST_F(CallerIntakeTest, UnknownAndWithheldCallers)
     EXPECT_EQ(r.value(QStringLiteral("adi")).toString(), QStringLiteral("Kayıtlı Değil"));
 
     // Both appear in the list joined with the subscribers, through subscriber 0.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar a JOIN abone b ON a.abone_no = b.abone_no "
-                                    "WHERE a.abone_no = '0'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM arayanlar a JOIN abone b ON a.abone_no = b.abone_no "
+                         "WHERE a.abone_no = '0'"))
+                  .toInt(),
+              2);
 }
 
 TEST_F(CallerIntakeTest, OrdinalCountsTheSubscribersCallsOfThatDay)
 {
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(intake->take(call(QStringLiteral("05321234567"), true)).kacinci, QString::number(i));
+        EXPECT_EQ(intake->take(call(QStringLiteral("05321234567"), true)).kacinci,
+                  QString::number(i));
     // Another day's calls start again at 1; calls without counting still log.
     CallInput yesterday = call(QStringLiteral("3216549"), true);
     yesterday.date = now.date().addDays(-1);
@@ -97,10 +105,12 @@ TEST_F(CallerIntakeTest, OrdinalCountsTheSubscribersCallsOfThatDay)
 
 TEST_F(CallerIntakeTest, DeletedSubscribersAreRecognisedActiveOnesPreferred)
 {
-    addSubscriber(30, {{QStringLiteral("adi"), QStringLiteral("ESKİ")}, {QStringLiteral("aktif"), QStringLiteral("0")},
+    addSubscriber(30, {{QStringLiteral("adi"), QStringLiteral("ESKİ")},
+                       {QStringLiteral("aktif"), QStringLiteral("0")},
                        {QStringLiteral("cep_tel"), QStringLiteral("05440000000")}});
     EXPECT_EQ(intake->take(call(QStringLiteral("05440000000"))).aboneNo, 30);
-    addSubscriber(40, {{QStringLiteral("adi"), QStringLiteral("YENİ")}, {QStringLiteral("telefon9"), QStringLiteral("05440000000")}});
+    addSubscriber(40, {{QStringLiteral("adi"), QStringLiteral("YENİ")},
+                       {QStringLiteral("telefon9"), QStringLiteral("05440000000")}});
     EXPECT_EQ(intake->take(call(QStringLiteral("05440000000"))).aboneNo, 40);
     // Among equals, the lowest number.
     addSubscriber(35, {{QStringLiteral("cep_tel"), QStringLiteral("05440000000")}});
@@ -137,12 +147,15 @@ TEST_F(CallerIntakeTest, CardOpensOnlyWhenTheSettingSaysSo)
 
 TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
 {
-    CallerIdHost host(dm, *intake, {{}, {}, QStringLiteral("zozir-test-cc-%1").arg(QCoreApplication::applicationPid())});
+    CallerIdHost host(
+        dm, *intake,
+        {{}, {}, QStringLiteral("zozir-test-cc-%1").arg(QCoreApplication::applicationPid())});
     using K = DeviceCall::Kind;
     const DeviceCall calls[] = {
         {K::Modem, QStringLiteral("= +905321234567"), {}, {}},
         {K::SingleLine, QStringLiteral("905321234567"), {}, {}},
-        {K::MultiLine, QStringLiteral("00905321234567"), QStringLiteral("3"), QStringLiteral("12/15 10:29")},
+        {K::MultiLine, QStringLiteral("00905321234567"), QStringLiteral("3"),
+         QStringLiteral("12/15 10:29")},
     };
     for (const DeviceCall &c : calls) {
         SCOPED_TRACE(c.number.toStdString());
@@ -153,7 +166,8 @@ TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
     EXPECT_EQ(host.lastReceivingLine(), QStringLiteral("3"));
     // Landlines through the multi-line path are matched by their seven local digits.
     host.setOpenedFromList(true);
-    EXPECT_EQ(host.receive({K::MultiLine, QStringLiteral("902123216549"), QStringLiteral("1"), {}}), QString());
+    EXPECT_EQ(host.receive({K::MultiLine, QStringLiteral("902123216549"), QStringLiteral("1"), {}}),
+              QString());
     EXPECT_EQ(lastCall().value(QStringLiteral("abone_no")).toString(), QStringLiteral("12"));
     EXPECT_EQ(host.lastCallerNumber(), QStringLiteral("02123216549"));
     EXPECT_FALSE(host.openedFromList());
@@ -161,9 +175,13 @@ TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
 
 TEST_F(CallerIntakeTest, DatabaseFailureLogsNothingAndSaysSo)
 {
-    CallerIdHost host(dm, *intake, {{}, {}, QStringLiteral("zozir-test-fail-%1").arg(QCoreApplication::applicationPid())});
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
-    const QString error = host.receive({DeviceCall::Kind::SingleLine, QStringLiteral("05321234567"), {}, {}});
+    CallerIdHost host(
+        dm, *intake,
+        {{}, {}, QStringLiteral("zozir-test-fail-%1").arg(QCoreApplication::applicationPid())});
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT "
+                        "RAISE(ABORT, 'disk dolu'); END"));
+    const QString error =
+        host.receive({DeviceCall::Kind::SingleLine, QStringLiteral("05321234567"), {}, {}});
     EXPECT_TRUE(error.contains(QStringLiteral("disk dolu")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
     ASSERT_EQ(messages.shown.size(), 1);

@@ -1,5 +1,5 @@
-#include "callerid/CallerIdHost.h"
 #include "callerid/CallerNumber.h"
+#include "callerid/CallerIdHost.h"
 #include "callerid/ModemBuffer.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,11 @@
 using namespace zozir;
 
 namespace {
-std::string s(const QString &q) { return q.toStdString(); }
+std::string s(const QString &q)
+{
+    return q.toStdString();
 }
+} // namespace
 
 TEST(CallerNumber, PathRules)
 {
@@ -81,11 +84,13 @@ TEST(CallerNumber, DeviceDateTimeText)
         }
     }
     // Read in January, a December call is last year's.
-    const auto m = CallerNumber::parseDeviceDateTime(QStringLiteral("12/31 22:10"), QDate(2027, 1, 2));
+    const auto m =
+        CallerNumber::parseDeviceDateTime(QStringLiteral("12/31 22:10"), QDate(2027, 1, 2));
     ASSERT_TRUE(m.ok);
     EXPECT_EQ(m.date, QDate(2026, 12, 31));
     // 29 February of a leap year.
-    EXPECT_TRUE(CallerNumber::parseDeviceDateTime(QStringLiteral("02/29 08:00"), QDate(2028, 3, 1)).ok);
+    EXPECT_TRUE(
+        CallerNumber::parseDeviceDateTime(QStringLiteral("02/29 08:00"), QDate(2028, 3, 1)).ok);
 }
 
 TEST(CallerNumber, NewSubscriberPhoneField)
@@ -95,10 +100,8 @@ TEST(CallerNumber, NewSubscriberPhoneField)
         const char *tel, *column, *value;
     };
     const Case cases[] = {
-        {"05321234567", "cep_tel", "05321234567"},
-        {"3216549", "telefon", "3216549"},
-        {"321654987", "telefon", "3216549"},
-        {"02161234567", "telefon", "02161234567"},
+        {"05321234567", "cep_tel", "05321234567"},   {"3216549", "telefon", "3216549"},
+        {"321654987", "telefon", "3216549"},         {"02161234567", "telefon", "02161234567"},
         {"0216123456789", "telefon", "02161234567"},
     };
     for (const Case &c : cases) {
@@ -150,21 +153,23 @@ TEST(CallerPaths, EachKindBecomesOneCallInput)
 {
     const QDateTime now(QDate(2026, 12, 15), QTime(10, 30));
     using K = DeviceCall::Kind;
-    const auto modem = CallerIdHost::toInput({K::Modem, QStringLiteral("= 05321234567\r\n"), {}, {}}, now);
+    const auto modem =
+        CallerIdHost::toInput({K::Modem, QStringLiteral("= 05321234567\r\n"), {}, {}}, now);
     EXPECT_EQ(s(modem.number), "05321234567");
     EXPECT_EQ(s(modem.kayit), "1");
     EXPECT_FALSE(modem.withOrdinal);
     EXPECT_EQ(s(modem.time), "10:30");
 
-    const auto single = CallerIdHost::toInput({K::SingleLine, QStringLiteral("02161234567"), {}, {}}, now);
+    const auto single =
+        CallerIdHost::toInput({K::SingleLine, QStringLiteral("02161234567"), {}, {}}, now);
     EXPECT_EQ(s(single.number), "02161234567");
     EXPECT_EQ(s(single.kayit), "");
     EXPECT_FALSE(single.withOrdinal);
 
     bool dateOk = false;
-    const auto multi = CallerIdHost::toInput(
-        {K::MultiLine, QStringLiteral("902161234567"), QStringLiteral("2"), QStringLiteral("12/14 09:05")},
-        now, &dateOk);
+    const auto multi = CallerIdHost::toInput({K::MultiLine, QStringLiteral("902161234567"),
+                                              QStringLiteral("2"), QStringLiteral("12/14 09:05")},
+                                             now, &dateOk);
     EXPECT_TRUE(dateOk);
     EXPECT_EQ(s(multi.number), "1234567");
     EXPECT_EQ(multi.date, QDate(2026, 12, 14));
@@ -172,8 +177,8 @@ TEST(CallerPaths, EachKindBecomesOneCallInput)
     EXPECT_TRUE(multi.withOrdinal);
 
     // A live call with an unreadable device time is still a call, at the present moment.
-    const auto broken = CallerIdHost::toInput({K::MultiLine, QStringLiteral("05321234567"), {}, QStringLiteral("??")},
-                                              now, &dateOk);
+    const auto broken = CallerIdHost::toInput(
+        {K::MultiLine, QStringLiteral("05321234567"), {}, QStringLiteral("??")}, now, &dateOk);
     EXPECT_FALSE(dateOk);
     EXPECT_EQ(broken.date, now.date());
     EXPECT_EQ(s(broken.time), "10:30");

@@ -43,7 +43,10 @@ public:
     QString slavePath() const { return m_slave; }
     bool callerIdOn() const { return m_received.contains("AT+VCID=1\r"); }
     QByteArray received() const { return m_received; }
-    void send(const QByteArray &bytes) { (void)!::write(m_master, bytes.constData(), size_t(bytes.size())); }
+    void send(const QByteArray &bytes)
+    {
+        (void)!::write(m_master, bytes.constData(), size_t(bytes.size()));
+    }
 
 private:
     void readCommands()
@@ -80,7 +83,8 @@ protected:
         DbTest::SetUp();
         intake = std::make_unique<CallerIntake>(dm);
         addSubscriber(0, {{QStringLiteral("adi"), QStringLiteral("Kayıtlı Değil")}});
-        addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("FATMA")}, {QStringLiteral("soyadi"), QStringLiteral("ÇELİK")},
+        addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("FATMA")},
+                          {QStringLiteral("soyadi"), QStringLiteral("ÇELİK")},
                           {QStringLiteral("cep_tel"), QStringLiteral("05051112233")},
                           {QStringLiteral("telefon"), QStringLiteral("3216549")}});
     }
@@ -95,7 +99,10 @@ protected:
         host->initialise();
     }
     int calls() { return scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(); }
-    QSqlRecord lastCall() { return rows(QStringLiteral("SELECT * FROM arayanlar ORDER BY Kimlik DESC LIMIT 1")).first(); }
+    QSqlRecord lastCall()
+    {
+        return rows(QStringLiteral("SELECT * FROM arayanlar ORDER BY Kimlik DESC LIMIT 1")).first();
+    }
 };
 
 TEST_F(DevicesTest, SerialModemThroughAPseudoTerminal)
@@ -137,7 +144,8 @@ TEST_F(DevicesTest, ModemPortThatCannotOpenIsReported)
     startHost({{}, {}, feedName});
     EXPECT_EQ(host->modem(), nullptr);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0], QStringLiteral("Divev-Ed Abone Takip|Bu Portta modem bulunamamıştır."));
+    EXPECT_EQ(messages.shown[0],
+              QStringLiteral("Divev-Ed Abone Takip|Bu Portta modem bulunamamıştır."));
     // Off in the settings: not opened, nothing said.
     messages.shown.clear();
     exec(QStringLiteral("UPDATE modem SET durum = '0'"));
@@ -150,7 +158,8 @@ TEST_F(DevicesTest, PortSettingNumberOrPath)
 {
     EXPECT_EQ(SerialModemDevice::portName(QStringLiteral("1")), QStringLiteral("/dev/ttyS0"));
     EXPECT_EQ(SerialModemDevice::portName(QStringLiteral("4")), QStringLiteral("/dev/ttyS3"));
-    EXPECT_EQ(SerialModemDevice::portName(QStringLiteral("/dev/ttyACM0")), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(SerialModemDevice::portName(QStringLiteral("/dev/ttyACM0")),
+              QStringLiteral("/dev/ttyACM0"));
 }
 
 TEST_F(DevicesTest, ZozirCallEndToEnd)
@@ -159,12 +168,14 @@ TEST_F(DevicesTest, ZozirCallEndToEnd)
     ASSERT_TRUE(host->feed()->isRunning());
     auto run = [&](const QStringList &args) {
         QProcess p;
-        p.start(QStringLiteral(ZOZIR_CALL_BIN), args + QStringList{QStringLiteral("--socket"), feedName});
+        p.start(QStringLiteral(ZOZIR_CALL_BIN),
+                args + QStringList{QStringLiteral("--socket"), feedName});
         waitFor([&] { return p.state() == QProcess::NotRunning; }, 15000);
         return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
     };
-    auto [rc, err] = run({QStringLiteral("+90 505 111 22 33"), QStringLiteral("--line"), QStringLiteral("2"),
-                          QStringLiteral("--when"), QStringLiteral("12/15 10:10")});
+    auto [rc, err] =
+        run({QStringLiteral("+90 505 111 22 33"), QStringLiteral("--line"), QStringLiteral("2"),
+             QStringLiteral("--when"), QStringLiteral("12/15 10:10")});
     EXPECT_EQ(rc, 0) << err.toStdString();
     QSqlRecord r = lastCall();
     EXPECT_EQ(r.value(QStringLiteral("abone_no")).toString(), QStringLiteral("9"));
@@ -180,7 +191,8 @@ TEST_F(DevicesTest, ZozirCallEndToEnd)
     EXPECT_EQ(lastCall().value(QStringLiteral("kacinci")).toString(), QStringLiteral("2"));
 
     // A database that refuses: the sender hears it.
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT "
+                        "RAISE(ABORT, 'disk dolu'); END"));
     std::tie(rc, err) = run({QStringLiteral("05051112233")});
     EXPECT_EQ(rc, 1);
     EXPECT_TRUE(err.contains(QStringLiteral("HATA"))) << err.toStdString();
@@ -206,10 +218,12 @@ TEST_F(DevicesTest, MultiLineBoxAndMicrophoneDecoderAdapters)
     // The multi-line box reader prints "line;number;moment" per call.
     exec(QStringLiteral("UPDATE admin SET cid = 'True', cid_seviye = 73"));
     DeviceSettings s{QStringLiteral("sh -c \"echo 0505111$ZOZIR_CID_LEVEL; sleep 5\""),
-                     QStringLiteral("sh -c \"printf '4;02123216549;12/15 10:01\\n'; sleep 5\""), feedName};
+                     QStringLiteral("sh -c \"printf '4;02123216549;12/15 10:01\\n'; sleep 5\""),
+                     feedName};
     startHost(s);
     ASSERT_TRUE(waitFor([&] { return calls() == 2; })) << calls();
-    const auto list = rows(QStringLiteral("SELECT tel, abone_no, kacinci, saat FROM arayanlar ORDER BY tel"));
+    const auto list =
+        rows(QStringLiteral("SELECT tel, abone_no, kacinci, saat FROM arayanlar ORDER BY tel"));
     // The decoder got the level and its number went the single-line way (no ordinal).
     EXPECT_EQ(list[0].value(0).toString(), QStringLiteral("050511173"));
     EXPECT_TRUE(list[0].value(2).isNull());

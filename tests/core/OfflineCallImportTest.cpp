@@ -1,6 +1,6 @@
+#include "callerid/OfflineCallImport.h"
 #include "TestDb.h"
 #include "callerid/CallerIntake.h"
-#include "callerid/OfflineCallImport.h"
 
 #include <QFile>
 
@@ -19,7 +19,8 @@ protected:
         file = dir.filePath(QStringLiteral("telefon.dll"));
         log = dir.filePath(QStringLiteral("telefon_hatalar.log"));
         addSubscriber(0, {{QStringLiteral("adi"), QStringLiteral("Kayıtlı Değil")}});
-        addSubscriber(5, {{QStringLiteral("adi"), QStringLiteral("MEHMET")}, {QStringLiteral("soyadi"), QStringLiteral("KAYA")},
+        addSubscriber(5, {{QStringLiteral("adi"), QStringLiteral("MEHMET")},
+                          {QStringLiteral("soyadi"), QStringLiteral("KAYA")},
                           {QStringLiteral("cep_tel"), QStringLiteral("05321234567")},
                           {QStringLiteral("telefon"), QStringLiteral("3216549")}});
     }
@@ -43,7 +44,8 @@ TEST_F(OfflineCallImportTest, ImportsTheLoggersLinesAndEmptiesTheFile)
     const auto report = run();
     EXPECT_TRUE(report.ok()) << report.error.toStdString();
     EXPECT_EQ(report.imported, 2);
-    const auto list = rows(QStringLiteral("SELECT tel, zaman, saat, abone_no, kayit, kacinci FROM arayanlar ORDER BY Kimlik"));
+    const auto list = rows(QStringLiteral(
+        "SELECT tel, zaman, saat, abone_no, kayit, kacinci FROM arayanlar ORDER BY Kimlik"));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].value(0).toString(), QStringLiteral("05321234567"));
     EXPECT_EQ(list[0].value(1).toString(), QStringLiteral("14.12.2026"));
@@ -78,19 +80,23 @@ TEST_F(OfflineCallImportTest, BadLinesAreSkippedAndLoggedTheRestImported)
           "\n"
           "05321234567x\n"
           "garbage without a mark\n"
-          "x12/14 10:00\n"         // a withheld call: no number before the mark
-          "12/14 10:05\n"          // no mark at all: withheld, the whole line is the moment
+          "x12/14 10:00\n" // a withheld call: no number before the mark
+          "12/14 10:05\n"  // no mark at all: withheld, the whole line is the moment
           "05321234567x13/40 99:99\n"
-          "3216549x12/14 11:00");  // last line without its line end
+          "3216549x12/14 11:00"); // last line without its line end
     const auto report = run();
     EXPECT_TRUE(report.ok());
     EXPECT_EQ(report.imported, 4);
     EXPECT_EQ(report.skipped.size(), 4);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE tel = 'Gizli Numara'")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5'")).toInt(), 2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE tel = 'Gizli Numara'")).toInt(),
+        2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5'")).toInt(),
+              2);
     const QString logged = QString::fromUtf8(read(log));
     EXPECT_TRUE(logged.contains(QStringLiteral("satır 2: boş satır")));
-    EXPECT_TRUE(logged.contains(QStringLiteral("satır 4: tarih-saat okunamadı: \"garbage without a mark\"")));
+    EXPECT_TRUE(logged.contains(
+        QStringLiteral("satır 4: tarih-saat okunamadı: \"garbage without a mark\"")));
     EXPECT_TRUE(logged.contains(QStringLiteral("13/40 99:99")));
     EXPECT_EQ(read(file), QByteArray());
 }
@@ -116,7 +122,9 @@ TEST_F(OfflineCallImportTest, DatabaseFailureKeepsEveryLineInTheFile)
 TEST_F(OfflineCallImportTest, CallsOfLastDecemberReadInJanuary)
 {
     write("05321234567x12/31 23:50\n");
-    const auto report = OfflineCallImport(dm, *intake).run(file, log, QDateTime(QDate(2027, 1, 1), QTime(8, 0)));
+    const auto report =
+        OfflineCallImport(dm, *intake).run(file, log, QDateTime(QDate(2027, 1, 1), QTime(8, 0)));
     EXPECT_EQ(report.imported, 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT zaman FROM arayanlar")).toString(), QStringLiteral("31.12.2026"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT zaman FROM arayanlar")).toString(),
+              QStringLiteral("31.12.2026"));
 }

@@ -1,6 +1,6 @@
+#include "data/Schema.h"
 #include "TestDb.h"
 #include "callerid/CallerIntake.h"
-#include "data/Schema.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -16,7 +16,8 @@ TEST_F(SchemaTest, NewDatabaseHasExactlyOneRowInTheOneRowTables)
 {
     for (const char *t : {"admin", "modem", "abone_grid", "rapor", "fatura_dizayn", "sms_ayari"}) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt(), 1);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt(), 1);
     }
     // Opening it again adds nothing.
     dm.close();
@@ -28,10 +29,11 @@ TEST_F(SchemaTest, NewDatabaseHasExactlyOneRowInTheOneRowTables)
 TEST_F(SchemaTest, GridRowHoldsTheDefaultWidths)
 {
     const QSqlRecord r = rows(QStringLiteral("SELECT * FROM abone_grid")).first();
-    const std::vector<int> widths = {37, 95, 95, 100, 70, 67, 86, 62, 54, 42, 63, 33, 34, 35, 60, 80};
-    const QStringList names = {"abone_no", "adi",     "soyadi", "firma_adi", "telefon",  "mahalle",
-                               "cadde",    "site_adi", "blok",  "sokak",     "apartman", "no1",
-                               "abonelik", "kat",     "grup",   "sonbakiye"};
+    const std::vector<int> widths = {37, 95, 95, 100, 70, 67, 86, 62,
+                                     54, 42, 63, 33,  34, 35, 60, 80};
+    const QStringList names = {"abone_no", "adi",      "soyadi", "firma_adi", "telefon",  "mahalle",
+                               "cadde",    "site_adi", "blok",   "sokak",     "apartman", "no1",
+                               "abonelik", "kat",      "grup",   "sonbakiye"};
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         EXPECT_EQ(r.value(names[i] + QStringLiteral("_boy")).toInt(), widths[size_t(i)]);
@@ -41,26 +43,32 @@ TEST_F(SchemaTest, GridRowHoldsTheDefaultWidths)
 
 TEST_F(SchemaTest, OrderLineWithoutStateIsWaiting)
 {
-    exec(QStringLiteral("INSERT INTO satislar (abone_no, urun, miktar) VALUES (5, '12 Kg Tüp', 1)"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT verildi FROM satislar")).toString(), QStringLiteral("H"));
+    exec(
+        QStringLiteral("INSERT INTO satislar (abone_no, urun, miktar) VALUES (5, '12 Kg Tüp', 1)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT verildi FROM satislar")).toString(),
+              QStringLiteral("H"));
 }
 
 TEST_F(SchemaTest, TablesCarryTheirExactColumnNames)
 {
     // A sample of the names other windows and peers rely on, spelled as stored.
     const std::pair<const char *, QStringList> expected[] = {
-        {"abone", {"abone_no", "telefon", "cep_tel", "telefon2", "telefon10", "sonbakiye", "aktif",
-                   "alinan_damacana_tarih", "emanet", "esentiyon", "no"}},
+        {"abone",
+         {"abone_no", "telefon", "cep_tel", "telefon2", "telefon10", "sonbakiye", "aktif",
+          "alinan_damacana_tarih", "emanet", "esentiyon", "no"}},
         {"arayanlar", {"Kimlik", "adi", "tel", "zaman", "saat", "abone_no", "kayit", "kacinci"}},
-        {"kullanicilar", {"sira_no", "kullanici_adi", "sifre", "adi_soyadi", "abone_sil", "kasa_ana",
-                          "fatura_ara", "tahsilat"}},
+        {"kullanicilar",
+         {"sira_no", "kullanici_adi", "sifre", "adi_soyadi", "abone_sil", "kasa_ana", "fatura_ara",
+          "tahsilat"}},
         {"admin", {"alan5", "internet_otomatik", "sf_yazici", "g_kontrol", "cid_seviye"}},
-        {"satislar", {"satis_no", "Int_SatisID", "kdv_tutar", "el_iskontosu", "silinen_tarih",
-                      "eski_aboneno", "verildi"}},
+        {"satislar",
+         {"satis_no", "Int_SatisID", "kdv_tutar", "el_iskontosu", "silinen_tarih", "eski_aboneno",
+          "verildi"}},
         {"silinenler", {"satis_no", "g_satis_no", "web"}},
         {"emanet", {"id", "Tarih", "satis_id", "durum", "malzeme"}},
-        {"fatura_dizayn", {"Vd_left", "vd_top", "iskonto_left", "aratoplam_top", "yazici_turu",
-                           "satir_arasi", "aciklama3"}},
+        {"fatura_dizayn",
+         {"Vd_left", "vd_top", "iskonto_left", "aratoplam_top", "yazici_turu", "satir_arasi",
+          "aciklama3"}},
         {"sikayet_abone", {"sira_no", "sikayet1", "sikayet30", "web"}},
         {"gelir_gider", {"sira_no", "virmanno", "islem_tarihi"}},
         {"hesaplar", {"hesap_no", "ana_depo", "odeme_yeri", "ceptel"}},
@@ -97,16 +105,19 @@ TEST_F(SchemaTest, CallerLookupUsesIndexesOnARealisticRegister)
     // once made the planner scan the whole register on every call.
     Transaction tx(db());
     for (int i = 1; i <= 3000; ++i)
-        exec(QStringLiteral("INSERT INTO abone (abone_no, telefon, cep_tel, telefon2, telefon3, telefon4, "
-                            "telefon5, telefon6, telefon7, telefon8, telefon9, telefon10, aktif) "
-                            "VALUES (?, ?, ?, '', '', '', '', '', '', '', '', '', '1')"),
-             {i, i % 2 ? QString::number(3000000 + i) : QString(), QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0'))});
+        exec(QStringLiteral(
+                 "INSERT INTO abone (abone_no, telefon, cep_tel, telefon2, telefon3, telefon4, "
+                 "telefon5, telefon6, telefon7, telefon8, telefon9, telefon10, aktif) "
+                 "VALUES (?, ?, ?, '', '', '', '', '', '', '', '', '', '1')"),
+             {i, i % 2 ? QString::number(3000000 + i) : QString(),
+              QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0'))});
     tx.commit();
     exec(QStringLiteral("ANALYZE"));
     CallerIntake intake(dm);
     QString plan;
     const QString lookup = intake.lookupStatement();
-    for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup, QVariantList(11, QStringLiteral("05320000077"))))
+    for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup,
+                                    QVariantList(11, QStringLiteral("05320000077"))))
         plan += r.value(3).toString() + QLatin1Char('\n');
     EXPECT_FALSE(plan.contains(QStringLiteral("SCAN abone"))) << plan.toStdString();
     EXPECT_EQ(plan.count(QStringLiteral("USING INDEX ix_abone_")), 11) << plan.toStdString();
@@ -119,8 +130,10 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
     // What runs on every call and every day's list must never scan its table.
     const QStringList statements = {
         QStringLiteral("SELECT * FROM arayanlar WHERE zaman = '15.12.2026' ORDER BY saat DESC"),
-        QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5' AND zaman = '15.12.2026'"),
-        QStringLiteral("SELECT * FROM satislar WHERE tarih >= '2026-12-15' AND tarih < '2026-12-16'"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM arayanlar WHERE abone_no = '5' AND zaman = '15.12.2026'"),
+        QStringLiteral(
+            "SELECT * FROM satislar WHERE tarih >= '2026-12-15' AND tarih < '2026-12-16'"),
         QStringLiteral("SELECT * FROM emanet WHERE abone_no = 5"),
         QStringLiteral("SELECT * FROM gelir_gider WHERE tarih >= '2026-12-15' AND tarih < "
                        "'2026-12-16' AND hesap_adi = 'Kasa'"),

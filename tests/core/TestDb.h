@@ -25,7 +25,10 @@ public:
     QStringList shown; // "title|text"
     QList<bool> answers;
     void warning(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
-    void information(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
+    void information(const QString &t, const QString &x) override
+    {
+        shown << t + QLatin1Char('|') + x;
+    }
     bool question(const QString &t, const QString &x) override
     {
         shown << t + QLatin1Char('|') + x;
@@ -49,7 +52,8 @@ protected:
         Clock::setFixed(now);
         Messages::install(&messages);
         QString error;
-        ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db")), &error)) << error.toStdString();
+        ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db")), &error))
+            << error.toStdString();
     }
     void TearDown() override
     {
@@ -75,7 +79,8 @@ protected:
     // A subscriber with the given columns set (the rest empty, active, group "Ev").
     void addSubscriber(int no, const QList<std::pair<QString, QVariant>> &columns = {})
     {
-        QStringList names = {QStringLiteral("abone_no"), QStringLiteral("grup"), QStringLiteral("aktif")};
+        QStringList names = {QStringLiteral("abone_no"), QStringLiteral("grup"),
+                             QStringLiteral("aktif")};
         QVariantList values = {no, QStringLiteral("Ev"), QStringLiteral("1")};
         QStringList marks = {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
         for (const auto &[name, value] : columns) {

@@ -11,8 +11,11 @@
 using namespace zozir;
 
 namespace {
-std::string s(const QString &q) { return q.toStdString(); }
+std::string s(const QString &q)
+{
+    return q.toStdString();
 }
+} // namespace
 
 TEST(Money, ParsesTypedAndReportedAmounts)
 {
@@ -23,12 +26,24 @@ TEST(Money, ParsesTypedAndReportedAmounts)
         int64_t raw;
     };
     const Case cases[] = {
-        {"12,5", true, 125000},        {"12.5", true, 125000},       {"1.234,56", true, 12345600},
-        {"1.234.567", true, 12345670000}, {"1.234,5 TL", true, 12345000}, {" 7 ", true, 70000},
-        {"-3,25", true, -32500},       {"0,00005", true, 0},         {"0,00015", true, 2},
-        {"0,00025", true, 2},          {"0,12345", true, 1234},      {",5", true, 5000},
-        {"", false, 0},                {"abc", false, 0},            {"1,2,3", false, 0},
-        {"12.34,5", false, 0},         {"1.2.3", false, 0},          {"12a", false, 0},
+        {"12,5", true, 125000},
+        {"12.5", true, 125000},
+        {"1.234,56", true, 12345600},
+        {"1.234.567", true, 12345670000},
+        {"1.234,5 TL", true, 12345000},
+        {" 7 ", true, 70000},
+        {"-3,25", true, -32500},
+        {"0,00005", true, 0},
+        {"0,00015", true, 2},
+        {"0,00025", true, 2},
+        {"0,12345", true, 1234},
+        {",5", true, 5000},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"1,2,3", false, 0},
+        {"12.34,5", false, 0},
+        {"1.2.3", false, 0},
+        {"12a", false, 0},
         {"TL", false, 0},
     };
     for (const Case &c : cases) {
@@ -47,9 +62,8 @@ TEST(Money, RoundsHalvesToEven)
     {
         int64_t n, d, expected;
     };
-    const Case cases[] = {{5, 2, 2},  {7, 2, 4},   {-5, 2, -2}, {-7, 2, -4},
-                          {1, 3, 0},  {2, 3, 1},   {-2, 3, -1}, {25, 10, 2},
-                          {35, 10, 4}, {26, 10, 3}, {5, -2, -2}};
+    const Case cases[] = {{5, 2, 2},   {7, 2, 4},   {-5, 2, -2}, {-7, 2, -4}, {1, 3, 0},  {2, 3, 1},
+                          {-2, 3, -1}, {25, 10, 2}, {35, 10, 4}, {26, 10, 3}, {5, -2, -2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << "/" << c.d);
         EXPECT_EQ(divRoundHalfEven(c.n, c.d), c.expected);
@@ -146,8 +160,8 @@ TEST(Obscure, EveryTextComesBackValid)
                 c = 0x1F600; // an emoji instead of a lone surrogate
             points << c;
         }
-        const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()),
-                                               points.size());
+        const QString text = QString::fromUcs4(
+            reinterpret_cast<const char32_t *>(points.constData()), points.size());
         for (const QString &stored : {Obscure::dealerHide(text), Obscure::accountHide(text)}) {
             // What goes into the database must survive UTF-8.
             EXPECT_EQ(QString::fromUtf8(stored.toUtf8()), stored);
@@ -192,7 +206,8 @@ TEST(PasswordHash, SaltedAndVerifiable)
     EXPECT_NE(a, b); // salted
     EXPECT_TRUE(PasswordHash::verify(a, QStringLiteral("gizli şifre")));
     EXPECT_FALSE(PasswordHash::verify(a, QStringLiteral("gizli sifre")));
-    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("gizli şifre"), QStringLiteral("gizli şifre")));
+    EXPECT_FALSE(
+        PasswordHash::verify(QStringLiteral("gizli şifre"), QStringLiteral("gizli şifre")));
     const QString generated = PasswordHash::generate();
     EXPECT_EQ(generated.size(), 12);
     EXPECT_NE(generated, PasswordHash::generate());

@@ -25,9 +25,10 @@ private Q_SLOTS:
         QVERIFY(dm->open(dir.filePath(QStringLiteral("zurudu.db"))));
         Sql::exec(dm->db(), QStringLiteral("UPDATE admin SET bayi_adi = ?"),
                   {Obscure::dealerHide(QStringLiteral("ÖZKARDEŞLER TÜP & SU"))});
-        Sql::exec(dm->db(), QStringLiteral("INSERT INTO abone (abone_no, adi, soyadi, cep_tel, grup, aktif) "
-                                           "VALUES (0, 'Kayıtlı Değil', '', '', 'Ev', '0'), "
-                                           "(4, 'HASAN', 'KOÇ', '05321234567', 'Ev', '1')"));
+        Sql::exec(dm->db(),
+                  QStringLiteral("INSERT INTO abone (abone_no, adi, soyadi, cep_tel, grup, aktif) "
+                                 "VALUES (0, 'Kayıtlı Değil', '', '', 'Ev', '0'), "
+                                 "(4, 'HASAN', 'KOÇ', '05321234567', 'Ev', '1')"));
     }
     void cleanup()
     {
@@ -45,8 +46,16 @@ private Q_SLOTS:
         QCOMPARE(list->model()->rowCount(), 0);
 
         CallerIntake intake(*dm);
-        intake.take({QStringLiteral("05321234567"), QDate(2026, 12, 15), QStringLiteral("10:20"), {}, true});
-        intake.take({QStringLiteral("05999999999"), QDate(2026, 12, 15), QStringLiteral("10:25"), {}, true});
+        intake.take({QStringLiteral("05321234567"),
+                     QDate(2026, 12, 15),
+                     QStringLiteral("10:20"),
+                     {},
+                     true});
+        intake.take({QStringLiteral("05999999999"),
+                     QDate(2026, 12, 15),
+                     QStringLiteral("10:25"),
+                     {},
+                     true});
         QCOMPARE(list->model()->rowCount(), 2);
         QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Kayıtlı Değil"));
         QCOMPARE(list->model()->index(1, 1).data().toString(), QStringLiteral("HASAN KOÇ"));
@@ -56,7 +65,8 @@ private Q_SLOTS:
         });
         QVERIFY(counted);
         if (!qEnvironmentVariableIsEmpty("ZOZIR_SCREENSHOTS"))
-            form.grab().save(qEnvironmentVariable("ZOZIR_SCREENSHOTS") + QStringLiteral("/main.png"));
+            form.grab().save(qEnvironmentVariable("ZOZIR_SCREENSHOTS") +
+                             QStringLiteral("/main.png"));
     }
 
 private:

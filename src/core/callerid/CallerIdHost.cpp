@@ -28,9 +28,8 @@ DeviceSettings DeviceSettings::fromQSettings()
 CallerIdHost::CallerIdHost(DM &dm, CallerIntake &intake, DeviceSettings settings, QObject *parent)
     : QObject(parent), m_dm(dm), m_intake(intake), m_settings(std::move(settings))
 {
-    m_feed = std::make_unique<LocalSocketCallFeed>(m_settings.feedName.isEmpty()
-                                                       ? LocalSocketCallFeed::defaultName()
-                                                       : m_settings.feedName);
+    m_feed = std::make_unique<LocalSocketCallFeed>(
+        m_settings.feedName.isEmpty() ? LocalSocketCallFeed::defaultName() : m_settings.feedName);
     attach(m_feed.get());
     QString error;
     if (!m_feed->start(&error))
@@ -52,7 +51,8 @@ void CallerIdHost::initialise()
     m_microphone.reset();
     if (Flags::on(admin.value(QStringLiteral("cid")))) {
         const int level = admin.value(QStringLiteral("cid_seviye")).toInt();
-        m_microphone = std::make_unique<MicrophoneDecoderDevice>(m_settings.microphoneCommand, level);
+        m_microphone =
+            std::make_unique<MicrophoneDecoderDevice>(m_settings.microphoneCommand, level);
         attach(m_microphone.get());
         QString error;
         if (!m_microphone->start(&error))
@@ -71,7 +71,8 @@ void CallerIdHost::initialise()
 
     if (Flags::yes(modem.value(QStringLiteral("durum")))) {
         m_modem.reset(); // closes a port that is open
-        m_modem = std::make_unique<SerialModemDevice>(modem.value(QStringLiteral("port")).toString());
+        m_modem =
+            std::make_unique<SerialModemDevice>(modem.value(QStringLiteral("port")).toString());
         attach(m_modem.get());
         QString error;
         if (!m_modem->start(&error)) {
@@ -120,9 +121,8 @@ CallInput CallerIdHost::toInput(const DeviceCall &call, const QDateTime &now, bo
 QString CallerIdHost::receive(const DeviceCall &call)
 {
     const CallInput in = toInput(call, Clock::now());
-    m_lastCallerNumber = CallerNumber::reported(call.kind == DeviceCall::Kind::Modem
-                                                    ? call.number.trimmed()
-                                                    : call.number);
+    m_lastCallerNumber = CallerNumber::reported(
+        call.kind == DeviceCall::Kind::Modem ? call.number.trimmed() : call.number);
     if (call.kind == DeviceCall::Kind::MultiLine) {
         m_lastReceivingLine = call.line;
         m_openedFromList = false; // a new call: its card may send the automatic order SMS

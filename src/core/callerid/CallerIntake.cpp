@@ -20,14 +20,15 @@ QString CallerIntake::lookupStatement()
     // Each comparison has its own index holding only the filled phones (most of telefon2 to
     // telefon10 are empty): the OR runs as a union of index probes, and the statistics of a
     // column full of empty texts never talk the planner into a table scan.
-    return QStringLiteral("SELECT abone_no FROM abone WHERE ((telefon = ? AND telefon <> '') OR "
-                       "(cep_tel = ? AND cep_tel <> '') OR (telefon2 = ? AND telefon2 <> '') OR "
-                       "(telefon3 = ? AND telefon3 <> '') OR (telefon4 = ? AND telefon4 <> '') OR "
-                       "(telefon5 = ? AND telefon5 <> '') OR (telefon6 = ? AND telefon6 <> '') OR "
-                       "(telefon7 = ? AND telefon7 <> '') OR (telefon8 = ? AND telefon8 <> '') OR "
-                       "(telefon9 = ? AND telefon9 <> '') OR (telefon10 = ? AND telefon10 <> '')) "
-                       "AND abone_no <> 0 "
-                       "ORDER BY CASE WHEN aktif = '1' THEN 0 ELSE 1 END, abone_no LIMIT 1");
+    return QStringLiteral(
+        "SELECT abone_no FROM abone WHERE ((telefon = ? AND telefon <> '') OR "
+        "(cep_tel = ? AND cep_tel <> '') OR (telefon2 = ? AND telefon2 <> '') OR "
+        "(telefon3 = ? AND telefon3 <> '') OR (telefon4 = ? AND telefon4 <> '') OR "
+        "(telefon5 = ? AND telefon5 <> '') OR (telefon6 = ? AND telefon6 <> '') OR "
+        "(telefon7 = ? AND telefon7 <> '') OR (telefon8 = ? AND telefon8 <> '') OR "
+        "(telefon9 = ? AND telefon9 <> '') OR (telefon10 = ? AND telefon10 <> '')) "
+        "AND abone_no <> 0 "
+        "ORDER BY CASE WHEN aktif = '1' THEN 0 ELSE 1 END, abone_no LIMIT 1");
 }
 
 int CallerIntake::findSubscriber(const QString &number) const
@@ -69,7 +70,8 @@ LoggedCall CallerIntake::log(const CallInput &call)
     const QString dateText = DateText::shortDate(call.date);
     const int aboneNo = findSubscriber(call.number);
     if (aboneNo >= 0) {
-        QSqlQuery &q = prepared(m_name, QStringLiteral("SELECT adi, soyadi FROM abone WHERE abone_no = ?"));
+        QSqlQuery &q =
+            prepared(m_name, QStringLiteral("SELECT adi, soyadi FROM abone WHERE abone_no = ?"));
         run(q, {aboneNo});
         q.next();
         out.adi = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
@@ -92,8 +94,9 @@ LoggedCall CallerIntake::log(const CallInput &call)
                                                                  : call.number;
         out.aboneNo = 0;
     }
-    QSqlQuery &ins = prepared(m_insert, QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, abone_no, "
-                                                       "kayit, saat, kacinci) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery &ins =
+        prepared(m_insert, QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, abone_no, "
+                                          "kayit, saat, kacinci) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     run(ins,
         {out.adi, out.tel, dateText, QString::number(out.aboneNo), call.kayit, call.time,
          out.kacinci.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(out.kacinci)});

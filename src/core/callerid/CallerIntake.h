@@ -14,8 +14,8 @@ struct CallInput
 {
     QString number; // normalised digits, or "P" when withheld
     QDate date;
-    QString time;   // "HH:mm"
-    QString kayit;  // "1" from the modem, empty from the other devices
+    QString time;  // "HH:mm"
+    QString kayit; // "1" from the modem, empty from the other devices
     bool withOrdinal = false;
 };
 

@@ -7,11 +7,15 @@ namespace zozir {
 LineFeedDevice::LineFeedDevice(const QString &source, QObject *parent)
     : CallerIdDevice(parent), m_source(source.trimmed())
 {
-    connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { readLines(&m_process); });
+    connect(&m_process, &QProcess::readyReadStandardOutput, this,
+            [this] { readLines(&m_process); });
     connect(&m_serial, &QSerialPort::readyRead, this, [this] { readLines(&m_serial); });
 }
 
-LineFeedDevice::~LineFeedDevice() { stop(); }
+LineFeedDevice::~LineFeedDevice()
+{
+    stop();
+}
 
 bool LineFeedDevice::start(QString *error)
 {

@@ -24,7 +24,10 @@ public:
 
 protected:
     virtual DeviceCall parseLine(const QString &line) const = 0;
-    virtual QProcessEnvironment environment() const { return QProcessEnvironment::systemEnvironment(); }
+    virtual QProcessEnvironment environment() const
+    {
+        return QProcessEnvironment::systemEnvironment();
+    }
 
 private:
     void readLines(QIODevice *from);

@@ -28,7 +28,8 @@ OfflineCallImport::Report OfflineCallImport::run(const QString &filePath, const 
     if (!file.exists())
         return report; // nothing was logged while the program was closed
     if (!file.open(QIODevice::ReadOnly)) {
-        report.error = QStringLiteral("Arama dosyası okunamadı: %1 (%2)").arg(filePath, file.errorString());
+        report.error =
+            QStringLiteral("Arama dosyası okunamadı: %1 (%2)").arg(filePath, file.errorString());
         return report;
     }
     const QByteArray content = file.readAll();
@@ -69,7 +70,8 @@ OfflineCallImport::Report OfflineCallImport::run(const QString &filePath, const 
             m_intake.log(c);
         tx.commit();
     } catch (const DbError &e) {
-        report.error = QStringLiteral("Aramalar kaydedilemedi, dosya olduğu gibi bırakıldı: ") + e.message();
+        report.error =
+            QStringLiteral("Aramalar kaydedilemedi, dosya olduğu gibi bırakıldı: ") + e.message();
         return report;
     }
     report.imported = int(calls.size());
@@ -92,8 +94,8 @@ OfflineCallImport::Report OfflineCallImport::run(const QString &filePath, const 
         if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             QTextStream out(&log);
             for (const QString &s : report.skipped)
-                out << now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) << ' ' << filePath
-                    << ' ' << s << '\n';
+                out << now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) << ' ' << filePath << ' '
+                    << s << '\n';
         }
         for (const QString &s : report.skipped)
             qWarning().noquote() << "telefon.dll" << s;

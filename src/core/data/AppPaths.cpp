@@ -41,9 +41,18 @@ QString AppPaths::databasePath()
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-QString AppPaths::file(const QString &name) { return QDir(dataDir()).filePath(name); }
-void AppPaths::setDataDir(const QString &dir) { dataOverride() = dir; }
-void AppPaths::setDatabasePath(const QString &path) { dbOverride() = path; }
+QString AppPaths::file(const QString &name)
+{
+    return QDir(dataDir()).filePath(name);
+}
+void AppPaths::setDataDir(const QString &dir)
+{
+    dataOverride() = dir;
+}
+void AppPaths::setDatabasePath(const QString &path)
+{
+    dbOverride() = path;
+}
 
 void AppPaths::configure(const QStringList &args)
 {

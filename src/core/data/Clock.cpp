@@ -18,7 +18,13 @@ void Clock::setFixed(const QDateTime &moment)
     source() = [moment] { return moment; };
 }
 
-void Clock::setSource(std::function<QDateTime()> s) { source() = std::move(s); }
-void Clock::reset() { source() = nullptr; }
+void Clock::setSource(std::function<QDateTime()> s)
+{
+    source() = std::move(s);
+}
+void Clock::reset()
+{
+    source() = nullptr;
+}
 
 } // namespace zozir

@@ -23,7 +23,10 @@ DM::DM(QObject *parent) : QObject(parent)
     m_kisiler = new SnapshotModel(this);
 }
 
-DM::~DM() { close(); }
+DM::~DM()
+{
+    close();
+}
 
 bool DM::open(const QString &path, QString *error)
 {
@@ -79,7 +82,10 @@ bool DM::isOpen() const
            QSqlDatabase::database(m_connection, false).isOpen();
 }
 
-QSqlDatabase DM::db() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase DM::db() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
 
 static void checkColumn(const QString &table, const QString &column)
 {
@@ -96,7 +102,8 @@ static void checkColumn(const QString &table, const QString &column)
 QVariant DM::setting(const QString &column) const
 {
     checkColumn(QStringLiteral("admin"), column);
-    return Sql::scalar(db(), QStringLiteral("SELECT `%1` FROM admin ORDER BY id LIMIT 1").arg(column));
+    return Sql::scalar(db(),
+                       QStringLiteral("SELECT `%1` FROM admin ORDER BY id LIMIT 1").arg(column));
 }
 
 void DM::setSetting(const QString &column, const QVariant &value)
@@ -132,11 +139,13 @@ void DM::refreshTodaysCalls()
 {
     // zaman holds the date text alone, so today's rows are an indexed equality.
     m_callsDay = Clock::today();
-    QSqlQuery q = Sql::exec(db(), QString::fromLatin1(CallColumns) +
-                                      QStringLiteral("WHERE zaman = ? ORDER BY saat DESC, Kimlik DESC"),
+    QSqlQuery q = Sql::exec(db(),
+                            QString::fromLatin1(CallColumns) +
+                                QStringLiteral("WHERE zaman = ? ORDER BY saat DESC, Kimlik DESC"),
                             {DateText::shortDate(m_callsDay)});
     m_arayanlar->load(q);
-    m_lastCallId = Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+    m_lastCallId =
+        Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
     emit callsChanged();
 }
 
@@ -146,13 +155,15 @@ void DM::followNewCalls()
         refreshTodaysCalls();
         return;
     }
-    const qint64 last = Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+    const qint64 last =
+        Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
     if (last < m_lastCallId) { // rows went away: only a full reload shows that
         refreshTodaysCalls();
         return;
     }
-    QSqlQuery q = Sql::exec(db(), QString::fromLatin1(CallColumns) +
-                                      QStringLiteral("WHERE Kimlik > ? AND zaman = ? ORDER BY Kimlik"),
+    QSqlQuery q = Sql::exec(db(),
+                            QString::fromLatin1(CallColumns) +
+                                QStringLiteral("WHERE Kimlik > ? AND zaman = ? ORDER BY Kimlik"),
                             {m_lastCallId, DateText::shortDate(m_callsDay)});
     const int saat = m_arayanlar->column(QStringLiteral("saat"));
     const int kimlik = m_arayanlar->column(QStringLiteral("Kimlik"));
@@ -166,7 +177,8 @@ void DM::followNewCalls()
 
 void DM::pointKisilerAt(int aboneNo)
 {
-    QSqlQuery q = Sql::exec(db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    QSqlQuery q =
+        Sql::exec(db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
     m_kisiler->load(q);
 }
 

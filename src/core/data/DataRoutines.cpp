@@ -40,7 +40,9 @@ Money DataRoutines::SubscriberUnitPrice(const QString &product, int aboneNo,
     const Money price = Money::fromVariant(Sql::scalar(
         m_db, QStringLiteral("SELECT fiyati FROM urunler WHERE urun_adi = ?"), {product}));
     QSqlQuery own = Sql::exec(
-        m_db, QStringLiteral("SELECT net_fiyat, fiyat FROM urun_iskonto WHERE abone_no = ? AND urun_adi = ?"),
+        m_db,
+        QStringLiteral(
+            "SELECT net_fiyat, fiyat FROM urun_iskonto WHERE abone_no = ? AND urun_adi = ?"),
         {aboneNo, product});
     if (own.next()) {
         const Money net = Money::fromVariant(own.value(0));
@@ -87,17 +89,19 @@ void DataRoutines::PostDailySalesIncome(Money amount, const QString &account,
         return;
     }
     q.finish();
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO gelir_gider (tarih, hesap_adi, kategori, aciklama, gelir, "
-                             "cins, islem_tarihi) VALUES (?, ?, 'Satış', ?, ?, 'TL', ?)"),
-              {DateText::isoDate(day), account, DailySalesText, amount.toVariant(), today});
+    Sql::exec(
+        m_db,
+        QStringLiteral("INSERT INTO gelir_gider (tarih, hesap_adi, kategori, aciklama, gelir, "
+                       "cins, islem_tarihi) VALUES (?, ?, 'Satış', ?, ?, 'TL', ?)"),
+        {DateText::isoDate(day), account, DailySalesText, amount.toVariant(), today});
 }
 
 void DataRoutines::DecreaseStock(const QString &product, double quantity,
                                  const QString &account) const
 {
     const bool mainDepot = Flags::boolean(Sql::scalar(
-        m_db, QStringLiteral("SELECT ana_depo FROM hesaplar WHERE hesap_adi = ? LIMIT 1"), {account}));
+        m_db, QStringLiteral("SELECT ana_depo FROM hesaplar WHERE hesap_adi = ? LIMIT 1"),
+        {account}));
     if (mainDepot) {
         Sql::exec(m_db,
                   QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) - ? "
@@ -113,8 +117,9 @@ void DataRoutines::DecreaseStock(const QString &product, double quantity,
     if (changed == 0) {
         // A vehicle that never received this product still sold it: its depot row starts
         // below zero instead of the sale vanishing from the stock.
-        QSqlQuery u = Sql::exec(
-            m_db, QStringLiteral("SELECT barkod, birim FROM urunler WHERE urun_adi = ?"), {product});
+        QSqlQuery u =
+            Sql::exec(m_db, QStringLiteral("SELECT barkod, birim FROM urunler WHERE urun_adi = ?"),
+                      {product});
         const bool known = u.next();
         const QVariant barkod = known ? u.value(0) : QVariant();
         const QVariant birim = known ? u.value(1) : QVariant();
@@ -141,12 +146,12 @@ void DataRoutines::RefreshDepositSummary(int aboneNo) const
 {
     // Containers given ("0") count up, returns count down; materials in the order they first
     // appeared, at most fifty of them.
-    QSqlQuery q = Sql::exec(
-        m_db,
-        QStringLiteral("SELECT malzeme, SUM(CASE WHEN durum = '0' THEN COALESCE(adet, 0) "
-                       "ELSE -COALESCE(adet, 0) END) FROM emanet WHERE abone_no = ? "
-                       "GROUP BY malzeme ORDER BY MIN(id) LIMIT 50"),
-        {aboneNo});
+    QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT malzeme, SUM(CASE WHEN durum = '0' THEN COALESCE(adet, 0) "
+                                 "ELSE -COALESCE(adet, 0) END) FROM emanet WHERE abone_no = ? "
+                                 "GROUP BY malzeme ORDER BY MIN(id) LIMIT 50"),
+                  {aboneNo});
     QString summary;
     while (q.next()) {
         const qlonglong count = q.value(1).toLongLong();
@@ -162,7 +167,8 @@ void DataRoutines::RefreshDepositSummary(int aboneNo) const
 QString DataRoutines::SubscriberMapAddress(int aboneNo) const
 {
     QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT mahalle, cadde, sokak, il, ilce FROM abone WHERE abone_no = ?"),
+        m_db,
+        QStringLiteral("SELECT mahalle, cadde, sokak, il, ilce FROM abone WHERE abone_no = ?"),
         {aboneNo});
     if (!q.next())
         return {};
@@ -180,7 +186,8 @@ QString DataRoutines::SubscriberMapAddress(int aboneNo) const
     if (!sokak.isEmpty())
         s += sokak + QStringLiteral(" SOK ");
     if (il.isEmpty() || ilce.isEmpty()) {
-        QSqlQuery a = Sql::exec(m_db, QStringLiteral("SELECT bayi_il, bayi_ilce FROM admin ORDER BY id LIMIT 1"));
+        QSqlQuery a = Sql::exec(
+            m_db, QStringLiteral("SELECT bayi_il, bayi_ilce FROM admin ORDER BY id LIMIT 1"));
         const bool has = a.next();
         const QString bayiIl = has ? a.value(0).toString() : QString();
         const QString bayiIlce = has ? a.value(1).toString() : QString();
@@ -202,9 +209,9 @@ QString DataRoutines::SubscriberAddressLine(const QSqlRecord &r)
         const char *after;
     };
     static const Piece pieces[] = {
-        {"mahalle", "", " Mh. "},   {"cadde", "", " Cd. "},     {"sokak", "", " Sk. "},
+        {"mahalle", "", " Mh. "},      {"cadde", "", " Cd. "},     {"sokak", "", " Sk. "},
         {"site_adi", "", " Sitesi. "}, {"apartman", "", " Apt. "}, {"blok", "", " Blok "},
-        {"no1", " No:", ""},        {"kat", " Kat:", ""},        {"abonelik", " D:", ""},
+        {"no1", " No:", ""},           {"kat", " Kat:", ""},       {"abonelik", " D:", ""},
     };
     QString line;
     for (const Piece &p : pieces) {

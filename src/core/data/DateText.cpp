@@ -4,9 +4,18 @@
 
 namespace zozir::DateText {
 
-QString shortDate(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
-QString timeText(const QTime &t) { return t.toString(QStringLiteral("HH:mm")); }
-QString isoDate(const QDate &d) { return d.toString(Qt::ISODate); }
+QString shortDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+QString timeText(const QTime &t)
+{
+    return t.toString(QStringLiteral("HH:mm"));
+}
+QString isoDate(const QDate &d)
+{
+    return d.toString(Qt::ISODate);
+}
 QString isoDateTime(const QDateTime &dt)
 {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -44,6 +53,9 @@ QDate dateOf(const QVariant &value)
     return {};
 }
 
-DayRange isoDay(const QDate &d) { return {isoDate(d), isoDate(d.addDays(1))}; }
+DayRange isoDay(const QDate &d)
+{
+    return {isoDate(d), isoDate(d.addDays(1))};
+}
 
 } // namespace zozir::DateText

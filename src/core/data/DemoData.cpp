@@ -15,24 +15,28 @@ namespace zozir {
 
 namespace {
 
-const char *const FirstNames[] = {
-    "AHMET", "MEHMET", "MUSTAFA", "AYŞE", "FATMA", "EMİNE", "HATİCE", "ALİ", "HÜSEYİN", "HASAN",
-    "İBRAHİM", "ZEYNEP", "ELİF", "MERYEM", "ÖMER", "YUSUF", "MURAT", "SERKAN", "GÜLSÜM", "ŞERİFE",
-    "ÇAĞLA", "ÖZLEM", "İSMAİL", "OSMAN", "RAMAZAN", "SEVGİ", "KADİR", "DERYA", "BURAK", "ESRA"};
-const char *const LastNames[] = {
-    "YILMAZ", "KAYA", "DEMİR", "ŞAHİN", "ÇELİK", "YILDIZ", "YILDIRIM", "ÖZTÜRK", "AYDIN",
-    "ÖZDEMİR", "ARSLAN", "DOĞAN", "KILIÇ", "ASLAN", "ÇETİN", "KARA", "KOÇ", "KURT", "ÖZKAN",
-    "ŞİMŞEK", "POLAT", "ÖZCAN", "KORKMAZ", "ÇAKIR", "ERDOĞAN", "GÜNEŞ", "AKSOY", "TÜRK"};
-const char *const Neighbourhoods[] = {
-    "CUMHURİYET", "ATATÜRK", "FATİH", "YEŞİLTEPE", "BAHÇELİEVLER", "GÜZELYALI", "KÜÇÜKYALI",
-    "İNÖNÜ", "HÜRRİYET", "MİMAR SİNAN", "YENİ MAHALLE", "ÇAMLIK", "SELİMİYE", "ÖRNEKKÖY"};
-const char *const Streets[] = {"GÜL", "LALE", "MENEKŞE", "ÇINAR", "ÖZGÜR", "BARIŞ", "ŞEHİT AHMET",
-                               "IHLAMUR", "KARANFİL", "ZAFER", "İSTİKLAL", "PINAR"};
-const char *const Avenues[] = {"ATATÜRK", "İSTANBUL", "CUMHURİYET", "GAZİ", "İNÖNÜ", "FEVZİ ÇAKMAK"};
+const char *const FirstNames[] = {"AHMET",   "MEHMET", "MUSTAFA", "AYŞE",  "FATMA",   "EMİNE",
+                                  "HATİCE",  "ALİ",    "HÜSEYİN", "HASAN", "İBRAHİM", "ZEYNEP",
+                                  "ELİF",    "MERYEM", "ÖMER",    "YUSUF", "MURAT",   "SERKAN",
+                                  "GÜLSÜM",  "ŞERİFE", "ÇAĞLA",   "ÖZLEM", "İSMAİL",  "OSMAN",
+                                  "RAMAZAN", "SEVGİ",  "KADİR",   "DERYA", "BURAK",   "ESRA"};
+const char *const LastNames[] = {"YILMAZ",   "KAYA",   "DEMİR", "ŞAHİN",   "ÇELİK",   "YILDIZ",
+                                 "YILDIRIM", "ÖZTÜRK", "AYDIN", "ÖZDEMİR", "ARSLAN",  "DOĞAN",
+                                 "KILIÇ",    "ASLAN",  "ÇETİN", "KARA",    "KOÇ",     "KURT",
+                                 "ÖZKAN",    "ŞİMŞEK", "POLAT", "ÖZCAN",   "KORKMAZ", "ÇAKIR",
+                                 "ERDOĞAN",  "GÜNEŞ",  "AKSOY", "TÜRK"};
+const char *const Neighbourhoods[] = {"CUMHURİYET",   "ATATÜRK",     "FATİH",        "YEŞİLTEPE",
+                                      "BAHÇELİEVLER", "GÜZELYALI",   "KÜÇÜKYALI",    "İNÖNÜ",
+                                      "HÜRRİYET",     "MİMAR SİNAN", "YENİ MAHALLE", "ÇAMLIK",
+                                      "SELİMİYE",     "ÖRNEKKÖY"};
+const char *const Streets[] = {"GÜL",         "LALE",    "MENEKŞE",  "ÇINAR", "ÖZGÜR",    "BARIŞ",
+                               "ŞEHİT AHMET", "IHLAMUR", "KARANFİL", "ZAFER", "İSTİKLAL", "PINAR"};
+const char *const Avenues[] = {"ATATÜRK", "İSTANBUL", "CUMHURİYET",
+                               "GAZİ",    "İNÖNÜ",    "FEVZİ ÇAKMAK"};
 const char *const Buildings[] = {"DENİZ", "GÜNEŞ", "YILDIZ", "ÇİÇEK", "ŞAFAK", "UMUT", "KARDEŞLER"};
 const char *const Sites[] = {"", "", "", "YEŞİLVADİ", "ÇAMLIK KONUTLARI", "GÖKKUŞAĞI"};
 const char *const Firms[] = {"ÖZ LEZZET LOKANTASI", "ÇINAR KIRAATHANESİ", "GÜVEN OTO YIKAMA",
-                             "BEREKET FIRINI", "YILDIZ KUAFÖR", "DOST ECZANESİ"};
+                             "BEREKET FIRINI",      "YILDIZ KUAFÖR",      "DOST ECZANESİ"};
 
 template <size_t N> QString pick(const char *const (&list)[N], std::mt19937 &rng)
 {
@@ -67,13 +71,17 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                Obscure::dealerHide(QStringLiteral("10482"))});
 
     for (const char *g : {"İşyeri", "Restoran", "Apartman"})
-        Sql::exec(db, QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES (?)"), {QString::fromUtf8(g)});
+        Sql::exec(db, QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES (?)"),
+                  {QString::fromUtf8(g)});
     for (const char *m : Neighbourhoods)
-        Sql::exec(db, QStringLiteral("INSERT INTO mahalle (mahalle_adi) VALUES (?)"), {QString::fromUtf8(m)});
+        Sql::exec(db, QStringLiteral("INSERT INTO mahalle (mahalle_adi) VALUES (?)"),
+                  {QString::fromUtf8(m)});
     for (const char *b : {"Adet", "Kg", "Koli"})
-        Sql::exec(db, QStringLiteral("INSERT INTO birim (birim) VALUES (?)"), {QString::fromUtf8(b)});
+        Sql::exec(db, QStringLiteral("INSERT INTO birim (birim) VALUES (?)"),
+                  {QString::fromUtf8(b)});
     for (const char *b : {"PINAR SU", "DAĞ SUYU", "KAYNAK"})
-        Sql::exec(db, QStringLiteral("INSERT INTO alinan_damacana (markasi) VALUES (?)"), {QString::fromUtf8(b)});
+        Sql::exec(db, QStringLiteral("INSERT INTO alinan_damacana (markasi) VALUES (?)"),
+                  {QString::fromUtf8(b)});
 
     struct Product
     {
@@ -99,26 +107,31 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     };
     for (const Product &p : products)
         Sql::exec(db,
-                  QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, alis_fiyati, "
-                                 "birim, stok_durumu, son_adet, bos_urun) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  QStringLiteral(
+                      "INSERT INTO urunler (urun_adi, fiyati, kdv_orani, alis_fiyati, "
+                      "birim, stok_durumu, son_adet, bos_urun) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {QString::fromUtf8(p.name), p.price, p.vat, p.purchase, QString::fromUtf8(p.unit),
                    p.stock, p.alarm, QString::fromUtf8(p.empty)});
-    Sql::exec(db, QStringLiteral("INSERT INTO iskonto (urun_adi, grup_adi, fiyat) VALUES "
-                                 "('12 Kg Tüp', 'Restoran', '%5'), ('19 Lt Damacana Su', 'İşyeri', '10')"));
+    Sql::exec(db, QStringLiteral(
+                      "INSERT INTO iskonto (urun_adi, grup_adi, fiyat) VALUES "
+                      "('12 Kg Tüp', 'Restoran', '%5'), ('19 Lt Damacana Su', 'İşyeri', '10')"));
 
     // The till takes stock from the main depot; each vehicle carries its own.
-    Sql::exec(db, QStringLiteral(
-        "INSERT INTO hesaplar (hesap_adi, cins, odeme_yeri, ana_depo, renk, ceptel) VALUES "
-        "('Kasa', 'TL', 'True', 1, 'clWhite', ''), "
-        "('Araç 1', 'TL', 'True', 0, 'clYellow', '05321110011'), "
-        "('Araç 2', 'TL', 'True', 0, 'clAqua', '05321110022')"));
+    Sql::exec(
+        db, QStringLiteral(
+                "INSERT INTO hesaplar (hesap_adi, cins, odeme_yeri, ana_depo, renk, ceptel) VALUES "
+                "('Kasa', 'TL', 'True', 1, 'clWhite', ''), "
+                "('Araç 1', 'TL', 'True', 0, 'clYellow', '05321110011'), "
+                "('Araç 2', 'TL', 'True', 0, 'clAqua', '05321110022')"));
     for (const char *v : {"Araç 1", "Araç 2"})
         for (const char *p : {"12 Kg Tüp", "19 Lt Damacana Su", "2 Kg Tüp"})
-            Sql::exec(db,
-                      QStringLiteral("INSERT INTO depo_urunler (hesap_adi, urun_adi, birim, stok_durumu) "
-                                     "VALUES (?, ?, 'Adet', 20)"),
-                      {QString::fromUtf8(v), QString::fromUtf8(p)});
-    Sql::exec(db, QStringLiteral("INSERT INTO kategori_ana (kategori_adi) VALUES ('Gelir'), ('Gider')"));
+            Sql::exec(
+                db,
+                QStringLiteral("INSERT INTO depo_urunler (hesap_adi, urun_adi, birim, stok_durumu) "
+                               "VALUES (?, ?, 'Adet', 20)"),
+                {QString::fromUtf8(v), QString::fromUtf8(p)});
+    Sql::exec(
+        db, QStringLiteral("INSERT INTO kategori_ana (kategori_adi) VALUES ('Gelir'), ('Gider')"));
     Sql::exec(db, QStringLiteral("INSERT INTO kategori (kategori_adi, ana_sira_no) VALUES "
                                  "('Satış', 1), ('Yakıt', 2), ('Kira', 2), ('Maaş', 2)"));
     for (const char *k : {"Su bulanık", "Su tadı kötü", "Geç teslimat", "Damacana kirli",
@@ -126,18 +139,20 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                           "Etiket yok", "Personel kaba", "Fatura hatalı", "Diğer"})
         Sql::exec(db, QStringLiteral("INSERT INTO sikayet_tanimlama (sikayet) VALUES (?)"),
                   {QString::fromUtf8(k)});
-    Sql::exec(db, QStringLiteral("INSERT INTO teslim_eden (adi_soyadi, telefon, cep_tel) VALUES "
-                                 "('KEMAL ARSLAN', '', '05321110011'), ('SİNAN KOÇ', '', '05321110022')"));
+    Sql::exec(db, QStringLiteral(
+                      "INSERT INTO teslim_eden (adi_soyadi, telefon, cep_tel) VALUES "
+                      "('KEMAL ARSLAN', '', '05321110011'), ('SİNAN KOÇ', '', '05321110022')"));
 
-    const QString groups[] = {QStringLiteral("Ev"), QStringLiteral("Ev"), QStringLiteral("Ev"),
-                              QStringLiteral("İşyeri"), QStringLiteral("Restoran"),
-                              QStringLiteral("Apartman")};
+    const QString groups[] = {QStringLiteral("Ev"),       QStringLiteral("Ev"),
+                              QStringLiteral("Ev"),       QStringLiteral("İşyeri"),
+                              QStringLiteral("Restoran"), QStringLiteral("Apartman")};
     QSqlQuery ins(db);
     ins.prepare(QStringLiteral(
         "INSERT INTO abone (abone_no, adi, soyadi, firma_adi, il, ilce, mahalle, cadde, sokak, "
         "site_adi, apartman, blok, no1, kat, abonelik, telefon, cep_tel, telefon7, grup, "
         "sonbakiye, tarih, aktif, hesap_adi, urun_adi, miktar, o_sekli, kdv, emanet) "
-        "VALUES (?, ?, ?, ?, 'İSTANBUL', 'KADIKÖY', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "VALUES (?, ?, ?, ?, 'İSTANBUL', 'KADIKÖY', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, "
         "?, ?, 1, 'Nakit', 'False', '')"));
     std::uniform_int_distribution<int> pct(0, 99);
     for (int n = 1; n <= o.subscribers; ++n) {
@@ -180,9 +195,10 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
 
     // Calls: today's list, and optionally a long history.
     QSqlQuery call(db);
-    call.prepare(QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, kacinci) "
-                                "SELECT adi || ' ' || soyadi, cep_tel, ?, ?, abone_no, '', '1' "
-                                "FROM abone WHERE abone_no = ?"));
+    call.prepare(
+        QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, kacinci) "
+                       "SELECT adi || ' ' || soyadi, cep_tel, ?, ?, abone_no, '', '1' "
+                       "FROM abone WHERE abone_no = ?"));
     auto addCall = [&](const QDate &day, int minuteOfDay) {
         const int who = std::uniform_int_distribution<int>(1, std::max(1, o.subscribers))(rng);
         call.addBindValue(DateText::shortDate(day));
@@ -195,7 +211,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     const QTime nowTime = Clock::now().time();
     const int minutesSoFar = std::max(1, nowTime.hour() * 60 + nowTime.minute() - 8 * 60);
     for (int i = 0; i < o.callsToday; ++i)
-        addCall(today, std::min(8 * 60 + i * minutesSoFar / std::max(1, o.callsToday), 23 * 60 + 59));
+        addCall(today,
+                std::min(8 * 60 + i * minutesSoFar / std::max(1, o.callsToday), 23 * 60 + 59));
     for (int i = 0; i < o.pastCalls; ++i)
         addCall(today.addDays(-1 - i / 2000), 7 * 60 + (i % 2000) * 13 % (13 * 60));
 

@@ -10,10 +10,22 @@ namespace zozir {
 // are 0/1 integers.
 namespace Flags {
 
-inline bool yes(const QVariant &v) { return v.toString() == QLatin1String("1"); }
-inline bool on(const QVariant &v) { return v.toString() == QLatin1String("True"); }
-inline QString onText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-inline QString yesText(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+inline bool yes(const QVariant &v)
+{
+    return v.toString() == QLatin1String("1");
+}
+inline bool on(const QVariant &v)
+{
+    return v.toString() == QLatin1String("True");
+}
+inline QString onText(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+inline QString yesText(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
 // Boolean column: an integer, or the "True" text an older row may hold.
 inline bool boolean(const QVariant &v)
 {

@@ -38,6 +38,9 @@ Messages &Messages::instance()
     return current() ? *current() : fallback;
 }
 
-void Messages::install(Messages *messages) { current() = messages; }
+void Messages::install(Messages *messages)
+{
+    current() = messages;
+}
 
 } // namespace zozir

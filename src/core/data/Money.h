@@ -15,7 +15,12 @@ public:
     static constexpr int64_t Scale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(int64_t raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money fromRaw(int64_t raw)
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
     static Money fromDouble(double value);
     static Money fromVariant(const QVariant &value); // NULL and unreadable values are 0
     // Reads a typed or reported amount: decimal comma (Turkish) or a single decimal point,
@@ -36,8 +41,16 @@ public:
     Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
     Money operator-() const { return fromRaw(-m_raw); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    Money &operator+=(Money o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Multiplication by a quantity or factor, rounded to four decimals, halves to even.
     Money times(double factor) const;
     Money times(Money factor) const; // both fixed point: exact before the one rounding

@@ -12,8 +12,14 @@ constexpr char32_t SurrogateStart = 0xD800;
 constexpr char32_t SurrogateCount = 0x800;
 constexpr char32_t ScalarCount = 0x110000 - SurrogateCount;
 
-char32_t toIndex(char32_t cp) { return cp < SurrogateStart ? cp : cp - SurrogateCount; }
-char32_t fromIndex(char32_t i) { return i < SurrogateStart ? i : i + SurrogateCount; }
+char32_t toIndex(char32_t cp)
+{
+    return cp < SurrogateStart ? cp : cp - SurrogateCount;
+}
+char32_t fromIndex(char32_t i)
+{
+    return i < SurrogateStart ? i : i + SurrogateCount;
+}
 } // namespace
 
 QString Obscure::shift(const QString &text, const Offsets &offsets, int direction)
@@ -31,9 +37,21 @@ QString Obscure::shift(const QString &text, const Offsets &offsets, int directio
     return out;
 }
 
-QString Obscure::dealerHide(const QString &plain) { return shift(plain, DealerOffsets, +1); }
-QString Obscure::dealerShow(const QString &stored) { return shift(stored, DealerOffsets, -1); }
-QString Obscure::accountHide(const QString &plain) { return shift(plain, AccountOffsets, +1); }
-QString Obscure::accountShow(const QString &stored) { return shift(stored, AccountOffsets, -1); }
+QString Obscure::dealerHide(const QString &plain)
+{
+    return shift(plain, DealerOffsets, +1);
+}
+QString Obscure::dealerShow(const QString &stored)
+{
+    return shift(stored, DealerOffsets, -1);
+}
+QString Obscure::accountHide(const QString &plain)
+{
+    return shift(plain, AccountOffsets, +1);
+}
+QString Obscure::accountShow(const QString &stored)
+{
+    return shift(stored, AccountOffsets, -1);
+}
 
 } // namespace zozir

@@ -58,32 +58,54 @@ struct Position
     int y;
 };
 const Position InvoicePositions[] = {
-    {"unvan_left", "unvan_top", 40, 56},          {"adres_left", "adres_top", 40, 80},
-    {"il_left", "il_top", 40, 112},               {"Vd_left", "vd_top", 136, 168},
-    {"vno_left", "vno_top", 240, 168},            {"urun_left", "urun_top", 48, 248},
-    {"miktar_left", "miktar_top", 144, 248},      {"birim_left", "birim_top", 192, 248},
-    {"tutar_left", "tutar_top", 376, 248},        {"ttutar_left", "ttutar_top", 344, 344},
-    {"kdv_left", "kdv_top", 344, 368},            {"gtoplam_left", "gtoplam_top", 344, 392},
-    {"yazi_left", "yazi_top", 48, 392},           {"tarih_left", "tarih_top", 464, 104},
-    {"bfiyat_left", "bfiyat_top", 256, 248},      {"iskonto_left", "iskonto_top", 376, 312},
-    {"irsaliye_left", "irsaliye_top", 672, 96},   {"saat_left", "saat_top", 464, 120},
-    {"sevk_left", "sevk_top", 464, 88},           {"eden_left", "eden_top", 72, 472},
-    {"alan_left", "alan_top", 360, 472},          {"kdvtutar_left", "kdvtutar_top", 384, 368},
-    {"aratoplam_left", "aratoplam_top", 376, 288}, {"aciklama1_left", "aciklama1_top", 664, 128},
-    {"aciklama2_left", "aciklama2_top", 664, 152}, {"aciklama3_left", "aciklama3_top", 664, 176},
+    {"unvan_left", "unvan_top", 40, 56},
+    {"adres_left", "adres_top", 40, 80},
+    {"il_left", "il_top", 40, 112},
+    {"Vd_left", "vd_top", 136, 168},
+    {"vno_left", "vno_top", 240, 168},
+    {"urun_left", "urun_top", 48, 248},
+    {"miktar_left", "miktar_top", 144, 248},
+    {"birim_left", "birim_top", 192, 248},
+    {"tutar_left", "tutar_top", 376, 248},
+    {"ttutar_left", "ttutar_top", 344, 344},
+    {"kdv_left", "kdv_top", 344, 368},
+    {"gtoplam_left", "gtoplam_top", 344, 392},
+    {"yazi_left", "yazi_top", 48, 392},
+    {"tarih_left", "tarih_top", 464, 104},
+    {"bfiyat_left", "bfiyat_top", 256, 248},
+    {"iskonto_left", "iskonto_top", 376, 312},
+    {"irsaliye_left", "irsaliye_top", 672, 96},
+    {"saat_left", "saat_top", 464, 120},
+    {"sevk_left", "sevk_top", 464, 88},
+    {"eden_left", "eden_top", 72, 472},
+    {"alan_left", "alan_top", 360, 472},
+    {"kdvtutar_left", "kdvtutar_top", 384, 368},
+    {"aratoplam_left", "aratoplam_top", 376, 288},
+    {"aciklama1_left", "aciklama1_top", 664, 128},
+    {"aciklama2_left", "aciklama2_top", 664, 152},
+    {"aciklama3_left", "aciklama3_top", 664, 176},
 };
 
-const QStringList RightsText1 = {"yetki",    "abone",    "satis",    "rapor",
+const QStringList RightsText1 = {"yetki",    "abone",    "satis",       "rapor",
                                  "stok",     "fatura",   "gelir_gider", "personel",
-                                 "urun_sil", "stok_sil", "satis_sil", "tahsilat"};
-const QStringList RightsText5 = {
-    "urun",         "gelir_gider_sil", "sonbakiye",  "arayan_sil",  "ana_aboneler",
-    "abone_duzenle", "ozellestir",     "musteri",    "abone_rapor", "tedarikci",
-    "almayan",      "hic",             "vade",       "borc",        "dolu",
-    "emanet",       "tum_abone",       "ayarlar",    "genel_ayar",  "mahalle_ayar",
-    "grup_ayar",    "hesap_ayar",      "gelir_ayar", "sms_ayar",    "ana_satis",
-    "verildi",      "duzenle",         "satis_rapor", "genel",      "etiket",
-    "ana_urun",     "depo",            "fatura_ara", "kasa_ana"};
+                                 "urun_sil", "stok_sil", "satis_sil",   "tahsilat"};
+const QStringList RightsText5 = {"urun",         "gelir_gider_sil",
+                                 "sonbakiye",    "arayan_sil",
+                                 "ana_aboneler", "abone_duzenle",
+                                 "ozellestir",   "musteri",
+                                 "abone_rapor",  "tedarikci",
+                                 "almayan",      "hic",
+                                 "vade",         "borc",
+                                 "dolu",         "emanet",
+                                 "tum_abone",    "ayarlar",
+                                 "genel_ayar",   "mahalle_ayar",
+                                 "grup_ayar",    "hesap_ayar",
+                                 "gelir_ayar",   "sms_ayar",
+                                 "ana_satis",    "verildi",
+                                 "duzenle",      "satis_rapor",
+                                 "genel",        "etiket",
+                                 "ana_urun",     "depo",
+                                 "fatura_ara",   "kasa_ana"};
 
 std::vector<Schema::Table> buildTables()
 {
@@ -91,19 +113,35 @@ std::vector<Schema::Table> buildTables()
 
     // Subscribers, calls, users, settings, report parameters.
     {
-        auto c = cols({"abone_no:P",      "adi:T30",        "soyadi:T30",    "adi2:T25",
-                       "soyadi2:T25",     "firma_adi:T250", "ilgili:T30",    "meslek:T30",
-                       "vergidr:T20",     "vergino:T20",    "il:T20",        "ilce:T20",
-                       "mahalle:T25",     "cadde:T25",      "sokak:T255",    "site_adi:T25",
-                       "apartman:T30",    "blok:T10",       "no1:T10",       "kat:T10",
-                       "abonelik:T10",    "no:T5",          "telefon:T11",   "cep_tel:T11",
-                       "telefon2:T11"});
+        auto c =
+            cols({"abone_no:P",     "adi:T30",      "soyadi:T30",  "adi2:T25",    "soyadi2:T25",
+                  "firma_adi:T250", "ilgili:T30",   "meslek:T30",  "vergidr:T20", "vergino:T20",
+                  "il:T20",         "ilce:T20",     "mahalle:T25", "cadde:T25",   "sokak:T255",
+                  "site_adi:T25",   "apartman:T30", "blok:T10",    "no1:T10",     "kat:T10",
+                  "abonelik:T10",   "no:T5",        "telefon:T11", "cep_tel:T11", "telefon2:T11"});
         add(c, series(QStringLiteral("telefon"), 3, 10, QStringLiteral("T15")));
-        add(c, cols({"grup:T15", "ozel_kod:I", "vade:I", "yol:I", "alt_yol:I", "aciklama:T255",
-                     "sonbakiye:R=0", "tarih:D", "aktif:T1='1'", "web:T1", "bayi_kodu:T50",
-                     "hesap_adi:T20", "urun_adi:T20", "miktar:I", "o_sekli:T15", "kdv:T5",
-                     "alinan_damacana:T100", "alinan_damacana_tarih:D", "emanet:T130",
-                     "tup_cinsi:T6", "boyutu:T25", "esentiyon:T10"}));
+        add(c, cols({"grup:T15",
+                     "ozel_kod:I",
+                     "vade:I",
+                     "yol:I",
+                     "alt_yol:I",
+                     "aciklama:T255",
+                     "sonbakiye:R=0",
+                     "tarih:D",
+                     "aktif:T1='1'",
+                     "web:T1",
+                     "bayi_kodu:T50",
+                     "hesap_adi:T20",
+                     "urun_adi:T20",
+                     "miktar:I",
+                     "o_sekli:T15",
+                     "kdv:T5",
+                     "alinan_damacana:T100",
+                     "alinan_damacana_tarih:D",
+                     "emanet:T130",
+                     "tup_cinsi:T6",
+                     "boyutu:T25",
+                     "esentiyon:T10"}));
         t.push_back({QStringLiteral("abone"), c});
     }
     {
@@ -117,9 +155,9 @@ std::vector<Schema::Table> buildTables()
                          QString::number(widths[size_t(i)])});
         t.push_back({QStringLiteral("abone_grid"), c});
     }
-    t.push_back({QStringLiteral("arayanlar"),
-                 cols({"Kimlik:K", "adi:T", "tel:T", "zaman:T", "saat:T", "abone_no:T",
-                       "kayit:T", "kacinci:T"})});
+    t.push_back(
+        {QStringLiteral("arayanlar"), cols({"Kimlik:K", "adi:T", "tel:T", "zaman:T", "saat:T",
+                                            "abone_no:T", "kayit:T", "kacinci:T"})});
     {
         // Passwords are stored as Argon2id hash strings, which need more than 25 characters.
         auto c = cols({"sira_no:K", "kullanici_adi:T25", "sifre:T255", "adi_soyadi:T50"});
@@ -128,62 +166,61 @@ std::vector<Schema::Table> buildTables()
         add(c, named(RightsText5, QStringLiteral("T5")));
         t.push_back({QStringLiteral("kullanicilar"), c});
     }
-    t.push_back({QStringLiteral("admin"),
-                 cols({"id:K",
-                       "abone_no:T5",
-                       "adi:T15",
-                       "soyadi:T25",
-                       "grup:T25",
-                       "mahalle:T25",
-                       "masa:T5",
-                       "dukkan:T5",
-                       "diger:T5",
-                       "masa_yazi:T10",
-                       "dukkan_yazi:T10",
-                       "diger_yazi:T10",
-                       "alankodu:I",
-                       "cid:T5",
-                       "cid_seviye:I",
-                       "mail_kullanici:T30",
-                       "mail_sifre:T30",
-                       "mail_pop3:T30",
-                       "sayac:I",
-                       "bayi_kodu:T30",
-                       "bayi_adi:T40",
-                       "bayi_tel:T15",
-                       "bayi_il:T40",
-                       "bayi_ilce:T40",
-                       "bayi_yetkili:T40",
-                       "alan1:T50",
-                       "alan2:T50",
-                       "alan3:T50",
-                       "alan4:T50",
-                       "alan5:T5",
-                       "faks:T10",
-                       "test:T10",
-                       "alinan:T10",
-                       "siparis_fisi:T10",
-                       "hesap_adi:T20",
-                       "urun_adi:T20",
-                       "miktar:I",
-                       "sms_at:T5",
-                       "abone_sil:T2",
-                       "tek_satis:T5",
-                       "sms_port:T5",
-                       "font:T5",
-                       "yedek:T5",
-                       "bekleme_suresi:T5",
-                       "web:T5",
-                       "g_id:T1",
-                       "prg_adi:T30",
-                       "arama_renk:T5",
-                       "sf_yazici:T100",
-                       "barkod:T5",
-                       "sms_kytsz:T5",
-                       "g_kontrol:T5",
-                       "internet_kullanici:T15",
-                       "internet_sifre:T10",
-                       "internet_otomatik:B=0"})});
+    t.push_back({QStringLiteral("admin"), cols({"id:K",
+                                                "abone_no:T5",
+                                                "adi:T15",
+                                                "soyadi:T25",
+                                                "grup:T25",
+                                                "mahalle:T25",
+                                                "masa:T5",
+                                                "dukkan:T5",
+                                                "diger:T5",
+                                                "masa_yazi:T10",
+                                                "dukkan_yazi:T10",
+                                                "diger_yazi:T10",
+                                                "alankodu:I",
+                                                "cid:T5",
+                                                "cid_seviye:I",
+                                                "mail_kullanici:T30",
+                                                "mail_sifre:T30",
+                                                "mail_pop3:T30",
+                                                "sayac:I",
+                                                "bayi_kodu:T30",
+                                                "bayi_adi:T40",
+                                                "bayi_tel:T15",
+                                                "bayi_il:T40",
+                                                "bayi_ilce:T40",
+                                                "bayi_yetkili:T40",
+                                                "alan1:T50",
+                                                "alan2:T50",
+                                                "alan3:T50",
+                                                "alan4:T50",
+                                                "alan5:T5",
+                                                "faks:T10",
+                                                "test:T10",
+                                                "alinan:T10",
+                                                "siparis_fisi:T10",
+                                                "hesap_adi:T20",
+                                                "urun_adi:T20",
+                                                "miktar:I",
+                                                "sms_at:T5",
+                                                "abone_sil:T2",
+                                                "tek_satis:T5",
+                                                "sms_port:T5",
+                                                "font:T5",
+                                                "yedek:T5",
+                                                "bekleme_suresi:T5",
+                                                "web:T5",
+                                                "g_id:T1",
+                                                "prg_adi:T30",
+                                                "arama_renk:T5",
+                                                "sf_yazici:T100",
+                                                "barkod:T5",
+                                                "sms_kytsz:T5",
+                                                "g_kontrol:T5",
+                                                "internet_kullanici:T15",
+                                                "internet_sifre:T10",
+                                                "internet_otomatik:B=0"})});
     // A Linux port setting may be a device path, longer than the two digits of a COM number.
     t.push_back({QStringLiteral("modem"),
                  cols({"sira_no:K", "port:T100", "durum:T1", "port2:T100", "durum2:T1"})});
@@ -198,58 +235,61 @@ std::vector<Schema::Table> buildTables()
 
     // Sales, products, stock, deposits.
     t.push_back({QStringLiteral("satislar"),
-                 cols({"satis_no:K",     "abone_no:I",     "tarih:D",         "saati:T5",
-                       "gelis_saati:T5", "cikis_saati:T5", "urun:T50",        "miktar:R",
-                       "birim:T15",      "birim_fiyati:R", "tutar:R",         "el_iskontosu:R",
-                       "kdv_tutar:R",    "alinan:R",       "kalan:R",         "iskonto:R",
-                       "kdv_orani:R",    "emanet:T50",     "emanet_miktar:I", "teslim_eden:T25",
-                       "odeme_sekli:T10", "verildi:T1='H'", "durum:T5",       "adi:T150",
-                       "soyadi:T30",     "grup:T20",       "aciklama:T100",   "irsaliye_no:T15",
-                       "fatura_no:T10",  "fis_no:T10",     "alan1:T20",       "masa:T3",
-                       "web:T1",         "Int_SatisID:I",  "hesap_adi:T50",   "bayi_kodu:T50",
+                 cols({"satis_no:K",        "abone_no:I",      "tarih:D",
+                       "saati:T5",          "gelis_saati:T5",  "cikis_saati:T5",
+                       "urun:T50",          "miktar:R",        "birim:T15",
+                       "birim_fiyati:R",    "tutar:R",         "el_iskontosu:R",
+                       "kdv_tutar:R",       "alinan:R",        "kalan:R",
+                       "iskonto:R",         "kdv_orani:R",     "emanet:T50",
+                       "emanet_miktar:I",   "teslim_eden:T25", "odeme_sekli:T10",
+                       "verildi:T1='H'",    "durum:T5",        "adi:T150",
+                       "soyadi:T30",        "grup:T20",        "aciklama:T100",
+                       "irsaliye_no:T15",   "fatura_no:T10",   "fis_no:T10",
+                       "alan1:T20",         "masa:T3",         "web:T1",
+                       "Int_SatisID:I",     "hesap_adi:T50",   "bayi_kodu:T50",
                        "silinen_tarih:T10", "eski_aboneno:T10"})});
     t.push_back({QStringLiteral("silinenler"),
-                 cols({"satis_no:K",     "g_satis_no:I",   "abone_no:I",    "tarih:D",
-                       "urun:T30",       "miktar:R",       "tutar:R",       "alinan:R",
-                       "iskonto:R",      "kdv_orani:R",    "kdv_tutar:R",   "el_iskontosu:R",
-                       "birim_fiyati:R", "kalan:R",        "aciklama:T25",  "teslim_eden:T25",
-                       "verildi:T1",     "emanet:T50",     "emanet_miktar:I", "birim:T15",
-                       "fatura_no:T10",  "irsaliye_no:T15", "adi:T20",      "soyadi:T30",
-                       "grup:T20",       "saati:T5",       "masa:T3",       "web:T5"})});
+                 cols({"satis_no:K",     "g_satis_no:I",    "abone_no:I",      "tarih:D",
+                       "urun:T30",       "miktar:R",        "tutar:R",         "alinan:R",
+                       "iskonto:R",      "kdv_orani:R",     "kdv_tutar:R",     "el_iskontosu:R",
+                       "birim_fiyati:R", "kalan:R",         "aciklama:T25",    "teslim_eden:T25",
+                       "verildi:T1",     "emanet:T50",      "emanet_miktar:I", "birim:T15",
+                       "fatura_no:T10",  "irsaliye_no:T15", "adi:T20",         "soyadi:T30",
+                       "grup:T20",       "saati:T5",        "masa:T3",         "web:T5"})});
     t.push_back({QStringLiteral("urunler"),
                  cols({"id:K", "urun_adi:T50", "fiyati:R=0", "kdv_orani:R=0", "alis_fiyati:R=0",
                        "alis_kdvsi:R=0", "birim:T15", "stok_durumu:R=0", "son_adet:I=0",
                        "bos_urun:T50", "barkod:T30", "koli_adet:I", "web:T5", "bayi_kodu:T50"})});
     t.push_back({QStringLiteral("dolum"),
                  cols({"id:K", "tarih:D", "urun_adi:T30", "sayi:R", "bos:I", "alis_fiyati:R",
-                       "kdv:I", "tutar:R", "irsaliye_no:T10", "irsaliye_tarihi:D",
-                       "fatura_no:T10", "fatura_tarihi:D", "abone_no:I", "firma_adi:T150"})});
+                       "kdv:I", "tutar:R", "irsaliye_no:T10", "irsaliye_tarihi:D", "fatura_no:T10",
+                       "fatura_tarihi:D", "abone_no:I", "firma_adi:T150"})});
     t.push_back({QStringLiteral("urun_miktar"),
                  cols({"id:I", "urun_adi:T20", "miktar:R", "bos:I", "alis_fiyati:R", "kdv:I"})});
-    t.push_back({QStringLiteral("depo_urunler"),
-                 cols({"hesap_adi:T25", "urun_adi:T50", "barkod:T30", "birim:T15",
-                       "stok_durumu:R=0"})});
-    t.push_back({QStringLiteral("depo_aktarim"),
-                 cols({"tarih:T10", "saat:T5", "urun_adi:T50", "miktar:T20", "birim:T15",
-                       "gelen_depo:T25", "giden_depo:T25"})});
+    t.push_back(
+        {QStringLiteral("depo_urunler"),
+         cols({"hesap_adi:T25", "urun_adi:T50", "barkod:T30", "birim:T15", "stok_durumu:R=0"})});
+    t.push_back(
+        {QStringLiteral("depo_aktarim"), cols({"tarih:T10", "saat:T5", "urun_adi:T50", "miktar:T20",
+                                               "birim:T15", "gelen_depo:T25", "giden_depo:T25"})});
     t.push_back({QStringLiteral("birim"), cols({"birim:T15"})});
-    t.push_back({QStringLiteral("iskonto"),
-                 cols({"id:K", "urun_adi:T50", "grup_adi:T25", "fiyat:T5"})});
+    t.push_back(
+        {QStringLiteral("iskonto"), cols({"id:K", "urun_adi:T50", "grup_adi:T25", "fiyat:T5"})});
     t.push_back({QStringLiteral("urun_iskonto"),
                  cols({"abone_no:I", "urun_adi:T50", "net_fiyat:R", "fiyat:T10"})});
-    t.push_back({QStringLiteral("emanet"),
-                 cols({"id:K", "abone_no:I", "malzeme:T30", "adet:I", "durum:T10", "Tarih:D",
-                       "satis_id:I", "fiyat:R"})});
-    t.push_back({QStringLiteral("teslim_eden"),
-                 cols({"personel_no:K", "adi_soyadi:T60", "adres:T150", "telefon:T11",
-                       "cep_tel:T11", "maas:R", "ise_baslama:D", "sigorta_no:T13",
-                       "dogum_tarihi:D"})});
+    t.push_back(
+        {QStringLiteral("emanet"), cols({"id:K", "abone_no:I", "malzeme:T30", "adet:I", "durum:T10",
+                                         "Tarih:D", "satis_id:I", "fiyat:R"})});
+    t.push_back(
+        {QStringLiteral("teslim_eden"),
+         cols({"personel_no:K", "adi_soyadi:T60", "adres:T150", "telefon:T11", "cep_tel:T11",
+               "maas:R", "ise_baslama:D", "sigorta_no:T13", "dogum_tarihi:D"})});
 
     // Finance, invoices, messaging, tasks, complaints.
-    const auto cash = cols({"tarih:D", "islem_tarihi:D", "hesap_adi:T25", "ana_kategori:T35",
-                            "kategori:T50", "gelir:R", "gider:R", "tutar:R", "cins:T3",
-                            "odeme_sekli:T10", "aciklama:T50", "abone_no:I", "firma_adi:T100",
-                            "virmanno:T14"});
+    const auto cash =
+        cols({"tarih:D", "islem_tarihi:D", "hesap_adi:T25", "ana_kategori:T35", "kategori:T50",
+              "gelir:R", "gider:R", "tutar:R", "cins:T3", "odeme_sekli:T10", "aciklama:T50",
+              "abone_no:I", "firma_adi:T100", "virmanno:T14"});
     {
         auto c = cols({"sira_no:K"});
         add(c, cash);
@@ -259,26 +299,27 @@ std::vector<Schema::Table> buildTables()
         t.push_back({QStringLiteral("gelir_gider_rapor"), r});
     }
     t.push_back({QStringLiteral("hesaplar"),
-                 cols({"hesap_no:K", "hesap_adi:T25", "cins:T3", "odeme_yeri:T5",
-                       "ana_depo:B=0", "renk:T20", "ceptel:T15"})});
+                 cols({"hesap_no:K", "hesap_adi:T25", "cins:T3", "odeme_yeri:T5", "ana_depo:B=0",
+                       "renk:T20", "ceptel:T15"})});
     t.push_back({QStringLiteral("kategori_ana"), cols({"sira_no:K", "kategori_adi:T35"})});
-    t.push_back({QStringLiteral("kategori"),
-                 cols({"sira_no:K", "kategori_adi:T50", "ana_sira_no:I"})});
+    t.push_back(
+        {QStringLiteral("kategori"), cols({"sira_no:K", "kategori_adi:T50", "ana_sira_no:I"})});
     t.push_back({QStringLiteral("odeme_sekli"), cols({"odeme_sekli:T10"})});
     t.push_back({QStringLiteral("cari"),
                  cols({"abone_no:I", "borc:R", "alacak:R", "aciklama:T100", "tarih:D"})});
     t.push_back({QStringLiteral("cek_senet"),
-                 cols({"sira_no:K", "islem_tarihi:T10", "vade_tarihi:T10", "cinsi:T10",
-                       "turu:T20", "durum:T30", "evrak_no:T30", "tutar:R", "banka_adi:T50",
-                       "banka_sube:T50", "hesap_no:T30", "cirolu:T5", "ciro_edilen:T50",
-                       "ciro_eden:T50", "kesideci:T50", "aciklama:T255"})});
+                 cols({"sira_no:K", "islem_tarihi:T10", "vade_tarihi:T10", "cinsi:T10", "turu:T20",
+                       "durum:T30", "evrak_no:T30", "tutar:R", "banka_adi:T50", "banka_sube:T50",
+                       "hesap_no:T30", "cirolu:T5", "ciro_edilen:T50", "ciro_eden:T50",
+                       "kesideci:T50", "aciklama:T255"})});
     t.push_back({QStringLiteral("durumlar"), cols({"durum:T30"})});
-    t.push_back({QStringLiteral("faturalar"),
-                 cols({"sira_no:K", "fatura_no:T10", "abone_no:I", "firma_adi:T250",
-                       "adres:T255", "il:T50", "vd:T50", "vno:T20", "irno:T15",
-                       "fatura_tarih:T10", "saat:T5", "sevk_tarih:T10", "eden:T50", "alan:T50",
-                       "tutar:T20", "iskonto:T20", "kdv:T20", "toplam:T20", "aciklama1:T5",
-                       "aciklama2:T5", "aciklama3:T5", "iptal:B=0"})});
+    t.push_back(
+        {QStringLiteral("faturalar"),
+         cols({"sira_no:K",    "fatura_no:T10",  "abone_no:I", "firma_adi:T250", "adres:T255",
+               "il:T50",       "vd:T50",         "vno:T20",    "irno:T15",       "fatura_tarih:T10",
+               "saat:T5",      "sevk_tarih:T10", "eden:T50",   "alan:T50",       "tutar:T20",
+               "iskonto:T20",  "kdv:T20",        "toplam:T20", "aciklama1:T5",   "aciklama2:T5",
+               "aciklama3:T5", "iptal:B=0"})});
     t.push_back({QStringLiteral("faturalar_detay"),
                  cols({"fatura_no:T10", "urun:T50", "miktar:R", "birim:T15", "birim_fiyat:R",
                        "tutar:R", "kdv:T5", "el_iskontosu:T10", "isk_tutar:R"})});
@@ -300,10 +341,10 @@ std::vector<Schema::Table> buildTables()
                        "sms_tipi:B=0", "sms_onodeme:B=0"})});
     t.push_back({QStringLiteral("giden_sms"),
                  cols({"sira_no:K", "numara:T20", "mesaj:M", "tarih:T10", "id:T50"})});
-    t.push_back({QStringLiteral("hazir_mesaj"),
-                 cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
-    t.push_back({QStringLiteral("mesajlar"),
-                 cols({"sira_no:K", "mesaj_no:I", "tarih:T20", "mesaj:M"})});
+    t.push_back(
+        {QStringLiteral("hazir_mesaj"), cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
+    t.push_back(
+        {QStringLiteral("mesajlar"), cols({"sira_no:K", "mesaj_no:I", "tarih:T20", "mesaj:M"})});
     t.push_back({QStringLiteral("gorevler"),
                  cols({"konu:T100", "tarih:T10", "saat:T5", "aciklama:M", "durum:T1"})});
     t.push_back({QStringLiteral("sikayet_tanimlama"), cols({"sikayet:T50"})});
@@ -311,8 +352,8 @@ std::vector<Schema::Table> buildTables()
     {
         auto c = cols({"sira_no:K", "abone_no:I", "tarih:D"});
         for (int i = 1; i <= 30; ++i)
-            c.push_back({QStringLiteral("sikayet%1").arg(i), QStringLiteral("B"),
-                         QStringLiteral("0")});
+            c.push_back(
+                {QStringLiteral("sikayet%1").arg(i), QStringLiteral("B"), QStringLiteral("0")});
         add(c, cols({"web:T1"}));
         t.push_back({QStringLiteral("sikayet_abone"), c});
     }
@@ -327,7 +368,8 @@ QString columnType(const QString &type, Sql::Dialect d)
         return lite ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
                     : QStringLiteral("INT NOT NULL AUTO_INCREMENT PRIMARY KEY");
     if (k == QLatin1Char('P'))
-        return lite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("INT NOT NULL PRIMARY KEY");
+        return lite ? QStringLiteral("INTEGER PRIMARY KEY")
+                    : QStringLiteral("INT NOT NULL PRIMARY KEY");
     if (k == QLatin1Char('I'))
         return QStringLiteral("INTEGER");
     if (k == QLatin1Char('R'))
@@ -347,15 +389,16 @@ QString columnType(const QString &type, Sql::Dialect d)
 
 const QStringList &Schema::gridColumns()
 {
-    static const QStringList c = {"abone_no", "adi",     "soyadi", "firma_adi", "telefon",  "mahalle",
-                                  "cadde",    "site_adi", "blok",  "sokak",     "apartman", "no1",
-                                  "abonelik", "kat",     "grup",   "sonbakiye"};
+    static const QStringList c = {
+        "abone_no", "adi",   "soyadi",   "firma_adi", "telefon",  "mahalle", "cadde", "site_adi",
+        "blok",     "sokak", "apartman", "no1",       "abonelik", "kat",     "grup",  "sonbakiye"};
     return c;
 }
 
 const std::vector<int> &Schema::gridDefaultWidths()
 {
-    static const std::vector<int> w = {37, 95, 95, 100, 70, 67, 86, 62, 54, 42, 63, 33, 34, 35, 60, 80};
+    static const std::vector<int> w = {37, 95, 95, 100, 70, 67, 86, 62,
+                                       54, 42, 63, 33,  34, 35, 60, 80};
     return w;
 }
 
@@ -395,8 +438,9 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
         phones << QStringLiteral("telefon%1").arg(i);
     for (const QString &p : phones)
         s << QStringLiteral("CREATE INDEX `ix_abone_%1` ON `abone` (`%1`)%2")
-                 .arg(p, dialect == Sql::Dialect::SQLite ? QStringLiteral(" WHERE `%1` <> ''").arg(p)
-                                                         : QString());
+                 .arg(p, dialect == Sql::Dialect::SQLite
+                             ? QStringLiteral(" WHERE `%1` <> ''").arg(p)
+                             : QString());
     s << QStringLiteral("CREATE INDEX `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
       << QStringLiteral("CREATE INDEX `ix_abone_soyadi` ON `abone` (`soyadi`)")
       << QStringLiteral("CREATE INDEX `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
@@ -405,19 +449,24 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
       << QStringLiteral("CREATE INDEX `ix_satislar_abone` ON `satislar` (`abone_no`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_silinenler_g` ON `silinenler` (`g_satis_no`)")
       << QStringLiteral("CREATE UNIQUE INDEX `ux_urunler_adi` ON `urunler` (`urun_adi`)")
-      << QStringLiteral("CREATE UNIQUE INDEX `ux_depo_urunler` ON `depo_urunler` (`hesap_adi`, `urun_adi`)")
+      << QStringLiteral(
+             "CREATE UNIQUE INDEX `ux_depo_urunler` ON `depo_urunler` (`hesap_adi`, `urun_adi`)")
       << QStringLiteral("CREATE INDEX `ix_iskonto` ON `iskonto` (`urun_adi`, `grup_adi`)")
       << QStringLiteral("CREATE INDEX `ix_urun_iskonto` ON `urun_iskonto` (`abone_no`, `urun_adi`)")
       << QStringLiteral("CREATE INDEX `ix_emanet_abone` ON `emanet` (`abone_no`, `Tarih`)")
       << QStringLiteral("CREATE INDEX `ix_emanet_satis` ON `emanet` (`satis_id`)")
       << QStringLiteral("CREATE INDEX `ix_gelir_gider_gun` ON `gelir_gider` (`tarih`, `hesap_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
+      << QStringLiteral(
+             "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
       << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)");
     return s;
 }
 
-int Schema::currentVersion() { return 1; }
+int Schema::currentVersion()
+{
+    return 1;
+}
 
 int Schema::version(const QSqlDatabase &db)
 {
@@ -438,28 +487,34 @@ void Schema::seedOneRowTables(const QSqlDatabase &db)
 {
     // Quick-sale, numbering and display defaults a dealer expects out of the box: the caller's
     // card opens on every call, numbers are given automatically, font size 10.
+    Sql::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO admin (abone_no, adi, cid, cid_seviye, miktar, sms_at, abone_sil, "
+            "tek_satis, "
+            "font, yedek, bekleme_suresi, arama_renk, barkod, sms_kytsz, g_kontrol, alinan, test, "
+            "internet_otomatik, sf_yazici) VALUES ('0', '1', 'False', 50, 1, 'False', '1', "
+            "'False', "
+            "'10', 'False', '5', 'True', 'False', 'True', 'False', 'False', '', 0, '')"));
     Sql::exec(db, QStringLiteral(
-        "INSERT INTO admin (abone_no, adi, cid, cid_seviye, miktar, sms_at, abone_sil, tek_satis, "
-        "font, yedek, bekleme_suresi, arama_renk, barkod, sms_kytsz, g_kontrol, alinan, test, "
-        "internet_otomatik, sf_yazici) VALUES ('0', '1', 'False', 50, 1, 'False', '1', 'False', "
-        "'10', 'False', '5', 'True', 'False', 'True', 'False', 'False', '', 0, '')"));
-    Sql::exec(db, QStringLiteral(
-        "INSERT INTO modem (port, durum, port2, durum2) VALUES ('1', '0', '', '0')"));
+                      "INSERT INTO modem (port, durum, port2, durum2) VALUES ('1', '0', '', '0')"));
     Sql::exec(db, QStringLiteral("INSERT INTO abone_grid DEFAULT VALUES"));
     // A new database has no old order lines, so the one-time data patch has nothing to do.
     Sql::exec(db, QStringLiteral(
-        "INSERT INTO rapor (abone_no, detay, yama) VALUES ('-1', 'False', '2')"));
+                      "INSERT INTO rapor (abone_no, detay, yama) VALUES ('-1', 'False', '2')"));
     Sql::exec(db, QStringLiteral("INSERT INTO fatura_dizayn DEFAULT VALUES"));
-    Sql::exec(db, QStringLiteral(
-        "INSERT INTO sms_ayari (kullanici, sifre, kanal_kodu, organizator, sms_tipi, sms_onodeme) "
-        "VALUES ('', '', '', '', 0, 0)"));
+    Sql::exec(db, QStringLiteral("INSERT INTO sms_ayari (kullanici, sifre, kanal_kodu, "
+                                 "organizator, sms_tipi, sms_onodeme) "
+                                 "VALUES ('', '', '', '', 0, 0)"));
     // The payment types the program itself writes and tests, the pseudo-subscriber's group,
     // and the cheque states that come with the database.
-    Sql::exec(db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES ('Nakit'), ('Veresiye')"));
+    Sql::exec(
+        db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES ('Nakit'), ('Veresiye')"));
     Sql::exec(db, QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ev')"));
-    Sql::exec(db, QStringLiteral(
-        "INSERT INTO durumlar (durum) VALUES ('Portföyde'), ('Tahsil Edildi'), ('Ödendi'), "
-        "('Ciro Edildi'), ('Bankaya Verildi'), ('Karşılıksız'), ('İade Edildi')"));
+    Sql::exec(
+        db, QStringLiteral(
+                "INSERT INTO durumlar (durum) VALUES ('Portföyde'), ('Tahsil Edildi'), ('Ödendi'), "
+                "('Ciro Edildi'), ('Bankaya Verildi'), ('Karşılıksız'), ('İade Edildi')"));
 }
 
 void Schema::migrate(const QSqlDatabase &db)
@@ -469,8 +524,9 @@ void Schema::migrate(const QSqlDatabase &db)
         return;
     if (v > currentVersion())
         throw DbError(QStringLiteral(
-            "Veritabanı bu programdan daha yeni bir sürümle oluşturulmuş (sürüm %1). "
-            "Lütfen programı güncelleyin.").arg(v));
+                          "Veritabanı bu programdan daha yeni bir sürümle oluşturulmuş (sürüm %1). "
+                          "Lütfen programı güncelleyin.")
+                          .arg(v));
     Transaction tx(db);
     if (v == 0)
         createAll(db);

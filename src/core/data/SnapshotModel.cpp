@@ -42,8 +42,8 @@ void SnapshotModel::clear()
     endResetModel();
 }
 
-void SnapshotModel::insertSorted(QSqlQuery &q,
-                                 const std::function<bool(const QVariantList &, const QVariantList &)> &before)
+void SnapshotModel::insertSorted(
+    QSqlQuery &q, const std::function<bool(const QVariantList &, const QVariantList &)> &before)
 {
     const QList<QVariantList> rows = readAll(q, int(m_columns.size()));
     for (const QVariantList &r : rows) {

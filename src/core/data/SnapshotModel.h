@@ -23,8 +23,9 @@ public:
     void clear();
     // Inserts each row of an executed query where `before` says it belongs: the first row r
     // for which before(new, r) holds, else at the end.
-    void insertSorted(QSqlQuery &query,
-                      const std::function<bool(const QVariantList &, const QVariantList &)> &before);
+    void
+    insertSorted(QSqlQuery &query,
+                 const std::function<bool(const QVariantList &, const QVariantList &)> &before);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

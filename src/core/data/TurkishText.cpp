@@ -20,19 +20,32 @@ QString upper(const QString &text)
 static QChar plain(QChar c)
 {
     switch (c.unicode()) {
-    case u'ö': return QChar(u'o');
-    case u'Ö': return QChar(u'O');
-    case u'ğ': return QChar(u'g');
-    case u'Ğ': return QChar(u'G');
-    case u'ü': return QChar(u'u');
-    case u'Ü': return QChar(u'U');
-    case u'ş': return QChar(u's');
-    case u'Ş': return QChar(u'S');
-    case u'ı': return QChar(u'i');
-    case u'İ': return QChar(u'I');
-    case u'ç': return QChar(u'c');
-    case u'Ç': return QChar(u'C');
-    default: return c;
+    case u'ö':
+        return QChar(u'o');
+    case u'Ö':
+        return QChar(u'O');
+    case u'ğ':
+        return QChar(u'g');
+    case u'Ğ':
+        return QChar(u'G');
+    case u'ü':
+        return QChar(u'u');
+    case u'Ü':
+        return QChar(u'U');
+    case u'ş':
+        return QChar(u's');
+    case u'Ş':
+        return QChar(u'S');
+    case u'ı':
+        return QChar(u'i');
+    case u'İ':
+        return QChar(u'I');
+    case u'ç':
+        return QChar(u'c');
+    case u'Ç':
+        return QChar(u'C');
+    default:
+        return c;
     }
 }
 

@@ -49,8 +49,8 @@ TMainForm::TMainForm(DM &dm, QWidget *parent) : QMainWindow(parent), m_dm(dm)
 void TMainForm::callsChanged()
 {
     SnapshotModel *m = m_dm.Q_arayanlar();
-    static const char *const titles[] = {"Kimlik", "Adı Soyadı", "Telefon", "Tarih", "Saat",
-                                         "Abone No", "Kayıt", "Kaçıncı"};
+    static const char *const titles[] = {"Kimlik", "Adı Soyadı", "Telefon", "Tarih",
+                                         "Saat",   "Abone No",   "Kayıt",   "Kaçıncı"};
     for (int i = 0; i < m->columnCount() && i < 8; ++i)
         m->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titles[i]));
     for (int hidden : {0, 3, 6}) // id, the day (always today), the device mark
