@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace zozir {
+
+class DM;
+class SnapshotModel;
+
+// The logged-in operator: the name typed at login and his `kullanicilar` row (`Q_kullanicilar`),
+// from which every command reads its right at the moment it starts.
+class Session : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Session(DM &dm, QObject *parent = nullptr);
+
+    // Checks the name and password. A clear-text password kept from an older database is
+    // accepted once and replaced by its hash. On success the row is loaded, the
+    // pseudo-subscriber 0 is ensured and true is answered.
+    bool login(const QString &name, const QString &password);
+
+    bool loggedIn() const { return !m_loginName.isEmpty(); }
+    QString loginName() const { return m_loginName; }
+    // The right column holds "1" in the loaded row. An unknown column is a programming error
+    // and answers false.
+    bool can(const QString &right) const;
+    // Re-points Q_kullanicilar to the remembered user (after the settings window closes and
+    // after a user is saved), so the rights in force are the current ones.
+    void reload();
+    SnapshotModel *Q_kullanicilar() const { return m_row; }
+
+    // A database without users asks for the first administrator, who gets every right.
+    bool hasUsers() const;
+    void createFirstAdministrator(const QString &name, const QString &password);
+
+    // Subscriber 0 "Kayıtlı Değil" present and reset; errors are ignored.
+    void ensurePseudoSubscriber();
+
+    // For tests and the screenshot tool: act as this user without a password.
+    void assume(const QString &name);
+
+signals:
+    void rightsChanged();
+
+private:
+    DM &m_dm;
+    QString m_loginName;
+    SnapshotModel *m_row;
+};
+
+} // namespace zozir
