@@ -6,21 +6,35 @@
 #include "data/DbError.h"
 #include "data/DemoData.h"
 #include "data/Messages.h"
+#include "data/Sql.h"
+#include "shell/AppContext.h"
+#include "shell/AppSettings.h"
 #include "shell/MessageBoxMessages.h"
+#include "shell/Provisioning.h"
+#include "shell/Session.h"
+#include "shell/TAboutBox.h"
 #include "shell/TMainForm.h"
+#include "shell/Tfrm_ayarlar.h"
+#include "shell/Tfrm_giris.h"
+#include "shell/Tfrm_ilk_kullanici.h"
+#include "shell/WindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <cstdio>
 
 using namespace zozir;
 
 static const char *const Usage =
-    "Kullanım: zozir [--db DOSYA] [--data KLASÖR] [--demo]\n"
-    "  --db DOSYA     veritabanı dosyası (ZOZIR_DB; varsayılan: veri klasöründe zurudu.db)\n"
-    "  --data KLASÖR  veri klasörü (ZOZIR_DATA; varsayılan: ~/.local/share/zozir)\n"
-    "  --demo         örnek verilerle yeni bir veritabanı oluşturur ve programı onunla açar\n";
+    "Kullanım: zozir [--db DOSYA] [--data KLASÖR] [--demo] [--screenshot KLASÖR]\n"
+    "  --db DOSYA          veritabanı dosyası (ZOZIR_DB; varsayılan: veri klasöründe zurudu.db)\n"
+    "  --data KLASÖR       veri klasörü (ZOZIR_DATA; varsayılan: ~/.local/share/zozir)\n"
+    "  --demo              örnek verilerle yeni bir veritabanı oluşturur ve programı onunla açar\n"
+    "  --screenshot KLASÖR ana pencere, giriş, hakkında ve ayarlar pencerelerinin resimlerini\n"
+    "                      PNG olarak yazar ve çıkar (ekran gerekmez)\n";
 
 static bool hasDisplay()
 {
@@ -57,6 +71,53 @@ static int createDemo(const QString &path)
     return 0;
 }
 
+static QString optionValue(const QStringList &args, const QString &name)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+// Renders the main windows to PNG files, as a dealer would see them.
+static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &windows, DM &dm,
+                       Session &session)
+{
+    QDir().mkpath(folder);
+    main.resize(1280, 800);
+    main.show();
+    main.applyLogin();
+    QApplication::processEvents();
+    bool ok = main.grab().save(folder + QStringLiteral("/ana_pencere.png"));
+
+    Tfrm_giris login(dm, session);
+    login.userName()->setText(session.loginName());
+    login.password()->setText(QStringLiteral("********"));
+    login.show();
+    QApplication::processEvents();
+    ok = login.grab().save(folder + QStringLiteral("/giris.png")) && ok;
+
+    if (auto *about = qobject_cast<TAboutBox *>(windows.window(QStringLiteral("TAboutBox")))) {
+        for (int page = 0; page < 2; ++page) {
+            about->pages()->setCurrentIndex(page);
+            about->show();
+            QApplication::processEvents();
+            ok =
+                about->grab().save(folder + QStringLiteral("/hakkinda_%1.png").arg(page + 1)) && ok;
+        }
+        about->hide();
+    }
+    if (auto *settings =
+            qobject_cast<Tfrm_ayarlar *>(windows.window(QStringLiteral("Tfrm_ayarlar")))) {
+        settings->applyRights();
+        settings->show();
+        QApplication::processEvents();
+        ok = settings->grab().save(folder + QStringLiteral("/ayarlar_kullanici.png")) && ok;
+        settings->hide();
+    }
+    std::printf("%s\n", ok ? qPrintable(QStringLiteral("Resimler yazıldı: ") + folder)
+                           : "Resimler yazılamadı.");
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     QStringList args;
@@ -66,16 +127,20 @@ int main(int argc, char **argv)
         std::fputs(Usage, stdout);
         return 0;
     }
-    QCoreApplication::setOrganizationName(QStringLiteral("Zozir"));
+    const QString shotFolder = optionValue(args, QStringLiteral("--screenshot"));
+    QCoreApplication::setOrganizationName(shotFolder.isEmpty() ? QStringLiteral("Zozir")
+                                                               : QStringLiteral("ZozirResim"));
     QCoreApplication::setApplicationName(QStringLiteral("zozir"));
     AppPaths::configure(args);
 
     if (args.contains(QStringLiteral("--demo"))) {
         QCoreApplication core(argc, argv);
         const int rc = createDemo(AppPaths::databasePath());
-        if (rc != 0 || !hasDisplay())
+        if (rc != 0 || (!hasDisplay() && shotFolder.isEmpty()))
             return rc;
     }
+    if (!shotFolder.isEmpty() && !hasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Ekran bulunamadı: Zozir bir masaüstü programıdır.\n"
@@ -85,6 +150,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // The start-up order: data module, main window, caller-ID devices, login, every other
+    // window. Devices are live while the login window is open.
     QApplication app(argc, argv);
     MessageBoxMessages boxes;
     Messages::install(&boxes);
@@ -95,18 +162,49 @@ int main(int argc, char **argv)
         Messages::instance().warning(QStringLiteral("Dikkat"), error);
         return 1;
     }
-
-    TMainForm mainForm(dm);
-    mainForm.showMaximized();
+    Session session(dm);
+    WindowRegistry windows;
+    TMainForm mainForm(dm, session, windows);
 
     CallerIntake intake(dm);
     CallerIdHost host(dm, intake, DeviceSettings::fromQSettings());
     host.initialise();
+    AppSettings::noteRunningVersion();
+
+    if (!shotFolder.isEmpty()) {
+        const QString admin =
+            Sql::scalar(dm.db(), QStringLiteral("SELECT kullanici_adi FROM kullanicilar "
+                                                "WHERE yetki = '1' ORDER BY sira_no LIMIT 1"))
+                .toString();
+        session.assume(admin);
+    } else {
+        if (Provisioning::import(dm) == Provisioning::Result::Unreadable)
+            qWarning("config.dll okunamadı; dosya yerinde bırakıldı.");
+        if (!session.hasUsers()) {
+            Tfrm_ilk_kullanici first(session);
+            if (first.exec() != QDialog::Accepted)
+                return 0;
+        } else {
+            Tfrm_giris login(dm, session);
+            if (login.exec() != QDialog::Accepted)
+                return 0; // "Çıkış"
+        }
+    }
+
+    AppContext context{dm, session, intake, host, mainForm, windows};
+    registerWindows(context);
+    windows.createAll(mainForm.mdiArea());
 
     const auto report = OfflineCallImport(dm, intake).run();
     if (!report.ok())
         Messages::instance().warning(QStringLiteral("Dikkat"), report.error);
 
+    if (!shotFolder.isEmpty()) {
+        const int rc = screenshots(shotFolder, mainForm, windows, dm, session);
+        Messages::install(nullptr);
+        return rc;
+    }
+    mainForm.showMaximized();
     const int rc = app.exec();
     Messages::install(nullptr);
     return rc;

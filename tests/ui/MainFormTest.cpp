@@ -4,7 +4,9 @@
 #include "data/DM.h"
 #include "data/Obscure.h"
 #include "data/Sql.h"
+#include "shell/Session.h"
 #include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -39,9 +41,10 @@ private Q_SLOTS:
     // The list of today's calls follows every call at once, newest on top.
     void callListFollowsCalls()
     {
-        TMainForm form(*dm);
+        Session session(*dm);
+        WindowRegistry windows;
+        TMainForm form(*dm, session, windows);
         form.show();
-        QVERIFY(form.windowTitle().endsWith(QStringLiteral(" - ÖZKARDEŞLER TÜP & SU")));
         QTableView *list = form.callList();
         QCOMPARE(list->model()->rowCount(), 0);
 

@@ -11,16 +11,20 @@
 
 namespace zozir {
 
-Session::Session(DM &dm, QObject *parent) : QObject(parent), m_dm(dm), m_row(new SnapshotModel(this)) {}
+Session::Session(DM &dm, QObject *parent)
+    : QObject(parent), m_dm(dm), m_row(new SnapshotModel(this))
+{
+}
 
 bool Session::login(const QString &name, const QString &password)
 {
     if (name.isEmpty())
         return false;
-    QSqlQuery q = Sql::exec(m_dm.db(),
-                            QStringLiteral("SELECT sira_no, sifre FROM kullanicilar WHERE kullanici_adi = ? "
-                                           "ORDER BY sira_no"),
-                            {name});
+    QSqlQuery q =
+        Sql::exec(m_dm.db(),
+                  QStringLiteral("SELECT sira_no, sifre FROM kullanicilar WHERE kullanici_adi = ? "
+                                 "ORDER BY sira_no"),
+                  {name});
     qint64 matched = -1;
     bool upgrade = false;
     while (q.next() && matched < 0) {
@@ -60,9 +64,11 @@ bool Session::can(const QString &right) const
 
 void Session::reload()
 {
-    QSqlQuery q = Sql::exec(m_dm.db(),
-                            QStringLiteral("SELECT * FROM kullanicilar WHERE kullanici_adi = ? ORDER BY sira_no LIMIT 1"),
-                            {m_loginName});
+    QSqlQuery q = Sql::exec(
+        m_dm.db(),
+        QStringLiteral(
+            "SELECT * FROM kullanicilar WHERE kullanici_adi = ? ORDER BY sira_no LIMIT 1"),
+        {m_loginName});
     m_row->load(q);
     emit rightsChanged();
 }
@@ -94,8 +100,9 @@ void Session::ensurePseudoSubscriber()
     try {
         const int changed = Sql::execCount(
             m_dm.db(),
-            QStringLiteral("UPDATE abone SET adi = 'Kayıtlı Değil', grup = 'Ev', aktif = '0', telefon = '', "
-                           "telefon2 = '', telefon3 = '', cep_tel = '' WHERE abone_no = 0"));
+            QStringLiteral(
+                "UPDATE abone SET adi = 'Kayıtlı Değil', grup = 'Ev', aktif = '0', telefon = '', "
+                "telefon2 = '', telefon3 = '', cep_tel = '' WHERE abone_no = 0"));
         if (changed == 0)
             Sql::exec(m_dm.db(), QStringLiteral("INSERT INTO abone (abone_no, adi, grup, aktif) "
                                                 "VALUES (0, 'Kayıtlı Değil', 'Ev', '0')"));

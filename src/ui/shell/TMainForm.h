@@ -1,32 +1,75 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
-class QMdiArea;
+class QAction;
 class QLabel;
+class QMdiArea;
 class QTableView;
+class QToolBar;
 
 namespace zozir {
 
 class DM;
+class Session;
+class UpdateCheck;
+class WindowRegistry;
 
-// The main frame: an MDI area for the program's windows and, until the call-and-sale window
-// arrives, a list of today's calls that follows every call as it comes in.
+// The main frame: an MDI area for the program's windows, the toolbar `ToolBar2` that opens the
+// subsystems (each command checks its right when it starts and does nothing without it), the
+// status bar `SBar`, and the exit procedure.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TMainForm(DM &dm, QWidget *parent = nullptr);
+    TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget *parent = nullptr);
+
     QMdiArea *mdiArea() const { return m_mdi; }
     QTableView *callList() const { return m_calls; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QAction *command(const QString &objectName) const;
+    QLabel *statusPanel(int i) const { return m_panels[i]; }
+
+    // Title "prg_adi [customer no-firm]" and the user's panel; after the login.
+    void applyLogin();
+    // The exit question and, on Evet, backup, companion call logger and the end of the run.
+    // Answers whether the program is ending.
+    bool exitProcedure();
+    void backupAndQuit();
+    void updateAndQuit();
+    void openSuggestionForm();
+    void openHelp();
+    void showAbout(int page);
+
+    // Where the end of the run goes (tests replace it).
+    std::function<void()> quit;
+
+signals:
+    void callWindowOpening(); // the record window hides its deleted-list buttons
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QAction *addCommand(const QString &name, const QString &caption, const QString &hint,
+                        const QString &right, std::function<void()> action);
+    bool backup(QStringList programArguments);
     void callsChanged();
+    void firstShow();
 
     DM &m_dm;
+    Session &m_session;
+    WindowRegistry &m_windows;
     QMdiArea *m_mdi;
+    QToolBar *m_toolBar;
     QTableView *m_calls;
     QLabel *m_count;
+    QLabel *m_panels[4];
+    UpdateCheck *m_update;
+    bool m_shown = false;
+    bool m_ending = false;
 };
 
 } // namespace zozir

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zozir {
+
+// The helper programs around the system (backup, update, device test, remote support, the
+// companion call logger) are commands configured in the program's settings, group
+// "programlar". They start detached, so the program keeps the focus; one that is not
+// configured or cannot start does nothing.
+class ProcessLauncher
+{
+public:
+    enum class Program { Backup, Update, DeviceTest, Support, CallLogger, Help };
+
+    static QString settingKey(Program p); // "programlar/yedek", ...
+    static QString command(Program p);
+    // Starts the configured command with the given arguments after its own.
+    static bool start(Program p, const QStringList &arguments = {});
+};
+
+} // namespace zozir

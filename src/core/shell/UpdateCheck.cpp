@@ -1,0 +1,80 @@
+#include "UpdateCheck.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+
+namespace zozir {
+
+UpdateCheck::Server UpdateCheck::fromSettings()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("guncelleme"));
+    Server v;
+    v.host = s.value(QStringLiteral("host")).toString();
+    v.port = s.value(QStringLiteral("port"), 3306).toInt();
+    v.database = s.value(QStringLiteral("veritabani")).toString();
+    v.user = s.value(QStringLiteral("kullanici")).toString();
+    v.password = s.value(QStringLiteral("sifre")).toString();
+    return v;
+}
+
+int UpdateCheck::newerReleases(const Server &server, const QString &installedVersion)
+{
+    if (!server.configured())
+        return -1;
+    const QString name =
+        QStringLiteral("guncelle_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    int result = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setPassword(server.password);
+        db.setConnectOptions(QStringLiteral(
+            "MYSQL_OPT_CONNECT_TIMEOUT=2;MYSQL_OPT_READ_TIMEOUT=2;MYSQL_OPT_WRITE_TIMEOUT=2"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral(
+                "SELECT COUNT(*) FROM guncellemeler_yeni WHERE program = ? AND surum > ?"));
+            q.addBindValue(QStringLiteral("vavov_uzo"));
+            q.addBindValue(installedVersion);
+            if (q.exec() && q.next())
+                result = q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+bool UpdateCheck::start(const Server &server, const QString &installedVersion)
+{
+    if (!server.configured())
+        return false;
+    // The answer is handed to the application's thread, where it is safe to ask whether this
+    // object still exists.
+    QThread *worker =
+        QThread::create([self = QPointer<UpdateCheck>(this), server, installedVersion] {
+            const int n = newerReleases(server, installedVersion);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, n] {
+                    if (self)
+                        emit self->finished(n);
+                },
+                Qt::QueuedConnection);
+        });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return true;
+}
+
+} // namespace zozir

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace zozir {
+
+// Asks the maker's update server (a MariaDB database configured in the settings group
+// "guncelleme": host, port, veritabani, kullanici, sifre) whether releases newer than the
+// installed one exist. It runs on a worker thread with its own connection and short
+// timeouts, so a dead or unconfigured server never holds up the start; errors say nothing.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    struct Server
+    {
+        QString host;
+        int port = 3306;
+        QString database;
+        QString user;
+        QString password;
+        bool configured() const { return !host.isEmpty() && !database.isEmpty(); }
+    };
+    static Server fromSettings();
+
+    explicit UpdateCheck(QObject *parent = nullptr) : QObject(parent) {}
+    // Starts the check; `finished` follows on this object's thread. Answers false (and emits
+    // nothing) when no server is configured.
+    bool start(const Server &server, const QString &installedVersion);
+    // The query itself, blocking; -1 when the server cannot be asked.
+    static int newerReleases(const Server &server, const QString &installedVersion);
+
+signals:
+    void finished(int newerReleases);
+};
+
+} // namespace zozir

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QTabWidget;
+
+namespace zozir {
+
+class DM;
+class Session;
+class UserPage;
+
+// "Ayarlar": the settings pages, each shown only to a user holding its right.
+class Tfrm_ayarlar : public QDialog
+{
+    Q_OBJECT
+public:
+    Tfrm_ayarlar(DM &dm, Session &session, QWidget *parent = nullptr);
+    QTabWidget *pages() const { return m_pages; }
+    UserPage *userPage() const { return m_users; }
+    // Adds a page gated by a right column (later settings pages join here).
+    void addPage(QWidget *page, const QString &caption, const QString &right);
+    void applyRights();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    Session &m_session;
+    QTabWidget *m_pages;
+    UserPage *m_users;
+    QStringList m_rights; // per page
+};
+
+} // namespace zozir

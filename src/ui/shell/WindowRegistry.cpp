@@ -1,0 +1,94 @@
+#include "WindowRegistry.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace zozir {
+
+void WindowRegistry::add(const QString &name, Placement placement, Factory factory)
+{
+    m_entries.push_back({name, placement, std::move(factory)});
+}
+
+void WindowRegistry::createAll(QMdiArea *area)
+{
+    for (Entry &e : m_entries) {
+        if (e.window)
+            continue;
+        e.window = e.factory();
+        m_created << e.name;
+        if (!e.window || e.placement == Placement::Hidden || !area)
+            continue;
+        QMdiSubWindow *sub = area->addSubWindow(e.window);
+        // Closing an MDI child hides it: windows live until the program ends.
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        e.frame = sub;
+        switch (e.placement) {
+        case Placement::MdiMaximised:
+            sub->showMaximized();
+            break;
+        case Placement::MdiMinimised:
+            sub->showMinimized();
+            break;
+        default:
+            sub->show();
+            break;
+        }
+    }
+}
+
+QWidget *WindowRegistry::window(const QString &name) const
+{
+    for (const Entry &e : m_entries)
+        if (e.name == name)
+            return e.window;
+    return nullptr;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out << e.name;
+    return out;
+}
+
+QStringList WindowRegistry::createdNames() const
+{
+    return m_created;
+}
+
+bool WindowRegistry::show(const QString &name)
+{
+    for (Entry &e : m_entries) {
+        if (e.name != name || !e.window)
+            continue;
+        if (e.frame) {
+            if (e.frame->isMinimized())
+                e.frame->showNormal();
+            else
+                e.frame->show();
+            e.window->show();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(e.frame); sub && sub->mdiArea())
+                sub->mdiArea()->setActiveSubWindow(sub);
+        } else {
+            e.window->show();
+            e.window->raise();
+            e.window->activateWindow();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool WindowRegistry::exec(const QString &name)
+{
+    auto *dialog = qobject_cast<QDialog *>(window(name));
+    if (!dialog)
+        return show(name);
+    dialog->exec();
+    return true;
+}
+
+} // namespace zozir
