@@ -5,6 +5,7 @@
 #include "data/DM.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
+#include "FakeMessages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,24 +18,6 @@
 #include <utility>
 
 namespace zozir::test {
-
-// Records every message and answers questions from a script (No when it runs out).
-class FakeMessages : public Messages
-{
-public:
-    QStringList shown; // "title|text"
-    QList<bool> answers;
-    void warning(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
-    void information(const QString &t, const QString &x) override
-    {
-        shown << t + QLatin1Char('|') + x;
-    }
-    bool question(const QString &t, const QString &x) override
-    {
-        shown << t + QLatin1Char('|') + x;
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
-};
 
 // A new database in a temporary data folder, with the clock standing at a fixed moment.
 class DbTest : public ::testing::Test

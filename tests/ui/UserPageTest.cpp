@@ -1,5 +1,6 @@
 #include "shell/UserPage.h"
 #include "data/DM.h"
+#include "FakeMessages.h"
 #include "data/Messages.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
@@ -18,21 +19,7 @@ using namespace zozir;
 
 namespace {
 
-class RecordedMessages : public Messages
-{
-public:
-    QStringList shown; // "title|text"
-    void warning(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
-    void information(const QString &t, const QString &x) override
-    {
-        shown << t + QLatin1Char('|') + x;
-    }
-    bool question(const QString &t, const QString &x) override
-    {
-        shown << t + QLatin1Char('|') + x;
-        return false;
-    }
-};
+using RecordedMessages = test::FakeMessages;
 
 } // namespace
 
