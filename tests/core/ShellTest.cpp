@@ -2,6 +2,7 @@
 #include "data/Obscure.h"
 #include "data/PasswordHash.h"
 #include "shell/AppSettings.h"
+#include "shell/Autostart.h"
 #include "shell/DatabaseBackup.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Provisioning.h"
@@ -231,6 +232,19 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Support),
                          QStringLiteral("/yok/destek"));
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
+}
+
+TEST_F(LauncherTest, CallLoggerStartsWithTheDesktop)
+{
+    const QString folder = dir.filePath(QStringLiteral("autostart"));
+    EXPECT_FALSE(Autostart::registerCallLogger(folder)); // nothing configured: no entry
+    EXPECT_FALSE(QFile::exists(Autostart::entryPath(folder)));
+    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::CallLogger),
+                         QStringLiteral("/opt/zozir/arama-kaydedici --dosya telefon.dll"));
+    EXPECT_TRUE(Autostart::registerCallLogger(folder));
+    QFile f(Autostart::entryPath(folder));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\nExec=/opt/zozir/arama-kaydedici --dosya telefon.dll\n"));
 }
 
 TEST_F(SessionTest, BackupIsAConsistentCopy)

@@ -44,7 +44,7 @@ int UpdateCheck::newerReleases(const Server &server, const QString &installedVer
             q.prepare(QStringLiteral(
                 "SELECT COUNT(*) FROM guncellemeler_yeni WHERE program = ? AND surum > ?"));
             q.addBindValue(QStringLiteral("vavov_uzo"));
-            q.addBindValue(installedVersion);
+            q.addBindValue(releaseNumber(installedVersion));
             if (q.exec() && q.next())
                 result = q.value(0).toInt();
             q.finish();
@@ -53,6 +53,15 @@ int UpdateCheck::newerReleases(const Server &server, const QString &installedVer
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+qint64 UpdateCheck::releaseNumber(const QString &version)
+{
+    const QStringList parts = version.trimmed().split(QLatin1Char('.'));
+    qint64 n = 0;
+    for (int i = 0; i < 3; ++i)
+        n = n * 100 + parts.value(i).toLongLong();
+    return parts.size() == 1 ? parts[0].toLongLong() : n;
 }
 
 bool UpdateCheck::start(const Server &server, const QString &installedVersion)

@@ -28,6 +28,8 @@ public:
     // Starts the check; `finished` follows on this object's thread. Answers false (and emits
     // nothing) when no server is configured.
     bool start(const Server &server, const QString &installedVersion);
+    // The release number the server keeps in `surum`: "1.2.3" is 10203, a plain number itself.
+    static qint64 releaseNumber(const QString &version);
     // The query itself, blocking; -1 when the server cannot be asked.
     static int newerReleases(const Server &server, const QString &installedVersion);
 

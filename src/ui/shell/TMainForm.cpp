@@ -11,6 +11,7 @@
 #include "data/Obscure.h"
 #include "data/Sql.h"
 #include "shell/AppSettings.h"
+#include "shell/Autostart.h"
 #include "shell/DatabaseBackup.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Session.h"
@@ -43,6 +44,7 @@ TMainForm::TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget 
 {
     setObjectName(QStringLiteral("MainForm"));
     resize(1024, 768);
+    Autostart::registerCallLogger();
     quit = [] { QCoreApplication::exit(0); };
     m_update = new UpdateCheck(this);
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A throw-away MariaDB server on 127.0.0.1 for the tests: its own data folder, port and socket,
+# never the system's server.
+#   mariadb.sh start DIR PORT    initialise (first time) and start; waits until it answers
+#   mariadb.sh stop DIR
+set -euo pipefail
+cmd=$1 dir=$2
+case "$cmd" in
+start)
+  port=$3
+  mkdir -p "$dir"
+  user_opt=()
+  [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+  if [ ! -d "$dir/data/mysql" ]; then
+    mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" --auth-root-authentication-method=normal \
+      --skip-test-db >"$dir/install.log" 2>&1
+  fi
+  mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --pid-file="$dir/pid" \
+    --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --skip-grant-tables=0 \
+    --innodb-buffer-pool-size=32M --log-error="$dir/error.log" >/dev/null 2>&1 &
+  for _ in $(seq 1 150); do
+    if mariadb --no-defaults --socket="$dir/sock" -uroot -e "SELECT 1" >/dev/null 2>&1; then
+      mariadb --no-defaults --socket="$dir/sock" -uroot -e "
+        CREATE DATABASE IF NOT EXISTS guncelleme;
+        CREATE USER IF NOT EXISTS 'zozir'@'127.0.0.1' IDENTIFIED BY 'test-sifre';
+        GRANT ALL ON *.* TO 'zozir'@'127.0.0.1';"
+      exit 0
+    fi
+    sleep 0.2
+  done
+  echo "MariaDB başlamadı:" >&2
+  tail -20 "$dir/error.log" >&2 || true
+  exit 1
+  ;;
+stop)
+  if [ -f "$dir/pid" ]; then
+    kill "$(cat "$dir/pid")" 2>/dev/null || true
+    for _ in $(seq 1 100); do [ -f "$dir/pid" ] || break; sleep 0.1; done
+  fi
+  rm -rf "$dir"
+  ;;
+esac
