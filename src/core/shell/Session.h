@@ -38,7 +38,8 @@ public:
     // Subscriber 0 "Kayıtlı Değil" present and reset; errors are ignored.
     void ensurePseudoSubscriber();
 
-    // For tests and the screenshot tool: act as this user without a password.
+    // Act as this user without a password: the screenshot tool and tests, and the user page
+    // after the logged-in user renamed himself.
     void assume(const QString &name);
 
 signals:
