@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "subscribers/CurrentSubscriber.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -21,6 +22,7 @@ DM::DM(QObject *parent) : QObject(parent)
     m_connection = QStringLiteral("zurudu_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     m_arayanlar = new SnapshotModel(this);
     m_kisiler = new SnapshotModel(this);
+    m_abone = new CurrentSubscriber(*this, this);
 }
 
 DM::~DM()

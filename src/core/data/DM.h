@@ -12,6 +12,8 @@ namespace zozir {
 
 // The data module: the one connection to the local database and the shared current rows the
 // windows observe. Windows never open connections of their own.
+class CurrentSubscriber;
+
 class DM : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,9 @@ public:
     void followNewCalls();
     void pointKisilerAt(int aboneNo); // -1: no row
 
+    // Q_abone: the current subscriber the record window shows and the side windows act on.
+    CurrentSubscriber &Q_abone() const { return *m_abone; }
+
 signals:
     // Q_arayanlar was re-pointed: call lists follow it.
     void callsChanged();
@@ -54,6 +59,7 @@ private:
     QString m_path;
     SnapshotModel *m_arayanlar = nullptr;
     SnapshotModel *m_kisiler = nullptr;
+    CurrentSubscriber *m_abone = nullptr;
     QDate m_callsDay;
     qint64 m_lastCallId = 0;
 };

@@ -1,0 +1,86 @@
+#include "CurrentSubscriber.h"
+
+#include "data/DM.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+
+namespace zozir {
+
+CurrentSubscriber::CurrentSubscriber(DM &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+
+int CurrentSubscriber::aboneNo() const
+{
+    if (m_row.isEmpty() || m_row.value(QStringLiteral("abone_no")).isNull())
+        return m_mode == Mode::Inserting ? -1 : m_stored;
+    return m_row.value(QStringLiteral("abone_no")).toInt();
+}
+
+QVariant CurrentSubscriber::value(const QString &column) const { return m_row.value(column); }
+
+void CurrentSubscriber::select(int aboneNo)
+{
+    if (editing())
+        return;
+    m_stored = aboneNo;
+    reload();
+}
+
+void CurrentSubscriber::reload()
+{
+    if (editing())
+        return;
+    m_row = QSqlRecord();
+    if (m_stored >= 0) {
+        QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {m_stored});
+        if (q.next())
+            m_row = q.record();
+        else
+            m_stored = -1;
+        q.finish();
+    }
+    emit changed();
+}
+
+void CurrentSubscriber::beginInsert(const QSqlRecord &start)
+{
+    m_row = start;
+    m_mode = Mode::Inserting;
+    emit modeChanged(m_mode);
+    emit changed();
+}
+
+void CurrentSubscriber::beginEdit()
+{
+    if (m_stored < 0)
+        return;
+    m_mode = Mode::Editing;
+    emit modeChanged(m_mode);
+}
+
+bool CurrentSubscriber::setValue(const QString &column, const QVariant &value)
+{
+    if (!editing() || m_row.indexOf(column) < 0)
+        return false;
+    if (m_row.value(column) == value)
+        return true;
+    m_row.setValue(column, value);
+    emit valueChanged(column, value);
+    return true;
+}
+
+void CurrentSubscriber::finish(int aboneNo)
+{
+    m_mode = Mode::Browsing;
+    emit modeChanged(m_mode);
+    select(aboneNo);
+}
+
+void CurrentSubscriber::cancel()
+{
+    m_mode = Mode::Browsing;
+    emit modeChanged(m_mode);
+    reload();
+}
+
+} // namespace zozir
