@@ -7,6 +7,7 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,6 +140,65 @@ void BM_LookupNaive(benchmark::State &state)
     state.counters["ratio"] = naiveNs / indexedNs;
 }
 BENCHMARK(BM_LookupNaive)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The register's searches as the window runs them on every keystroke: the query, the first
+// screen of rows (the list fetches the rest as it scrolls) and the count.
+void runListQuery(const QSqlDatabase &db, const SubscriberRegister::Query &q,
+                  benchmark::State &state)
+{
+    QSqlQuery rows = Sql::exec(db, q.sql, q.binds);
+    int n = 0;
+    while (n < 40 && rows.next())
+        ++n;
+    rows.finish();
+    int count = n;
+    if (!q.countSql.isEmpty())
+        count = Sql::scalar(db, q.countSql, q.binds).toInt();
+    state.counters["rows"] = double(count);
+}
+
+void BM_RegisterSearch(benchmark::State &state)
+{
+    World &w = world();
+    SubscriberRegister::Filter f;
+    switch (state.range(0)) {
+    case 0:
+        f.adi = QStringLiteral("AYŞ");
+        break;
+    case 1:
+        f.adi = QStringLiteral("MEH"), f.soyadi = QStringLiteral("KA");
+        break;
+    case 2:
+        f.telefon = QStringLiteral("0532");
+        break;
+    case 3:
+        f.firma = QStringLiteral("öz");
+        break;
+    }
+    const auto q = SubscriberRegister::combined(f);
+    for (auto _ : state)
+        runListQuery(w.dm.db(), q, state);
+}
+BENCHMARK(BM_RegisterSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_RegisterNumberBox(benchmark::State &state)
+{
+    World &w = world();
+    int n = 1;
+    for (auto _ : state)
+        runListQuery(w.dm.db(),
+                     SubscriberRegister::byNumber(QString::number(n++ % g_subscribers + 1)), state);
+}
+BENCHMARK(BM_RegisterNumberBox)->Unit(benchmark::kMicrosecond);
+
+// "Temizle": every active subscriber, as the window shows them each time it opens.
+void BM_RegisterAllActive(benchmark::State &state)
+{
+    World &w = world();
+    for (auto _ : state)
+        runListQuery(w.dm.db(), SubscriberRegister::activeList(QString()), state);
+}
+BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
-#include "callerid/OfflineCallImport.h"
 #include "data/AppPaths.h"
 #include "data/DM.h"
 #include "data/DbError.h"
@@ -194,10 +193,6 @@ int main(int argc, char **argv)
     AppContext context{dm, session, intake, host, mainForm, windows};
     registerWindows(context);
     windows.createAll(mainForm.mdiArea());
-
-    const auto report = OfflineCallImport(dm, intake).run();
-    if (!report.ok())
-        Messages::instance().warning(QStringLiteral("Dikkat"), report.error);
 
     if (!shotFolder.isEmpty()) {
         const int rc = screenshots(shotFolder, mainForm, windows, dm, session);

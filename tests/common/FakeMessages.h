@@ -14,12 +14,20 @@ class FakeMessages : public Messages
 public:
     QStringList shown;
     QList<bool> answers;
+    QStringList inputs; // typed answers to input boxes; cancelled when it runs out
     void warning(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
     void information(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
     bool question(const QString &t, const QString &x) override
     {
         shown << t + QLatin1Char('|') + x;
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    QString input(const QString &t, const QString &x, bool *ok) override
+    {
+        shown << t + QLatin1Char('|') + x;
+        if (ok)
+            *ok = !inputs.isEmpty();
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
     }
 };
 

@@ -1,1 +1,179 @@
-#include <gtest/gtest.h>
+#include "TestDb.h"
+#include "callerid/CallHistory.h"
+#include "data/DbError.h"
+#include "subscribers/Complaints.h"
+
+namespace zozir::test {
+
+namespace {
+
+class CallHistoryTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // tel identifies a row in the expectations.
+        addCall("14.12.2026", "09:00", 12, "AYŞE YILMAZ", "02125551234");
+        addCall("15.12.2026", "10:00", 12, "AYŞE YILMAZ", "05321112233");
+        addCall("13.12.2026", "18:45", 7, "AYŞE KAYA", "02125559999");
+        addCall("15.12.2026", "08:15", 0, "O'NEIL 100% SU", "0212_555");
+        addCall("15.12.2026", "11:30", 0, "O'NEIL 1000 SU", "02124555");
+        addCall("02.01.2027", "12:00", 12, "AYŞE YILMAZ", "02125551235");
+    }
+    void addCall(const char *zaman, const char *saat, int aboneNo, const char *adi, const char *tel)
+    {
+        exec(QStringLiteral("INSERT INTO arayanlar (zaman, saat, abone_no, adi, tel) "
+                            "VALUES (?, ?, ?, ?, ?)"),
+             {QString::fromUtf8(zaman), QString::fromUtf8(saat), QString::number(aboneNo),
+              QString::fromUtf8(adi), QString::fromUtf8(tel)});
+    }
+    QStringList column(const char *name)
+    {
+        QStringList out;
+        for (int r = 0; r < history.model().rowCount(); ++r)
+            out << history.model().value(r, QLatin1String(name)).toString();
+        return out;
+    }
+    CallHistory history{dm};
+};
+
+} // namespace
+
+// The date column is text: its order is the text's, not the calendar's.
+TEST_F(CallHistoryTest, SubscriberCallsByDateTextDescending)
+{
+    history.loadSubscriber(12);
+    EXPECT_EQ(column("zaman"), (QStringList{"15.12.2026", "14.12.2026", "02.01.2027"}));
+    EXPECT_EQ(column("abone_no"), QStringList(3, QStringLiteral("12")));
+    EXPECT_EQ(history.model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("A. No"));
+}
+
+TEST_F(CallHistoryTest, DayListsItsCallsLatestFirstAndAnEmptyDayNothing)
+{
+    history.loadDay(QDate(2026, 12, 15));
+    EXPECT_EQ(column("saat"), (QStringList{"11:30", "10:00", "08:15"}));
+    history.loadDay(QDate(2026, 12, 16));
+    EXPECT_EQ(history.model().rowCount(), 0);
+    EXPECT_EQ(history.model().columnCount(), CallHistory::columns().size());
+}
+
+// One history object runs every case in turn: a condition of an earlier search never
+// lingers, and whichever box is the first filled one opens the conditions.
+TEST_F(CallHistoryTest, SearchJoinsFilledBoxesWithAnd)
+{
+    struct Case
+    {
+        const char *aboneNo, *adi, *tel;
+        QStringList tels; // oldest date text first
+    };
+    const QList<Case> cases = {
+        {"12", "", "0212", {"02125551235", "02125551234"}},
+        {"12", "", "", {"02125551235", "02125551234", "05321112233"}},
+        {"", "", "02125559", {"02125559999"}},
+        {"", "AYŞE K", "", {"02125559999"}},
+        {"007", "", "", {"02125559999"}},
+        {"7", "AYŞE", "0532", {}},
+        {"", "O'NEIL", "", {"0212_555", "02124555"}},
+        {"", "O'NEIL 100%", "", {"0212_555"}},
+        {"", "", "0212_", {"0212_555"}},
+        {"99", "", "", {}},
+        {"",
+         "",
+         "",
+         {"02125551235", "02125559999", "02125551234", "0212_555", "05321112233", "02124555"}},
+    };
+    for (const Case &c : cases) {
+        history.search(
+            {QString::fromUtf8(c.aboneNo), QString::fromUtf8(c.adi), QString::fromUtf8(c.tel)});
+        EXPECT_EQ(column("tel"), c.tels) << c.aboneNo << " / " << c.adi << " / " << c.tel;
+    }
+}
+
+// Successive clicks alternate descending and ascending on one toggle, whatever the column,
+// and keep the current selection of rows.
+TEST_F(CallHistoryTest, ClickedColumnReSortsTheCurrentRows)
+{
+    EXPECT_EQ(history.sortBy(0), std::nullopt); // nothing listed yet
+    history.search({QStringLiteral("12"), {}, {}});
+    EXPECT_EQ(history.sortBy(1), Qt::DescendingOrder);
+    EXPECT_EQ(column("saat"), (QStringList{"12:00", "10:00", "09:00"}));
+    EXPECT_EQ(history.sortBy(1), Qt::AscendingOrder);
+    EXPECT_EQ(column("saat"), (QStringList{"09:00", "10:00", "12:00"}));
+    EXPECT_EQ(history.sortBy(4), Qt::DescendingOrder);
+    EXPECT_EQ(column("tel"), (QStringList{"05321112233", "02125551235", "02125551234"}));
+    EXPECT_EQ(history.sortBy(5), std::nullopt);
+    EXPECT_EQ(history.sortBy(-1), std::nullopt);
+    EXPECT_EQ(column("tel"), (QStringList{"05321112233", "02125551235", "02125551234"}));
+}
+
+TEST_F(CallHistoryTest, FailedQueryLeavesTheListEmpty)
+{
+    history.loadDay(QDate(2026, 12, 15));
+    ASSERT_EQ(history.model().rowCount(), 3);
+    exec(QStringLiteral("DROP TABLE arayanlar"));
+    EXPECT_THROW(history.search({}), DbError);
+    EXPECT_EQ(history.model().rowCount(), 0);
+}
+
+class ComplaintsTest : public DbTest
+{
+protected:
+    Complaints complaints{dm};
+    QSqlRecord stored(qint64 siraNo)
+    {
+        const auto r =
+            rows(QStringLiteral("SELECT * FROM sikayet_abone WHERE sira_no = ?"), {siraNo});
+        return r.isEmpty() ? QSqlRecord() : r.first();
+    }
+};
+
+// Flag n means the n-th definition as the table gives them, however they would sort.
+TEST_F(ComplaintsTest, DefinitionsInTableOrderAtMostThirty)
+{
+    for (int i = 32; i >= 1; --i)
+        exec(QStringLiteral("INSERT INTO sikayet_tanimlama (sikayet) VALUES (?)"),
+             {QStringLiteral("Şikayet %1").arg(i)});
+    const QStringList d = complaints.definitions();
+    ASSERT_EQ(d.size(), Complaints::MaxKinds);
+    EXPECT_EQ(d.first(), QStringLiteral("Şikayet 32"));
+    EXPECT_EQ(d.last(), QStringLiteral("Şikayet 3"));
+}
+
+TEST_F(ComplaintsTest, NewRowUnmarkedEditedRowMarkedForUpload)
+{
+    const qint64 later = complaints.add(12, QDateTime(QDate(2026, 12, 15), QTime(10, 30)), {});
+    Complaints::Flags ticks{};
+    ticks[1] = ticks[29] = true;
+    const qint64 earlier = complaints.add(12, QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)), ticks);
+    complaints.add(13, QDateTime(QDate(2026, 12, 2), QTime(9, 0)), {});
+
+    QSqlRecord r = stored(later);
+    EXPECT_EQ(r.value("abone_no").toInt(), 12);
+    EXPECT_EQ(r.value("tarih").toString(), QStringLiteral("2026-12-15 10:30:00"));
+    for (int n = 1; n <= Complaints::MaxKinds; ++n)
+        EXPECT_EQ(r.value(QStringLiteral("sikayet%1").arg(n)).toInt(), 0) << n;
+    EXPECT_TRUE(r.value("web").isNull());
+
+    complaints.load(12);
+    ASSERT_EQ(complaints.model().rowCount(), 2);
+    EXPECT_EQ(complaints.model().value(0, QStringLiteral("sira_no")).toLongLong(), earlier);
+    EXPECT_EQ(Complaints::flagsOf(complaints.model(), 0), ticks);
+
+    ticks[1] = false;
+    ticks[4] = true;
+    complaints.update(later, 12, QDateTime(QDate(2026, 12, 16), QTime(8, 0)), ticks);
+    r = stored(later);
+    EXPECT_EQ(r.value("web").toString(), QStringLiteral("2"));
+    EXPECT_EQ(r.value("tarih").toString(), QStringLiteral("2026-12-16 08:00:00"));
+    EXPECT_EQ(r.value("sikayet5").toInt(), 1);
+    EXPECT_EQ(r.value("sikayet2").toInt(), 0);
+    EXPECT_TRUE(stored(earlier).value("web").isNull());
+
+    complaints.remove(earlier);
+    complaints.load(12);
+    ASSERT_EQ(complaints.model().rowCount(), 1);
+    EXPECT_EQ(complaints.model().value(0, QStringLiteral("sira_no")).toLongLong(), later);
+}
+
+} // namespace zozir::test

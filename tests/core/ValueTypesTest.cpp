@@ -192,6 +192,8 @@ TEST(TurkishText, UpperCasesAndFolds)
         const QString in = QString::fromUtf8(c.in);
         SCOPED_TRACE(c.in);
         EXPECT_EQ(s(TurkishText::upper(in)), c.upper);
+        EXPECT_EQ(TurkishText::upper(TurkishText::lower(TurkishText::upper(in))),
+                  TurkishText::upper(in));
         EXPECT_EQ(s(TurkishText::plainUpper(in)), c.plainUpper);
         EXPECT_EQ(s(TurkishText::plainKeepCase(in)), c.keepCase);
         EXPECT_EQ(s(TurkishText::mapAddress(in)), c.map);

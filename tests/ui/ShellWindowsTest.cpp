@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace zozir;
@@ -66,7 +66,8 @@ private Q_SLOTS:
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
         QCOMPARE(login.windowTitle(), QStringLiteral("Zozir - Kullanıcı Girişi"));
-        QCOMPARE(dm->setting(QStringLiteral("prg_adi")).toString(), QStringLiteral("Zozir - Tüp && Su Abone Takip Programı"));
+        QCOMPARE(dm->setting(QStringLiteral("prg_adi")).toString(),
+                 QStringLiteral("Zozir - Tüp && Su Abone Takip Programı"));
 
         // Enter in the name box moves to the password box; Enter there logs in.
         login.userName()->setFocus();
@@ -75,7 +76,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), login.password());
         QTest::keyClicks(login.password(), QStringLiteral("yanlis"));
         QTest::keyClick(login.password(), Qt::Key_Return);
-        QCOMPARE(messages.shown, QStringList{QStringLiteral("Uyarı|Kullanıcı Adı ve Şifrenizi Kontrol Ediniz!")});
+        QCOMPARE(messages.shown,
+                 QStringList{QStringLiteral("Uyarı|Kullanıcı Adı ve Şifrenizi Kontrol Ediniz!")});
         QVERIFY(login.isVisible());
         QCOMPARE(QApplication::focusWidget(), login.userName());
 
@@ -91,7 +93,8 @@ private Q_SLOTS:
         QVERIFY(session->loggedIn());
         QCOMPARE(session->loginName(), QStringLiteral("O'Neil"));
         // The pseudo-subscriber is there after the login.
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 0")).toString(),
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 0"))
+                     .toString(),
                  QStringLiteral("Kayıtlı Değil"));
     }
 
@@ -104,7 +107,8 @@ private Q_SLOTS:
         login.password()->setText(QStringLiteral("1234"));
         login.tryLogin();
         QCOMPARE(login.result(), int(QDialog::Accepted));
-        QVERIFY(PasswordHash::isHash(Sql::scalar(dm->db(), QStringLiteral("SELECT sifre FROM kullanicilar")).toString()));
+        QVERIFY(PasswordHash::isHash(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT sifre FROM kullanicilar")).toString()));
 
         Tfrm_giris again(*dm, *session);
         again.show();
@@ -135,13 +139,16 @@ private Q_SLOTS:
     // A command without its right does nothing and says nothing; with it, its window opens.
     void toolbarCommandsAreGatedSilently()
     {
-        addUser(QStringLiteral("op"), PasswordHash::hash(QStringLiteral("x")), {QStringLiteral("kasa_ana")});
+        addUser(QStringLiteral("op"), PasswordHash::hash(QStringLiteral("x")),
+                {QStringLiteral("kasa_ana")});
         QVERIFY(session->login(QStringLiteral("op"), QStringLiteral("x")));
         WindowRegistry windows;
         TMainForm form(*dm, *session, windows);
         QWidget settings, cash;
-        windows.add(QStringLiteral("Tfrm_ayarlar"), WindowRegistry::Placement::Hidden, [&] { return &settings; });
-        windows.add(QStringLiteral("Tfrm_gelirgider"), WindowRegistry::Placement::Hidden, [&] { return &cash; });
+        windows.add(QStringLiteral("Tfrm_ayarlar"), WindowRegistry::Placement::Hidden,
+                    [&] { return &settings; });
+        windows.add(QStringLiteral("Tfrm_gelirgider"), WindowRegistry::Placement::Hidden,
+                    [&] { return &cash; });
         windows.createAll(nullptr);
 
         form.command(QStringLiteral("ayarlar"))->trigger();
@@ -164,11 +171,15 @@ private Q_SLOTS:
         for (QAction *a : form.toolBar()->actions())
             if (!a->isSeparator())
                 captions << a->text();
-        QCOMPARE(captions, (QStringList{"Aboneler", "Arama&&Satış", "Ürün && Stok", "Kasa", "Ayarlar", "Hatırlatmalar",
-                                        "SMS", "Diğer", "Araçlar", "Destek İste", "Yardım", "Kapat"}));
-        QCOMPARE(form.command(QStringLiteral("aboneler"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        QCOMPARE(form.command(QStringLiteral("aramaSatis"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-        QCOMPARE(form.command(QStringLiteral("aboneler"))->toolTip(), QStringLiteral("Abone bilgileri formunu açar."));
+        QCOMPARE(captions, (QStringList{"Aboneler", "Arama&&Satış", "Ürün && Stok", "Kasa",
+                                        "Ayarlar", "Hatırlatmalar", "SMS", "Diğer", "Araçlar",
+                                        "Destek İste", "Yardım", "Kapat"}));
+        QCOMPARE(form.command(QStringLiteral("aboneler"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(form.command(QStringLiteral("aramaSatis"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(form.command(QStringLiteral("aboneler"))->toolTip(),
+                 QStringLiteral("Abone bilgileri formunu açar."));
     }
 
     void exitAnsweredNoStartsNothing()
@@ -190,8 +201,9 @@ private Q_SLOTS:
 
         messages.answers = {false};
         form.close(); // the title bar's close asks too
-        QCOMPARE(messages.shown.last(), QStringLiteral("Dikkat|Program kapatılacaktır. Emin misiniz ?\n"
-                                                       "Düzenli olarak yedek almayı unutmayınız."));
+        QCOMPARE(messages.shown.last(),
+                 QStringLiteral("Dikkat|Program kapatılacaktır. Emin misiniz ?\n"
+                                "Düzenli olarak yedek almayı unutmayınız."));
         QVERIFY(form.isVisible());
         QCOMPARE(quits, 0);
         QTest::qWait(200);
@@ -224,7 +236,8 @@ private Q_SLOTS:
                         [&] { return new TAboutBox(*dm, form, &form); });
             windows.createAll(nullptr);
             auto *about = qobject_cast<TAboutBox *>(windows.window(QStringLiteral("TAboutBox")));
-            QCOMPARE(form.statusPanel(1)->text(), QStringLiteral("Versiyon : ") + AppSettings::builtVersion());
+            QCOMPARE(form.statusPanel(1)->text(),
+                     QStringLiteral("Versiyon : ") + AppSettings::builtVersion());
             QCOMPARE(about->releaseNotes(), QStringLiteral("Sürüm notları"));
             int shownOnPage = -1;
             QTimer closer;
@@ -247,10 +260,11 @@ private Q_SLOTS:
         WindowRegistry windows;
         QStringList made;
         for (const char *name : {"Tfrm_kayit", "Tfrm_ayarlar", "Tfrm_gelirgider"})
-            windows.add(QString::fromLatin1(name), WindowRegistry::Placement::Hidden, [&made, name] {
-                made << QString::fromLatin1(name);
-                return new QWidget;
-            });
+            windows.add(QString::fromLatin1(name), WindowRegistry::Placement::Hidden,
+                        [&made, name] {
+                            made << QString::fromLatin1(name);
+                            return new QWidget;
+                        });
         windows.createAll(nullptr);
         QCOMPARE(made, (QStringList{"Tfrm_kayit", "Tfrm_ayarlar", "Tfrm_gelirgider"}));
         QCOMPARE(windows.createdNames(), made);
@@ -270,7 +284,8 @@ private:
         }
         Sql::exec(dm->db(),
                   QStringLiteral("INSERT INTO kullanicilar (%1) VALUES (%2)")
-                      .arg(cols.join(QLatin1Char(',')), QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                      .arg(cols.join(QLatin1Char(',')),
+                           QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                   vals);
     }
     QString writeScript(const QString &name, const QString &marker)
@@ -280,7 +295,8 @@ private:
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("#!/bin/sh\ntouch \"%1\"\n").arg(marker).toUtf8());
         f.close();
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
         return path;
     }
 

@@ -1,6 +1,6 @@
 #include "shell/UserPage.h"
-#include "data/DM.h"
 #include "FakeMessages.h"
+#include "data/DM.h"
 #include "data/Messages.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"

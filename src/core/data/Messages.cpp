@@ -23,6 +23,13 @@ public:
         qInfo().noquote() << title << ":" << text << "-> Hayır";
         return false;
     }
+    QString input(const QString &title, const QString &prompt, bool *ok) override
+    {
+        qInfo().noquote() << title << ":" << prompt << "-> vazgeçildi";
+        if (ok)
+            *ok = false;
+        return {};
+    }
 };
 
 Messages *&current()

@@ -13,6 +13,8 @@ public:
     virtual void warning(const QString &title, const QString &text) = 0;
     virtual void information(const QString &title, const QString &text) = 0;
     virtual bool question(const QString &title, const QString &text) = 0; // true = Evet
+    // A line of text typed by the user; ok is false when he cancelled.
+    virtual QString input(const QString &title, const QString &prompt, bool *ok) = 0;
 
     static Messages &instance();
     static void install(Messages *messages); // not owned; nullptr restores the log-only one

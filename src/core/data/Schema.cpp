@@ -463,9 +463,23 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
     return s;
 }
 
+QStringList Schema::searchIndexStatements(Sql::Dialect dialect)
+{
+    // The register's prefix searches are LIKE matches that ignore case: an index in that
+    // collation turns each into a range.
+    const QString collate =
+        dialect == Sql::Dialect::SQLite ? QStringLiteral(" COLLATE NOCASE") : QString();
+    QStringList s;
+    for (const char *c : {"adi", "adi2", "soyadi", "soyadi2", "firma_adi", "grup"})
+        s << QStringLiteral("CREATE INDEX `ix_abone_ara_%1` ON `abone` (`%1`%2)")
+                 .arg(QString::fromLatin1(c), collate);
+    s << QStringLiteral("CREATE INDEX `ix_abone_aktif` ON `abone` (`aktif`, `abone_no`)");
+    return s;
+}
+
 int Schema::currentVersion()
 {
-    return 1;
+    return 2;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -530,7 +544,9 @@ void Schema::migrate(const QSqlDatabase &db)
     Transaction tx(db);
     if (v == 0)
         createAll(db);
-    // Later steps go here: if (v < 2) { ...; }  Each is part of the same transaction.
+    if (v < 2) // the register's searches
+        for (const QString &statement : searchIndexStatements(Sql::dialectOf(db)))
+            Sql::exec(db, statement);
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }

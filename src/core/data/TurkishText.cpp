@@ -17,6 +17,21 @@ QString upper(const QString &text)
     return out;
 }
 
+QString lower(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QChar(u'İ'))
+            out += QChar(u'i');
+        else if (c == QChar(u'I'))
+            out += QChar(u'ı');
+        else
+            out += c.toLower();
+    }
+    return out;
+}
+
 static QChar plain(QChar c)
 {
     switch (c.unicode()) {

@@ -10,6 +10,8 @@ namespace TurkishText {
 
 // i → İ, ı → I, then the ordinary upper-casing (ç → Ç, ş → Ş, ...).
 QString upper(const QString &text);
+// İ → i, I → ı, then the ordinary lower-casing.
+QString lower(const QString &text);
 // Order tickets and bulk SMS: Turkish letters to plain Latin, then upper case
 // ("İstanbul" → "ISTANBUL").
 QString plainUpper(const QString &text);

@@ -16,7 +16,10 @@ int CurrentSubscriber::aboneNo() const
     return m_row.value(QStringLiteral("abone_no")).toInt();
 }
 
-QVariant CurrentSubscriber::value(const QString &column) const { return m_row.value(column); }
+QVariant CurrentSubscriber::value(const QString &column) const
+{
+    return m_row.value(column);
+}
 
 void CurrentSubscriber::select(int aboneNo)
 {
@@ -32,7 +35,8 @@ void CurrentSubscriber::reload()
         return;
     m_row = QSqlRecord();
     if (m_stored >= 0) {
-        QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {m_stored});
+        QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"),
+                                {m_stored});
         if (q.next())
             m_row = q.record();
         else

@@ -21,7 +21,7 @@ public:
 
     explicit CurrentSubscriber(DM &dm, QObject *parent = nullptr);
 
-    int aboneNo() const;      // -1 when there is none
+    int aboneNo() const; // -1 when there is none
     QVariant value(const QString &column) const;
     QSqlRecord row() const { return m_row; }
     Mode mode() const { return m_mode; }
@@ -42,7 +42,7 @@ public:
     void cancel();
 
 signals:
-    void changed();        // another subscriber, or the same one re-read
+    void changed(); // another subscriber, or the same one re-read
     void valueChanged(const QString &column, const QVariant &value); // a draft edit
     void modeChanged(zozir::CurrentSubscriber::Mode mode);
 

@@ -13,6 +13,7 @@ public:
     void warning(const QString &title, const QString &text) override;
     void information(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
+    QString input(const QString &title, const QString &prompt, bool *ok) override;
 };
 
 } // namespace zozir

@@ -18,6 +18,8 @@ void WindowRegistry::createAll(QMdiArea *area)
             continue;
         e.window = e.factory();
         m_created << e.name;
+        if (e.window && e.placement == Placement::Hidden && !e.window->isWindow())
+            e.window->setWindowFlag(Qt::Window, true); // its own window, not drawn into the frame
         if (!e.window || e.placement == Placement::Hidden || !area)
             continue;
         QMdiSubWindow *sub = area->addSubWindow(e.window);

@@ -3,18 +3,69 @@
 #include "TMainForm.h"
 #include "Tfrm_ayarlar.h"
 #include "WindowRegistry.h"
+#include "callerid/CallerIntake.h"
+#include "callerid/OfflineCallImport.h"
+#include "callerid/Tfrm_aramalar.h"
+#include "callerid/Tfrm_telefonlar.h"
+#include "data/Messages.h"
+#include "subscribers/Tfrm_harita.h"
+#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/Tfrm_ozellestir.h"
+#include "subscribers/Tfrm_resim.h"
+#include "subscribers/Tfrm_sikayet.h"
+
+#include <QLabel>
 
 namespace zozir {
+
+// The labels that carry order texts are marked by their windows; the font size of the
+// settings is given to them once, when the windows exist.
+static void applyOrderFonts(AppContext &c)
+{
+    QList<QWidget *> labels;
+    for (const QString &name : c.windows.createdNames())
+        if (QWidget *w = c.windows.window(name))
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->property("siparisYazisi").toBool())
+                    labels << l;
+    Tfrm_aramalar::applyOrderFontSize(c.dm, labels);
+}
 
 // The windows in the order they are created after the login. Windows read each other and the
 // data module's current rows as they are created, so a new window goes where its place is.
 void registerWindows(AppContext &c)
 {
     using P = WindowRegistry::Placement;
+    c.windows.add(QStringLiteral("Tfrm_kayit"), P::MdiNormal, [&c] {
+        auto *w = new Tfrm_kayit(c.dm, c.session, c.windows);
+        QObject::connect(&c.main, &TMainForm::callWindowOpening, w,
+                         &Tfrm_kayit::hideDeletedViewButtons);
+        return w;
+    });
     c.windows.add(QStringLiteral("Tfrm_ayarlar"), P::Hidden,
                   [&c] { return new Tfrm_ayarlar(c.dm, c.session, &c.main); });
     c.windows.add(QStringLiteral("TAboutBox"), P::Hidden,
                   [&c] { return new TAboutBox(c.dm, c.main, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_resim"), P::Hidden,
+                  [&c] { return new Tfrm_resim(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_ozellestir"), P::Hidden,
+                  [&c] { return new Tfrm_ozellestir(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_telefonlar"), P::Hidden,
+                  [&c] { return new Tfrm_telefonlar(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_sikayet"), P::Hidden,
+                  [&c] { return new Tfrm_sikayet(c.dm, &c.main); });
+    // The call history comes after the windows whose labels it sizes, and imports the calls
+    // the companion logger wrote while the program was closed.
+    c.windows.add(QStringLiteral("Tfrm_aramalar"), P::Hidden, [&c] {
+        auto *w = new Tfrm_aramalar(c.dm, &c.main);
+        applyOrderFonts(c);
+        const auto report = OfflineCallImport(c.dm, c.intake).run();
+        if (!report.ok())
+            Messages::instance().warning(QStringLiteral("Dikkat"), report.error);
+        return w;
+    });
+    c.windows.add(QStringLiteral("Tfrm_harita"), P::Hidden,
+                  [&c] { return new Tfrm_harita(c.dm, &c.main); });
 }
 
 } // namespace zozir

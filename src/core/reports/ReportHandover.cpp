@@ -1,0 +1,50 @@
+#include "ReportHandover.h"
+
+#include "data/AppPaths.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+namespace zozir {
+
+void ReportHandover::setSubscriber(int aboneNo, const QString &from, const QString &to) const
+{
+    if (Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM rapor")).toInt() == 0)
+        Sql::exec(m_db, QStringLiteral("INSERT INTO rapor (abone_no) VALUES ('-1')"));
+    if (from.isEmpty() && to.isEmpty())
+        Sql::exec(m_db, QStringLiteral("UPDATE rapor SET abone_no = ?"),
+                  {QString::number(aboneNo)});
+    else
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE rapor SET abone_no = ?, basla_tarih = ?, bitis_tarih = ?"),
+                  {QString::number(aboneNo), from, to});
+}
+
+QString ReportHandover::program()
+{
+    const QString configured =
+        QSettings().value(QStringLiteral("programlar/rapor")).toString().trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zozir-rapor"));
+    return QFileInfo(beside).isExecutable() ? beside : QString();
+}
+
+bool ReportHandover::start(const QString &reportName)
+{
+    const QStringList parts = QProcess::splitCommand(program());
+    if (parts.isEmpty())
+        return false;
+    // The report program reads the same database and data folder as this program.
+    QStringList args = parts.mid(1) + QStringList{reportName};
+    args << QStringLiteral("--db") << AppPaths::databasePath() << QStringLiteral("--data")
+         << AppPaths::dataDir();
+    return QProcess::startDetached(parts.first(), args);
+}
+
+} // namespace zozir

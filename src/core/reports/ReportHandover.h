@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace zozir {
+
+// Printing through the report program: the window writes the report's parameters into the
+// one-row table `rapor` and starts `zozir-rapor` with the report's name as its only argument,
+// without waiting and without taking the focus.
+class ReportHandover
+{
+public:
+    explicit ReportHandover(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // `rapor.abone_no`, and the period when given.
+    void setSubscriber(int aboneNo, const QString &from = {}, const QString &to = {}) const;
+
+    // The report program: the configured command ("programlar/rapor"), else `zozir-rapor`
+    // beside this program. Answers false when there is none (then nothing happens).
+    static bool start(const QString &reportName);
+    static QString program();
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace zozir

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace zozir {
+
+// The subscriber register: numbering, the save rules, the active and deleted lists and the
+// searches, moving to the deleted list and back, and deleting for good.
+class SubscriberRegister
+{
+public:
+    explicit SubscriberRegister(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // The sixteen list columns, in order, with their captions.
+    static const QStringList &listColumns();
+    static const QStringList &listCaptions();
+
+    // A list query and the query that counts its rows ("Abone Sayısı").
+    struct Query
+    {
+        QString sql;
+        QString countSql; // empty: the number box, whose count is not shown
+        QVariantList binds;
+    };
+    struct Filter
+    {
+        QString firma, adi, soyadi, telefon, grup;
+        bool empty() const;
+    };
+    enum class View { Active, Deleted };
+
+    static Query activeList(const QString &orderBy = QStringLiteral("abone_no"));
+    static Query deletedList();
+    // "A. No": the active subscriber with exactly that number; empty or "-": the active list.
+    static Query byNumber(const QString &text);
+    // Prefix matches over active and deleted rows, every filled box one condition (AND).
+    static Query combined(const Filter &f);
+    // The same query ordered by a list column instead (a column title click).
+    static Query reordered(const Query &q, const QString &column, bool descending);
+
+    // Automatic numbering: the highest number of the whole table plus one while the active
+    // list has rows, else 1. Empty when the setting says numbers are typed.
+    QVariant nextNumber() const;
+    // A new row's starting values: active, today's date, the dealer's province and district.
+    QSqlRecord newRow(const QDateTime &now) const;
+
+    enum class SaveResult { Saved, MobileLength, GroupMissing, DuplicateNumber };
+    // Checks and stores a draft (the tests in their order). `original` is the number of the
+    // row being edited, or -1 for a new one.
+    SaveResult save(const QSqlRecord &draft, int original) const;
+
+    void moveToDeleted(int aboneNo, const QDate &today) const;
+    void restore(int aboneNo) const;
+    // The sales stay, detached: number 0, the day of deletion and the former number.
+    void deleteCompletely(int aboneNo, const QDate &today) const;
+
+    // Column layout of the lists (`abone_grid`).
+    struct GridColumn
+    {
+        QString column;
+        bool shown;
+        int width;
+    };
+    std::vector<GridColumn> gridLayout() const; // writes the default widths when missing
+    void saveGridWidths(const std::vector<int> &widths) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace zozir

@@ -1,0 +1,289 @@
+#include "FakeMessages.h"
+#include "data/AppPaths.h"
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DemoData.h"
+#include "data/PasswordHash.h"
+#include "data/Sql.h"
+#include "shell/Rights.h"
+#include "shell/Session.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/SubscriberListModel.h"
+#include "subscribers/Tfrm_kayit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zozir;
+
+class RecordWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirUiTest"));
+    }
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        AppPaths::setDataDir(dir->path());
+        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+        Messages::install(&messages);
+        messages.shown.clear();
+        messages.answers.clear();
+        dm = std::make_unique<DM>();
+        QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
+        DemoData::Options o;
+        o.subscribers = 30;
+        o.callsToday = 0;
+        DemoData::create(dm->db(), o);
+        session = std::make_unique<Session>(*dm);
+        session->assume(QStringLiteral("demo"));
+        form = std::make_unique<Tfrm_kayit>(*dm, *session, windows);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup()
+    {
+        form.reset();
+        session.reset();
+        dm.reset();
+        Messages::install(nullptr);
+        Clock::reset();
+        AppPaths::reset();
+    }
+
+    void newSubscriberIsSaved()
+    {
+        QCOMPARE(form->countLabel()->text(),
+                 QStringLiteral("Abone Sayısı : %1").arg(activeCount()));
+        click(QStringLiteral("yeni"));
+        QCOMPARE(form->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(text(QStringLiteral("abone_no")), QStringLiteral("31")); // the highest number + 1
+        QCOMPARE(text(QStringLiteral("il")), QStringLiteral("İSTANBUL"));
+        QVERIFY(!form->listView()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form->field(QStringLiteral("adi")));
+
+        // Typing upper-cases the Turkish way; Enter moves on.
+        type(form->field(QStringLiteral("adi")), QStringLiteral("şükrü"));
+        QCOMPARE(text(QStringLiteral("adi")), QStringLiteral("ŞÜKRÜ"));
+        QTest::keyClick(form->field(QStringLiteral("adi")), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->field(QStringLiteral("soyadi")));
+        type(form->field(QStringLiteral("soyadi")), QStringLiteral("yıldız"));
+        QCOMPARE(text(QStringLiteral("soyadi")), QStringLiteral("YILDIZ"));
+        QTest::keyClicks(form->field(QStringLiteral("cep_tel")), QStringLiteral("05o5-123 45 67"));
+        QCOMPARE(text(QStringLiteral("cep_tel")), QStringLiteral("0551234567")); // digits only
+        QTest::keyClick(form->field(QStringLiteral("cep_tel")), Qt::Key_1);
+        choose(QStringLiteral("grup"), QStringLiteral("Restoran"));
+        choose(QStringLiteral("mahalle"), QStringLiteral("FATİH"));
+        QVERIFY(form->kaydet());
+        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
+        const auto row = Sql::exec(
+            dm->db(), QStringLiteral("SELECT adi, soyadi, cep_tel, grup, mahalle, aktif, web "
+                                     "FROM abone WHERE abone_no = 31"));
+        QSqlQuery q = row;
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("ŞÜKRÜ"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("YILDIZ"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("05512345671"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("Restoran"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("FATİH"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("1"));
+        QVERIFY(q.value(6).toString().isEmpty());
+        // The new subscriber is the current row, his address under the fields.
+        QCOMPARE(form->list()->aboneNoAt(form->listView()->currentIndex().row()), 31);
+        QCOMPARE(form->addressLabel()->text(), QStringLiteral("FATİH Mh. "));
+        QCOMPARE(dm->Q_abone().aboneNo(), 31);
+    }
+
+    void missingGroupFlashesAndShortMobileRefuses()
+    {
+        click(QStringLiteral("yeni"));
+        form->field(QStringLiteral("adi"))->setFocus();
+        type(form->field(QStringLiteral("adi")), QStringLiteral("ali"));
+        QTest::keyClicks(form->field(QStringLiteral("cep_tel")), QStringLiteral("0532123456"));
+        QVERIFY(!form->kaydet());
+        QCOMPARE(
+            messages.shown.last(),
+            QStringLiteral(
+                "Dikkat|Lütfen cep telefon numaranızı 11 karakterden oluşacak şekilde giriniz."));
+        QCOMPARE(QApplication::focusWidget(), form->field(QStringLiteral("cep_tel")));
+        QTest::keyClick(form->field(QStringLiteral("cep_tel")), Qt::Key_7);
+        messages.shown.clear();
+        QVERIFY(!form->kaydet());
+        QVERIFY(messages.shown.isEmpty()); // no message: the caption flashes
+        QVERIFY(form->groupFlashing());
+        QCOMPARE(form->mode(), Tfrm_kayit::Mode::New);
+        QTRY_COMPARE(form->groupCaption()->styleSheet(), QStringLiteral("color: red"));
+        choose(QStringLiteral("grup"), QStringLiteral("Ev"));
+        QVERIFY(!form->groupFlashing());
+        QVERIFY(form->kaydet());
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 31"))
+                     .toString(),
+                 QStringLiteral("ALİ"));
+    }
+
+    void duplicatePhoneQuestion()
+    {
+        const int owner = 3;
+        const QString phone =
+            Sql::scalar(dm->db(), QStringLiteral("SELECT cep_tel FROM abone WHERE abone_no = ?"),
+                        {owner})
+                .toString();
+        const QString name =
+            Sql::scalar(dm->db(),
+                        QStringLiteral("SELECT adi || ' ' || soyadi FROM abone WHERE abone_no = ?"),
+                        {owner})
+                .toString();
+        click(QStringLiteral("yeni"));
+        QLineEdit *mobile = qobject_cast<QLineEdit *>(form->field(QStringLiteral("cep_tel")));
+        mobile->setFocus();
+        QTest::keyClicks(mobile, phone);
+        messages.answers = {false};
+        form->field(QStringLiteral("adi2"))->setFocus(); // leaving the box
+        QTRY_COMPARE(messages.shown.size(), 1);
+        QVERIFY(messages.shown[0].startsWith(
+            QStringLiteral("Uyarı|Bu telefon numarası daha önce %1 no`lu,\r%2 adına")
+                .arg(owner)
+                .arg(name)));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(mobile)); // No: back into the box
+        // Yes moves on to "2. Adı"; the answer never blocks the save.
+        messages.answers = {true};
+        form->field(QStringLiteral("adi2"))->setFocus();
+        QTRY_COMPARE(messages.shown.size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), form->field(QStringLiteral("adi2")));
+        choose(QStringLiteral("grup"), QStringLiteral("Ev"));
+        QVERIFY(form->kaydet());
+    }
+
+    void deletedViewAndRestore()
+    {
+        Sql::exec(dm->db(),
+                  QStringLiteral(
+                      "INSERT INTO satislar (abone_no, urun, durum) VALUES (5, '12 Kg Tüp', '1')"));
+        const int before = activeCount();
+        select(5);
+        messages.answers = {true};
+        click(QStringLiteral("sil"));
+        QVERIFY(messages.shown.last().startsWith(
+            QStringLiteral("Dikkat|Müşteri bilgileri silinen kayıtlar arasına taşınacaktır.")));
+        QCOMPARE(activeCount(), before - 1);
+        QCOMPARE(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT durum FROM satislar WHERE abone_no = 5"))
+                .toString(),
+            QStringLiteral("0"));
+
+        click(QStringLiteral("silinenler"));
+        QVERIFY(form->button(QStringLiteral("geriAl"))->isVisible());
+        QVERIFY(form->button(QStringLiteral("tumu"))->isVisible());
+        QVERIFY(!form->button(QStringLiteral("silinenler"))->isVisible());
+        QVERIFY(rowOf(5) >= 0);
+        select(5);
+        click(QStringLiteral("geriAl"));
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT aktif FROM abone WHERE abone_no = 5"))
+                     .toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT durum FROM satislar WHERE abone_no = 5"))
+                .toString(),
+            QStringLiteral("1"));
+        QCOMPARE(form->searchBox(QStringLiteral("araNo"))->text(), QStringLiteral("5"));
+        QCOMPARE(form->list()->rowCount(), 1);
+        QVERIFY(form->button(QStringLiteral("silinenler"))->isVisible());
+    }
+
+    void searchAndRights()
+    {
+        // The combined search reaches deleted subscribers too.
+        Sql::exec(dm->db(),
+                  QStringLiteral("UPDATE abone SET aktif = '0', adi = 'ZEKİ' WHERE abone_no = 7"));
+        QTest::keyClicks(form->searchBox(QStringLiteral("araAdi")), QStringLiteral("zek"));
+        QCOMPARE(form->searchBox(QStringLiteral("araAdi"))->text(), QStringLiteral("ZEK"));
+        QCOMPARE(form->list()->rowCount(), 1);
+        QCOMPARE(form->countLabel()->text(), QStringLiteral("Abone Sayısı : 1"));
+        click(QStringLiteral("temizle"));
+        QCOMPARE(form->list()->rowCount(), activeCount());
+
+        // Without `personel` no balance is seen; without `abone` "Yeni" does nothing.
+        Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET personel = '0', abone = '0'"));
+        session->reload();
+        form->activated();
+        QVERIFY(form->listView()->isColumnHidden(15));
+        QVERIFY(!form->field(QStringLiteral("sonbakiye"))->isVisible());
+        click(QStringLiteral("yeni"));
+        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
+        QVERIFY(messages.shown.isEmpty());
+
+        if (!qEnvironmentVariableIsEmpty("ZOZIR_SCREENSHOTS")) {
+            Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET personel = '1'"));
+            session->reload();
+            form->resize(1200, 760);
+            form->activated();
+            select(3);
+            QTest::qWait(50);
+            form->grab().save(qEnvironmentVariable("ZOZIR_SCREENSHOTS") +
+                              QStringLiteral("/abone_kayit.png"));
+        }
+    }
+
+private:
+    // Typing as a keyboard does, Turkish letters included (QTest types only ASCII).
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    int activeCount()
+    {
+        return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE aktif = '1'"))
+            .toInt();
+    }
+    void click(const QString &name)
+    {
+        QPushButton *b = form->button(name);
+        QVERIFY2(b, qPrintable(name));
+        b->click();
+    }
+    QString text(const QString &column)
+    {
+        return qobject_cast<QLineEdit *>(form->field(column))->text();
+    }
+    void choose(const QString &column, const QString &value)
+    {
+        auto *c = qobject_cast<QComboBox *>(form->field(column));
+        const int at = c->findText(value);
+        QVERIFY2(at >= 0, qPrintable(value));
+        c->setCurrentIndex(at);
+        emit c->activated(at);
+    }
+    int rowOf(int no) { return form->list()->rowOf(no); }
+    void select(int no)
+    {
+        const int row = rowOf(no);
+        QVERIFY(row >= 0);
+        form->listView()->setCurrentIndex(form->list()->index(row, 0));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DM> dm;
+    std::unique_ptr<Session> session;
+    WindowRegistry windows;
+    std::unique_ptr<Tfrm_kayit> form;
+    test::FakeMessages messages;
+};
+
+QTEST_MAIN(RecordWindowTest)
+#include "RecordWindowTest.moc"
