@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "data/SortToggle.h"
 #include "callerid/CallHistory.h"
 #include "data/DbError.h"
 #include "subscribers/Complaints.h"
@@ -96,6 +97,7 @@ TEST_F(CallHistoryTest, ClickedColumnReSortsTheCurrentRows)
 {
     EXPECT_EQ(history.sortBy(0), std::nullopt); // nothing listed yet
     history.search({QStringLiteral("12"), {}, {}});
+    SortToggle::reset(); // one toggle for the whole program: start from a known side
     EXPECT_EQ(history.sortBy(1), Qt::DescendingOrder);
     EXPECT_EQ(column("saat"), (QStringList{"12:00", "10:00", "09:00"}));
     EXPECT_EQ(history.sortBy(1), Qt::AscendingOrder);

@@ -4,6 +4,7 @@
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
+#include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "subscribers/CurrentSubscriber.h"
 #include "subscribers/Tfrm_sikayet.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
         date->setDate(QDate(2026, 12, 14));
         QHeaderView *header = list(w)->horizontalHeader();
         const QPoint onSaat(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        SortToggle::reset();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSaat);
         QCOMPARE(listColumn(w, 1), (QStringList{"17:20", "09:00"}));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onSaat);

@@ -3,6 +3,7 @@
 #include "data/DM.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/SortToggle.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -83,10 +84,9 @@ std::optional<Qt::SortOrder> CallHistory::sortBy(int column)
 {
     if (!m_loaded || column < 0 || column >= columns().size())
         return std::nullopt;
-    const bool descending = m_nextDescending;
+    const bool descending = SortToggle::next();
     const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     run(m_where, m_binds, columns().at(column).name + dir + QStringLiteral(", Kimlik") + dir);
-    m_nextDescending = !descending;
     return descending ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 

@@ -55,7 +55,6 @@ private:
     QString m_where;
     QVariantList m_binds;
     bool m_loaded = false;
-    bool m_nextDescending = true;
 };
 
 } // namespace zozir

@@ -12,6 +12,7 @@
 #include "data/Flags.h"
 #include "data/Messages.h"
 #include "data/Money.h"
+#include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "data/TurkishText.h"
 #include "reports/ReportHandover.h"
@@ -54,13 +55,6 @@ struct FieldSpec
     int maxLength;
     const char *choices; // statement listing the choices
 };
-
-// One program-wide toggle: every title click sorts the other way round.
-bool &sortDescending()
-{
-    static bool d = true;
-    return d;
-}
 
 void upperWhileTyping(QLineEdit *e)
 {
@@ -622,10 +616,8 @@ void Tfrm_kayit::runSearch()
 void Tfrm_kayit::sortBy(int column)
 {
     const QString name = SubscriberRegister::listColumns().value(column);
-    bool &descending = sortDescending();
     const int keep = current();
-    showQuery(SubscriberRegister::reordered(m_model->current(), name, descending), false);
-    descending = !descending;
+    showQuery(SubscriberRegister::reordered(m_model->current(), name, SortToggle::next()), false);
     const int row = m_model->rowOf(keep);
     if (row >= 0)
         m_view->setCurrentIndex(m_model->index(row, 0));
