@@ -104,6 +104,13 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
         }
         about->hide();
     }
+    if (QWidget *record = windows.window(QStringLiteral("Tfrm_kayit"))) {
+        windows.show(QStringLiteral("Tfrm_kayit"));
+        if (QWidget *frame = record->parentWidget())
+            frame->showMaximized();
+        QApplication::processEvents();
+        ok = main.grab().save(folder + QStringLiteral("/abone_kayit.png")) && ok;
+    }
     if (auto *settings =
             qobject_cast<Tfrm_ayarlar *>(windows.window(QStringLiteral("Tfrm_ayarlar")))) {
         settings->applyRights();

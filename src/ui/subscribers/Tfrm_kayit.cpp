@@ -237,7 +237,7 @@ void Tfrm_kayit::buildFields(QGroupBox *box)
          {"Açıklama", "aciklama", Kind::Memo, 255, nullptr},
          {nullptr, nullptr, Kind::Text, 0, nullptr}}};
 
-    auto *grid = new QHBoxLayout(box);
+    auto *grid = new QHBoxLayout;
     for (const auto &column : columns) {
         auto *form = new QFormLayout;
         form->setLabelAlignment(Qt::AlignRight);
@@ -370,24 +370,18 @@ void Tfrm_kayit::buildFields(QGroupBox *box)
         grid->addLayout(form, 1);
     }
     // Beneath the fields: the address line, and the deposits behind "Emanet".
-    auto *outer = new QVBoxLayout;
-    outer->addLayout(grid);
     m_address = new QLabel(box);
     m_address->setObjectName(QStringLiteral("adres"));
     m_deposits = new QLabel(box);
     m_deposits->setObjectName(QStringLiteral("emanetListesi"));
     m_deposits->hide();
-    QWidget *holder = new QWidget(box);
-    holder->setLayout(grid);
-    delete box->layout();
     auto *v = new QVBoxLayout(box);
-    v->addWidget(holder);
+    v->addLayout(grid);
     auto *addressRow = new QHBoxLayout;
     addressRow->addWidget(new QLabel(QStringLiteral("Adres :"), box));
     addressRow->addWidget(m_address, 1);
     v->addLayout(addressRow);
     v->addWidget(m_deposits);
-    delete outer;
 }
 
 void Tfrm_kayit::buildCommands()
@@ -1140,16 +1134,17 @@ void Tfrm_kayit::showEvent(QShowEvent *event)
     if (m_mode == Mode::Browsing)
         temizle();
     activated();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        connect(
-            sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                    activated();
-                else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                    deactivated();
-            },
-            Qt::UniqueConnection);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && !m_followsFrame) {
+        m_followsFrame = true;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                        activated();
+                    else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                        deactivated();
+                });
+    }
 }
 
 void Tfrm_kayit::changeEvent(QEvent *event)

@@ -104,6 +104,7 @@ private:
     int m_original = -1;
     bool m_loading = false;
     bool m_created = false;
+    bool m_followsFrame = false;
 
     QHash<QString, QWidget *> m_fields;
     QHash<QString, QLineEdit *> m_search;

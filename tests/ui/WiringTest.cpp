@@ -1,0 +1,146 @@
+#include "FakeMessages.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/AppPaths.h"
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DemoData.h"
+#include "data/Sql.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/SubscriberListModel.h"
+#include "subscribers/Tfrm_kayit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zozir;
+
+// The program's windows as the start-up builds them: every command of the record window
+// reaches the window it names.
+class WiringTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirUiTest"));
+        QVERIFY(dir.isValid());
+        AppPaths::setDataDir(dir.path());
+        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
+        Messages::install(&messages);
+        QVERIFY(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+        DemoData::Options o;
+        o.subscribers = 20;
+        DemoData::create(dm.db(), o);
+        // A call the companion logger wrote while the program was closed.
+        QFile offline(AppPaths::file(QStringLiteral("telefon.dll")));
+        QVERIFY(offline.open(QIODevice::WriteOnly));
+        offline.write("05559998877x12/15 07:45\n");
+        offline.close();
+        session.assume(QStringLiteral("demo"));
+        host = std::make_unique<CallerIdHost>(
+            dm, intake, DeviceSettings{{}, {}, QStringLiteral("zozir-wiring-test")});
+        main = std::make_unique<TMainForm>(dm, session, windows);
+        context =
+            std::make_unique<AppContext>(AppContext{dm, session, intake, *host, *main, windows});
+        registerWindows(*context);
+        windows.createAll(main->mdiArea());
+        record = qobject_cast<Tfrm_kayit *>(windows.window(QStringLiteral("Tfrm_kayit")));
+        QVERIFY(record);
+        main->show();
+    }
+    void cleanupTestCase()
+    {
+        Messages::install(nullptr);
+        Clock::reset();
+        AppPaths::reset();
+    }
+
+    void creationOrderAndStartUpDuties()
+    {
+        const QStringList order = windows.createdNames();
+        QCOMPARE(order.first(), QStringLiteral("Tfrm_kayit"));
+        QVERIFY(order.indexOf(QStringLiteral("Tfrm_aramalar")) >
+                order.indexOf(QStringLiteral("Tfrm_sikayet")));
+        // The call history's creation imported the offline calls.
+        QCOMPARE(
+            Sql::scalar(dm.db(),
+                        QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE tel = '05559998877'"))
+                .toInt(),
+            1);
+        QCOMPARE(QFile(AppPaths::file(QStringLiteral("telefon.dll"))).size(), 0);
+    }
+
+    void recordCommandsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Şikayetler") << "sikayetler"
+                                    << "Tfrm_sikayet";
+        QTest::newRow("Aramalar") << "aramalar"
+                                  << "Tfrm_aramalar";
+        QTest::newRow("Özelleştir") << "ozellestir"
+                                    << "Tfrm_ozellestir";
+        QTest::newRow("Diğer Telefonlar") << "digerTelefonlar"
+                                          << "Tfrm_telefonlar";
+        QTest::newRow("Fotoğraf") << "fotograf"
+                                  << "Tfrm_resim";
+    }
+    void recordCommandsOpenTheirWindows()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        record->listView()->setCurrentIndex(record->list()->index(2, 0));
+        QWidget *target = windows.window(window);
+        QVERIFY(target);
+        bool seen = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (target->isVisible()) {
+                seen = true;
+                target->close();
+            }
+        });
+        closer.start(30);
+        record->button(button)->click();
+        QTRY_VERIFY(seen);
+    }
+
+    void mapFromTheContextMenu()
+    {
+        record->listView()->setCurrentIndex(record->list()->index(1, 0));
+        QAction *map = nullptr;
+        for (QAction *a : record->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Haritayı Göster"))
+                map = a;
+        QVERIFY(map);
+        map->trigger();
+        QWidget *window = windows.window(QStringLiteral("Tfrm_harita"));
+        QTRY_VERIFY(window->isVisible());
+        window->close();
+    }
+
+private:
+    QTemporaryDir dir;
+    test::FakeMessages messages;
+    DM dm;
+    Session session{dm};
+    CallerIntake intake{dm};
+    WindowRegistry windows;
+    std::unique_ptr<CallerIdHost> host;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<AppContext> context;
+    Tfrm_kayit *record = nullptr;
+};
+
+QTEST_MAIN(WiringTest)
+#include "WiringTest.moc"
