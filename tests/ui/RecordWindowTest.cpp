@@ -11,9 +11,11 @@
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/Tfrm_kayit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -233,6 +235,50 @@ private Q_SLOTS:
             form->grab().save(qEnvironmentVariable("ZOZIR_SCREENSHOTS") +
                               QStringLiteral("/abone_kayit.png"));
         }
+    }
+
+    // Printing hands the report's parameters over in `rapor` and starts the report program with
+    // the report's name.
+    void printingHandsOverToTheReportProgram()
+    {
+        const QString out = dir->filePath(QStringLiteral("rapor_args.txt"));
+        const QString script = dir->filePath(QStringLiteral("rapor.sh"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> \"%1\"\n").arg(out).toUtf8());
+        f.close();
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+
+        select(4);
+        click(QStringLiteral("yazdir"));
+        QSqlQuery q = Sql::exec(
+            dm->db(), QStringLiteral("SELECT abone_no, basla_tarih, bitis_tarih FROM rapor"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("4"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("01.01.2005"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("15.12.2026"));
+        q.finish();
+
+        messages.inputs = {QStringLiteral("12")};
+        for (QAction *a : form->contextMenu()->actions())
+            if (a->text() == QStringLiteral("Kargo Etiket") ||
+                a->text() == QStringLiteral("Zarf Bas"))
+                a->trigger();
+        QVERIFY(messages.shown.contains(
+            QStringLiteral("Kargo Etiket|Etiket sıra numarasını giriniz.")));
+        auto started = [&] {
+            QFile args(out);
+            if (!args.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList names =
+                QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            names.sort(); // three programs started at once finish in any order
+            return names;
+        };
+        QTRY_COMPARE(started(), (QStringList{"abone_no", "abone_tek_etiket12", "abone_zarf"}));
+        QSettings().remove(QStringLiteral("programlar/rapor"));
     }
 
 private:
