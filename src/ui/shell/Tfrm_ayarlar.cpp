@@ -41,6 +41,14 @@ void Tfrm_ayarlar::applyRights()
         m_pages->setTabVisible(i, m_session.can(m_rights.value(i)));
 }
 
+void Tfrm_ayarlar::showPage(int page)
+{
+    applyRights();
+    if (page >= 0 && page < m_pages->count() && m_pages->isTabVisible(page))
+        m_pages->setCurrentIndex(page);
+    exec();
+}
+
 void Tfrm_ayarlar::showEvent(QShowEvent *event)
 {
     applyRights();

@@ -22,6 +22,10 @@ public:
     void addPage(QWidget *page, const QString &caption, const QString &right);
     void applyRights();
 
+public Q_SLOTS:
+    // Opens the window on a page (0 the first); a page that is not there yet opens the first.
+    void showPage(int page);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
