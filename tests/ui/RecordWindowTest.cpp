@@ -85,7 +85,9 @@ private Q_SLOTS:
         QCOMPARE(text(QStringLiteral("cep_tel")), QStringLiteral("0551234567")); // digits only
         QTest::keyClick(form->field(QStringLiteral("cep_tel")), Qt::Key_1);
         choose(QStringLiteral("grup"), QStringLiteral("Restoran"));
-        choose(QStringLiteral("mahalle"), QStringLiteral("FATİH"));
+        // Keys typed into the neighbourhood list are upper-cased the Turkish way: "inö" finds İNÖNÜ.
+        type(form->field(QStringLiteral("mahalle")), QStringLiteral("inö"));
+        QCOMPARE(qobject_cast<QComboBox *>(form->field(QStringLiteral("mahalle")))->currentText(), QStringLiteral("İNÖNÜ"));
         QVERIFY(form->kaydet());
         QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
         const auto row = Sql::exec(
@@ -97,12 +99,12 @@ private Q_SLOTS:
         QCOMPARE(q.value(1).toString(), QStringLiteral("YILDIZ"));
         QCOMPARE(q.value(2).toString(), QStringLiteral("05512345671"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("Restoran"));
-        QCOMPARE(q.value(4).toString(), QStringLiteral("FATİH"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("İNÖNÜ"));
         QCOMPARE(q.value(5).toString(), QStringLiteral("1"));
         QVERIFY(q.value(6).toString().isEmpty());
         // The new subscriber is the current row, his address under the fields.
         QCOMPARE(form->list()->aboneNoAt(form->listView()->currentIndex().row()), 31);
-        QCOMPARE(form->addressLabel()->text(), QStringLiteral("FATİH Mh. "));
+        QCOMPARE(form->addressLabel()->text(), QStringLiteral("İNÖNÜ Mh. "));
         QCOMPARE(dm->Q_abone().aboneNo(), 31);
     }
 

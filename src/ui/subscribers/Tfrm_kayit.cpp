@@ -1049,12 +1049,27 @@ bool Tfrm_kayit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *w = qobject_cast<QWidget *>(watched);
-        // Delete clears a choice.
-        if (auto *combo = qobject_cast<QComboBox *>(watched);
-            combo && key->key() == Qt::Key_Delete) {
-            combo->setCurrentIndex(0);
-            fieldEdited(combo->objectName());
-            return true;
+        if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+            // Delete clears a choice.
+            if (key->key() == Qt::Key_Delete) {
+                combo->setCurrentIndex(0);
+                fieldEdited(combo->objectName());
+                return true;
+            }
+            // Typed letters find the choice, upper-cased the Turkish way ("i" finds "İNÖNÜ").
+            const QString typed = key->text();
+            if (!typed.isEmpty() && typed.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier)) {
+                if (!m_typeAheadTimer.isValid() || m_typeAheadTimer.elapsed() > 1000)
+                    m_typeAhead.clear();
+                m_typeAheadTimer.restart();
+                m_typeAhead += TurkishText::upper(typed);
+                const int at = combo->findText(m_typeAhead, Qt::MatchStartsWith);
+                if (at >= 0) {
+                    combo->setCurrentIndex(at);
+                    fieldEdited(combo->objectName());
+                }
+                return true;
+            }
         }
         // Enter moves to the next field, as Tab does (not in the note, which takes lines).
         if (w && m_editArea->isAncestorOf(w) && !qobject_cast<QPlainTextEdit *>(watched) &&

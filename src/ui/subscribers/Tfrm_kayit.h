@@ -3,6 +3,7 @@
 #include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberRegister.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -122,6 +123,8 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_menuRestore = nullptr;
     QTimer m_flash;
+    QString m_typeAhead;
+    QElapsedTimer m_typeAheadTimer;
     bool m_flashRed = false;
 };
 
