@@ -147,6 +147,21 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
     }
 }
 
+TEST_F(SchemaTest, OlderDatabaseIsBroughtUpToDate)
+{
+    // A database of the first version: no search indexes yet.
+    for (const QSqlRecord &r : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                   "(name LIKE 'ix_abone_ara_%' OR name = 'ix_abone_aktif')")))
+        exec(QStringLiteral("DROP INDEX `%1`").arg(r.value(0).toString()));
+    exec(QStringLiteral("PRAGMA user_version = 1"));
+    addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("KALAN")}});
+    dm.close();
+    ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+    EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ix_abone_ara_%'")).toInt(), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(), QStringLiteral("KALAN"));
+}
+
 TEST(SchemaOpen, RefusesWhatItCannotUse)
 {
     QTemporaryDir dir;
