@@ -7,6 +7,7 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "sales/SalePosting.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ namespace {
 
 int g_subscribers = 200000;
 int g_calls = 2000000;
+int g_sales = 2000000;
 
 struct World
 {
@@ -200,6 +202,56 @@ void BM_RegisterAllActive(benchmark::State &state)
 }
 BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 
+// A year and more of order lines for the posting benchmark, spread over the days before
+// today and over the demo subscribers, made in one statement.
+void fillSales(const QSqlDatabase &db)
+{
+    Transaction tx(db);
+    Sql::exec(db, QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      "INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, teslim_eden, "
+                      "odeme_sekli, verildi, durum, grup, alinan, birim_fiyati, tutar, kdv_tutar, kalan) "
+                      "SELECT 1 + i % ?, date('2026-12-15', '-' || (i % 700) || ' days'), '10:00', "
+                      "CASE i % 3 WHEN 0 THEN '19 Lt Damacana Su' ELSE '12 Kg Tüp' END, 1 + i % 3, 1, "
+                      "CASE i % 2 WHEN 0 THEN 'Araç 1' ELSE 'Kasa' END, 'Nakit', 'E', '1', 'Ev', 0, 0, 0, 0, 0 FROM n"),
+              {g_sales, g_subscribers});
+    tx.commit();
+    Sql::exec(db, QStringLiteral("ANALYZE"));
+}
+
+// Posting a waiting line and reversing it again, on a database of two million order lines:
+// each is one transaction touching the line, deposits, stock, balance and the day's cash row.
+void BM_PostAndReverse(benchmark::State &state)
+{
+    World &w = world();
+    static bool filled = false;
+    if (!filled) {
+        QElapsedTimer t;
+        t.start();
+        fillSales(w.dm.db());
+        std::fprintf(stderr, "order lines: %d, made in %.1f s\n", g_sales, double(t.elapsed()) / 1000.0);
+        filled = true;
+    }
+    const SalePosting posting(w.dm.db());
+    std::vector<qint64> lines;
+    for (int i = 0; i < 200; ++i) {
+        Sql::exec(w.dm.db(),
+                  QStringLiteral("INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, "
+                                 "teslim_eden, odeme_sekli, durum, grup, alinan) VALUES (?, '2026-12-15', '11:00', "
+                                 "'12 Kg Tüp', 2, 1, ?, 'Nakit', '1', 'Ev', 850)"),
+                  {1 + i * 97 % g_subscribers, i % 2 ? QStringLiteral("Kasa") : QStringLiteral("Araç 1")});
+        lines.push_back(Sql::scalar(w.dm.db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong());
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        const qint64 no = lines[i++ % lines.size()];
+        if (posting.post(no) != SalePosting::Result::Done || posting.reverse(no) != SalePosting::Result::Done)
+            state.SkipWithError("posting failed");
+    }
+    state.counters["order_lines"] = double(Sql::scalar(w.dm.db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong());
+}
+BENCHMARK(BM_PostAndReverse)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,6 +265,8 @@ int main(int argc, char **argv)
             g_subscribers = std::atoi(argv[++i]);
         else if (a == "--calls" && i + 1 < argc)
             g_calls = std::atoi(argv[++i]);
+        else if (a == "--sales" && i + 1 < argc)
+            g_sales = std::atoi(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
