@@ -1,0 +1,1 @@
+#include "Tfrm_borc_hatirlat.h"
