@@ -1,7 +1,7 @@
+#include "sales/SalePosting.h"
 #include "TestDb.h"
 #include "data/DbError.h"
 #include "data/Money.h"
-#include "sales/SalePosting.h"
 
 using namespace zozir;
 using namespace zozir::test;
@@ -14,19 +14,30 @@ protected:
     {
         DbTest::SetUp();
         posting = SalePosting(db());
-        exec(QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, stok_durumu, bos_urun) VALUES "
+        exec(QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, stok_durumu, "
+                            "bos_urun) VALUES "
                             "('12 Kg Tüp', 850, 20, 'Adet', 100, '12 Kg Boş Tüp'), "
                             "('12 Kg Boş Tüp', 0, 20, 'Adet', 10, ''), "
                             "('Su', 20, 1, 'Adet', 50, '')"));
-        exec(QStringLiteral("INSERT INTO hesaplar (hesap_adi, ana_depo) VALUES ('Kasa', 1), ('Araç 1', 0)"));
-        addSubscriber(7, {{QStringLiteral("adi"), QStringLiteral("AYŞE")}, {QStringLiteral("sonbakiye"), 0}});
+        exec(QStringLiteral(
+            "INSERT INTO hesaplar (hesap_adi, ana_depo) VALUES ('Kasa', 1), ('Araç 1', 0)"));
+        addSubscriber(
+            7, {{QStringLiteral("adi"), QStringLiteral("AYŞE")}, {QStringLiteral("sonbakiye"), 0}});
     }
     qint64 addLine(const QList<std::pair<QString, QVariant>> &values)
     {
-        QStringList cols = {"abone_no", "tarih", "urun", "miktar", "emanet_miktar", "teslim_eden", "odeme_sekli",
-                            "durum", "grup", "alinan"};
-        QVariantList vals = {7, QStringLiteral("2026-12-15"), QStringLiteral("12 Kg Tüp"), 3, 3, QStringLiteral("Kasa"),
-                             QStringLiteral("Nakit"), QStringLiteral("1"), QStringLiteral("Ev"), 0};
+        QStringList cols = {"abone_no",    "tarih",       "urun",  "miktar", "emanet_miktar",
+                            "teslim_eden", "odeme_sekli", "durum", "grup",   "alinan"};
+        QVariantList vals = {7,
+                             QStringLiteral("2026-12-15"),
+                             QStringLiteral("12 Kg Tüp"),
+                             3,
+                             3,
+                             QStringLiteral("Kasa"),
+                             QStringLiteral("Nakit"),
+                             QStringLiteral("1"),
+                             QStringLiteral("Ev"),
+                             0};
         for (const auto &[c, v] : values) {
             const int at = int(cols.indexOf(c));
             if (at >= 0)
@@ -37,20 +48,32 @@ protected:
             }
         }
         exec(QStringLiteral("INSERT INTO satislar (%1) VALUES (%2)")
-                 .arg(cols.join(QLatin1Char(',')), QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                 .arg(cols.join(QLatin1Char(',')),
+                      QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))),
              vals);
         return scalar(QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong();
     }
     double num(const QString &sql, const QVariantList &b = {}) { return scalar(sql, b).toDouble(); }
-    double stock(const char *product) { return num(QStringLiteral("SELECT stok_durumu FROM urunler WHERE urun_adi = ?"), {QString::fromUtf8(product)}); }
-    double balance() { return num(QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = 7")); }
+    double stock(const char *product)
+    {
+        return num(QStringLiteral("SELECT stok_durumu FROM urunler WHERE urun_adi = ?"),
+                   {QString::fromUtf8(product)});
+    }
+    double balance()
+    {
+        return num(QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = 7"));
+    }
     double cash(const char *place = "Kasa")
     {
-        return num(QStringLiteral("SELECT gelir FROM gelir_gider WHERE hesap_adi = ? AND aciklama = 'Günlük Satış Toplamı'"),
+        return num(QStringLiteral("SELECT gelir FROM gelir_gider WHERE hesap_adi = ? AND aciklama "
+                                  "= 'Günlük Satış Toplamı'"),
                    {QString::fromUtf8(place)});
     }
     int deposits() { return scalar(QStringLiteral("SELECT COUNT(*) FROM emanet")).toInt(); }
-    QSqlRecord line(qint64 no) { return rows(QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {no}).first(); }
+    QSqlRecord line(qint64 no)
+    {
+        return rows(QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {no}).first();
+    }
 };
 
 TEST_F(SalePostingTest, EmptiesReturnedDecideTheDepositMovement)
@@ -58,7 +81,7 @@ TEST_F(SalePostingTest, EmptiesReturnedDecideTheDepositMovement)
     struct Case
     {
         int empties;
-        int rows;        // deposit rows written
+        int rows; // deposit rows written
         const char *status;
         int count;
         double emptyStock;
@@ -72,12 +95,15 @@ TEST_F(SalePostingTest, EmptiesReturnedDecideTheDepositMovement)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.empties);
         exec(QStringLiteral("DELETE FROM emanet"));
-        exec(QStringLiteral("UPDATE urunler SET stok_durumu = CASE urun_adi WHEN '12 Kg Tüp' THEN 100 ELSE 10 END"));
+        exec(QStringLiteral("UPDATE urunler SET stok_durumu = CASE urun_adi WHEN '12 Kg Tüp' THEN "
+                            "100 ELSE 10 END"));
         const qint64 no = addLine({{QStringLiteral("emanet_miktar"), c.empties}});
         ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
         EXPECT_EQ(deposits(), c.rows);
         if (c.rows) {
-            const auto d = rows(QStringLiteral("SELECT durum, adet, malzeme, satis_id, Tarih FROM emanet")).first();
+            const auto d =
+                rows(QStringLiteral("SELECT durum, adet, malzeme, satis_id, Tarih FROM emanet"))
+                    .first();
             EXPECT_EQ(d.value(0).toString(), QString::fromUtf8(c.status));
             EXPECT_EQ(d.value(1).toInt(), c.count);
             EXPECT_EQ(d.value(2).toString(), QStringLiteral("12 Kg Boş Tüp"));
@@ -86,13 +112,16 @@ TEST_F(SalePostingTest, EmptiesReturnedDecideTheDepositMovement)
         }
         EXPECT_EQ(stock("12 Kg Boş Tüp"), c.emptyStock);
         EXPECT_EQ(stock("12 Kg Tüp"), 97);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7")).toString(), QString::fromUtf8(c.summary));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7")).toString(),
+                  QString::fromUtf8(c.summary));
     }
 }
 
 TEST_F(SalePostingTest, PostingWritesTheLineBalanceAndCash)
 {
-    const qint64 no = addLine({{QStringLiteral("alinan"), 1000}, {QStringLiteral("miktar"), 2}, {QStringLiteral("emanet_miktar"), 2}});
+    const qint64 no = addLine({{QStringLiteral("alinan"), 1000},
+                               {QStringLiteral("miktar"), 2},
+                               {QStringLiteral("emanet_miktar"), 2}});
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
     const QSqlRecord l = line(no);
     EXPECT_EQ(l.value(QStringLiteral("verildi")).toString(), QStringLiteral("E"));
@@ -112,7 +141,8 @@ TEST_F(SalePostingTest, PostingWritesTheLineBalanceAndCash)
 
 TEST_F(SalePostingTest, CreditSaleGoesWhollyToTheBalance)
 {
-    const qint64 no = addLine({{QStringLiteral("odeme_sekli"), QStringLiteral("Veresiye")}, {QStringLiteral("alinan"), 500}});
+    const qint64 no = addLine({{QStringLiteral("odeme_sekli"), QStringLiteral("Veresiye")},
+                               {QStringLiteral("alinan"), 500}});
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
     EXPECT_EQ(line(no).value(QStringLiteral("alinan")).toDouble(), 0);
     EXPECT_EQ(line(no).value(QStringLiteral("kalan")).toDouble(), 2550);
@@ -126,7 +156,9 @@ TEST_F(SalePostingTest, RecalculationPricesAndDerivesTotals)
 {
     exec(QStringLiteral("UPDATE admin SET alinan = 'True'"));
     // 2 × 20 with a manual discount of 5, after a quantity edit: the total is received.
-    qint64 no = addLine({{QStringLiteral("urun"), QStringLiteral("Su")}, {QStringLiteral("miktar"), 2}, {QStringLiteral("el_iskontosu"), 5}});
+    qint64 no = addLine({{QStringLiteral("urun"), QStringLiteral("Su")},
+                         {QStringLiteral("miktar"), 2},
+                         {QStringLiteral("el_iskontosu"), 5}});
     posting.recalculate(no, true);
     QSqlRecord l = line(no);
     EXPECT_EQ(l.value(QStringLiteral("tutar")).toDouble(), 40);
@@ -160,31 +192,46 @@ TEST_F(SalePostingTest, RecalculationPricesAndDerivesTotals)
         exec(QStringLiteral("DELETE FROM urun_iskonto"));
         exec(QStringLiteral("DELETE FROM iskonto"));
         if (c.own)
-            exec(QStringLiteral("INSERT INTO urun_iskonto (abone_no, urun_adi, net_fiyat, fiyat) VALUES (7, '12 Kg Tüp', ?, ?)"),
+            exec(QStringLiteral("INSERT INTO urun_iskonto (abone_no, urun_adi, net_fiyat, fiyat) "
+                                "VALUES (7, '12 Kg Tüp', ?, ?)"),
                  {c.net, QString::fromUtf8(c.own)});
         if (c.group)
-            exec(QStringLiteral("INSERT INTO iskonto (urun_adi, grup_adi, fiyat) VALUES ('12 Kg Tüp', 'Ev', ?)"),
+            exec(QStringLiteral("INSERT INTO iskonto (urun_adi, grup_adi, fiyat) VALUES ('12 Kg "
+                                "Tüp', 'Ev', ?)"),
                  {QString::fromUtf8(c.group)});
         no = addLine({{QStringLiteral("miktar"), 1}});
         posting.recalculate(no, false);
-        EXPECT_EQ(Money::fromVariant(line(no).value(QStringLiteral("birim_fiyati"))), Money::parse(QString::fromUtf8(c.unit)));
+        EXPECT_EQ(Money::fromVariant(line(no).value(QStringLiteral("birim_fiyati"))),
+                  Money::parse(QString::fromUtf8(c.unit)));
     }
-    // A line whose product is not in the list (a collection) keeps its amounts.
-    no = addLine({{QStringLiteral("urun"), QStringLiteral("Borç Ödeme")}, {QStringLiteral("kdv_tutar"), 100}, {QStringLiteral("alinan"), 100}});
+    // A line whose product is not in the list (a collection) keeps its amounts, and posting it
+    // at a vehicle moves no stock and makes no depot row.
+    no = addLine({{QStringLiteral("urun"), QStringLiteral("Borç Ödeme")},
+                  {QStringLiteral("kdv_tutar"), 100},
+                  {QStringLiteral("alinan"), 100}});
     posting.recalculate(no, false);
     EXPECT_EQ(line(no).value(QStringLiteral("kdv_tutar")).toDouble(), 100);
     EXPECT_EQ(line(no).value(QStringLiteral("kalan")).toDouble(), 0);
+    exec(QStringLiteral("UPDATE satislar SET teslim_eden = 'Araç 1' WHERE satis_no = ?"), {no});
+    ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
+    ASSERT_EQ(posting.reverse(no), SalePosting::Result::Done);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM depo_urunler")).toInt(), 0);
 }
 
 TEST_F(SalePostingTest, ReversalAndRepostingLeaveTheFirstPostingsEffects)
 {
-    const qint64 no = addLine({{QStringLiteral("emanet_miktar"), 1}, {QStringLiteral("alinan"), 2000}, {QStringLiteral("teslim_eden"), QStringLiteral("Araç 1")}});
+    const qint64 no = addLine({{QStringLiteral("emanet_miktar"), 1},
+                               {QStringLiteral("alinan"), 2000},
+                               {QStringLiteral("teslim_eden"), QStringLiteral("Araç 1")}});
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
     auto snapshot = [&] {
-        return QVariantList{balance(), cash("Araç 1"),
-                            scalar(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Tüp'")),
-                            scalar(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Boş Tüp'")),
-                            scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7"))};
+        return QVariantList{
+            balance(), cash("Araç 1"),
+            scalar(QStringLiteral(
+                "SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Tüp'")),
+            scalar(QStringLiteral(
+                "SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Boş Tüp'")),
+            scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7"))};
     };
     const QVariantList first = snapshot();
     // Posting at a vehicle without depot rows made them, below zero.
@@ -196,7 +243,8 @@ TEST_F(SalePostingTest, ReversalAndRepostingLeaveTheFirstPostingsEffects)
     EXPECT_EQ(line(no).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
     EXPECT_EQ(balance(), 0);
     EXPECT_EQ(cash("Araç 1"), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7")).toString(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT emanet FROM abone WHERE abone_no = 7")).toString(),
+              QString());
     EXPECT_EQ(posting.reverse(no), SalePosting::Result::Skipped); // already waiting
 
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
@@ -206,7 +254,8 @@ TEST_F(SalePostingTest, ReversalAndRepostingLeaveTheFirstPostingsEffects)
 
 TEST_F(SalePostingTest, AnnouncedLineOnlyGoesBackToWaiting)
 {
-    const qint64 no = addLine({{QStringLiteral("verildi"), QStringLiteral("S")}, {QStringLiteral("alinan"), 850}});
+    const qint64 no = addLine(
+        {{QStringLiteral("verildi"), QStringLiteral("S")}, {QStringLiteral("alinan"), 850}});
     ASSERT_EQ(posting.reverse(no), SalePosting::Result::Done);
     EXPECT_EQ(line(no).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
     EXPECT_EQ(balance(), 0);
@@ -228,9 +277,11 @@ TEST_F(SalePostingTest, FrozenOrIncompleteLinesAreNotPosted)
 
 TEST_F(SalePostingTest, AFailureInTheMiddleWritesNothing)
 {
-    const qint64 no = addLine({{QStringLiteral("emanet_miktar"), 1}, {QStringLiteral("alinan"), 500}});
+    const qint64 no =
+        addLine({{QStringLiteral("emanet_miktar"), 1}, {QStringLiteral("alinan"), 500}});
     // The last step, the cash row, fails.
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON gelir_gider BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON gelir_gider BEGIN SELECT "
+                        "RAISE(ABORT, 'disk dolu'); END"));
     EXPECT_THROW(posting.post(no), DbError);
     EXPECT_EQ(line(no).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
     EXPECT_TRUE(line(no).value(QStringLiteral("tutar")).isNull()); // not even the repricing
@@ -244,8 +295,10 @@ TEST_F(SalePostingTest, AFailureInTheMiddleWritesNothing)
 
 TEST_F(SalePostingTest, DeletingADeliveredLineUndoesAndLogsIt)
 {
-    const qint64 no = addLine({{QStringLiteral("emanet_miktar"), 1}, {QStringLiteral("alinan"), 550},
-                               {QStringLiteral("aciklama"), QStringLiteral("Kapıcıya bırakılacak, zili çalmayın lütfen")}});
+    const qint64 no = addLine({{QStringLiteral("emanet_miktar"), 1},
+                               {QStringLiteral("alinan"), 550},
+                               {QStringLiteral("aciklama"),
+                                QStringLiteral("Kapıcıya bırakılacak, zili çalmayın lütfen")}});
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
     ASSERT_EQ(posting.remove(no), SalePosting::Result::Done);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM satislar")).toInt(), 0);
@@ -254,11 +307,13 @@ TEST_F(SalePostingTest, DeletingADeliveredLineUndoesAndLogsIt)
     EXPECT_EQ(cash(), 0);
     EXPECT_EQ(stock("12 Kg Tüp"), 100);
     EXPECT_EQ(stock("12 Kg Boş Tüp"), 10);
-    const auto log = rows(QStringLiteral("SELECT g_satis_no, verildi, aciklama, kdv_tutar FROM silinenler"));
+    const auto log =
+        rows(QStringLiteral("SELECT g_satis_no, verildi, aciklama, kdv_tutar FROM silinenler"));
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0].value(0).toLongLong(), no);
     EXPECT_EQ(log[0].value(1).toString(), QStringLiteral("H"));
-    EXPECT_EQ(log[0].value(2).toString(), QStringLiteral("Kapıcıya bırakılacak, zil")); // cut to fit
+    EXPECT_EQ(log[0].value(2).toString(),
+              QStringLiteral("Kapıcıya bırakılacak, zil")); // cut to fit
     EXPECT_EQ(log[0].value(3).toDouble(), 2550);
 }
 
@@ -267,8 +322,11 @@ TEST_F(SalePostingTest, RemoteCopyGoesFirstOrNothingGoes)
     exec(QStringLiteral("UPDATE admin SET internet_otomatik = 1"));
     const qint64 no = addLine({});
     ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
-    EXPECT_THROW(posting.remove(no, [](qint64) { throw DbError(QStringLiteral("Sunucuya bağlanılamadı")); }), DbError);
-    EXPECT_EQ(line(no).value(QStringLiteral("verildi")).toString(), QStringLiteral("E")); // all as before
+    EXPECT_THROW(
+        posting.remove(no, [](qint64) { throw DbError(QStringLiteral("Sunucuya bağlanılamadı")); }),
+        DbError);
+    EXPECT_EQ(line(no).value(QStringLiteral("verildi")).toString(),
+              QStringLiteral("E")); // all as before
     EXPECT_EQ(balance(), 2550);
     qint64 removedRemote = 0;
     EXPECT_EQ(posting.remove(no, [&](qint64 n) { removedRemote = n; }), SalePosting::Result::Done);
@@ -277,7 +335,8 @@ TEST_F(SalePostingTest, RemoteCopyGoesFirstOrNothingGoes)
     exec(QStringLiteral("UPDATE admin SET internet_otomatik = 0"));
     const qint64 other = addLine({});
     removedRemote = 0;
-    EXPECT_EQ(posting.remove(other, [&](qint64 n) { removedRemote = n; }), SalePosting::Result::Done);
+    EXPECT_EQ(posting.remove(other, [&](qint64 n) { removedRemote = n; }),
+              SalePosting::Result::Done);
     EXPECT_EQ(removedRemote, 0);
 }
 
@@ -290,15 +349,17 @@ TEST_F(SalePostingTest, VehicleReportedDeliveries)
         bool number;
     };
     const Case amounts[] = {
-        {"12.5", "12,5", true},        {"12,5", "12,5", true},  {"1.234,50 TL", "1,234,50", false},
-        {"", "0", true},               {"TL 850", "850", true}, {"abc", "0", true},
+        {"12.5", "12,5", true}, {"12,5", "12,5", true},  {"1.234,50 TL", "1,234,50", false},
+        {"", "0", true},        {"TL 850", "850", true}, {"abc", "0", true},
     };
     for (const Case &c : amounts) {
         SCOPED_TRACE(c.reported);
-        EXPECT_EQ(SalePosting::cleanAmountText(QString::fromUtf8(c.reported)), QString::fromUtf8(c.cleaned));
+        EXPECT_EQ(SalePosting::cleanAmountText(QString::fromUtf8(c.reported)),
+                  QString::fromUtf8(c.cleaned));
     }
 
-    exec(QStringLiteral("INSERT INTO urun_iskonto (abone_no, urun_adi, net_fiyat, fiyat) VALUES (7, '12 Kg Tüp', 0, '%10')"));
+    exec(QStringLiteral("INSERT INTO urun_iskonto (abone_no, urun_adi, net_fiyat, fiyat) VALUES "
+                        "(7, '12 Kg Tüp', 0, '%10')"));
     const qint64 no = addLine({{QStringLiteral("teslim_eden"), QStringLiteral("Araç 1")}});
     SalePosting::VehicleRow r;
     r.siparisNo = no;
@@ -323,12 +384,17 @@ TEST_F(SalePostingTest, VehicleReportedDeliveries)
     EXPECT_EQ(l.value(QStringLiteral("aciklama")).toString(), QString());
     // The shared price rule: a net price of 0 is not set, the percentage applies: 2 × 765.
     EXPECT_EQ(l.value(QStringLiteral("tutar")).toDouble(), 1530);
-    EXPECT_EQ(Money::fromVariant(l.value(QStringLiteral("kalan"))), Money::parse(QStringLiteral("529,5")));
+    EXPECT_EQ(Money::fromVariant(l.value(QStringLiteral("kalan"))),
+              Money::parse(QStringLiteral("529,5")));
     EXPECT_EQ(Money::fromVariant(QVariant(balance())), Money::parse(QStringLiteral("529,5")));
     EXPECT_EQ(cash("Araç 1"), 1000.5);
     EXPECT_EQ(deposits(), 1);
-    EXPECT_EQ(num(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Tüp'")), -2);
-    EXPECT_EQ(num(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Boş Tüp'")), -1);
+    EXPECT_EQ(
+        num(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Tüp'")),
+        -2);
+    EXPECT_EQ(num(QStringLiteral(
+                  "SELECT stok_durumu FROM depo_urunler WHERE urun_adi = '12 Kg Boş Tüp'")),
+              -1);
     // Reported again: already delivered, nothing posted twice.
     EXPECT_EQ(posting.importVehicleRow(r), SalePosting::Result::Skipped);
     EXPECT_EQ(cash("Araç 1"), 1000.5);
@@ -338,7 +404,8 @@ TEST_F(SalePostingTest, VehicleReportedDeliveries)
 
 TEST_F(SalePostingTest, OneTimeDataPatch)
 {
-    const qint64 no = addLine({{QStringLiteral("miktar"), 4}, {QStringLiteral("emanet_miktar"), QVariant()}});
+    const qint64 no =
+        addLine({{QStringLiteral("miktar"), 4}, {QStringLiteral("emanet_miktar"), QVariant()}});
     exec(QStringLiteral("INSERT INTO dolum (urun_adi, sayi) VALUES ('12 Kg Tüp', 30)"));
     posting.runDataPatch(); // a new database is patched already
     EXPECT_TRUE(line(no).value(QStringLiteral("emanet_miktar")).isNull());

@@ -94,6 +94,12 @@ private Q_SLOTS:
                                           << "Tfrm_telefonlar";
         QTest::newRow("Fotoğraf") << "fotograf"
                                   << "Tfrm_resim";
+        QTest::newRow("Emanet Ver") << "emanetVer"
+                                    << "Tfrm_emanet";
+        QTest::newRow("Tahsilat") << "tahsilat"
+                                  << "Tfrm_tahsilat";
+        QTest::newRow("Sipariş Al") << "siparisAl"
+                                    << "Tfrm_satis_yap";
     }
     void recordCommandsOpenTheirWindows()
     {

@@ -1,1 +1,135 @@
 #include "Deposits.h"
+
+#include "data/DataRoutines.h"
+#include "data/DateText.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+
+namespace zozir {
+
+namespace {
+
+void changeMainStock(const QSqlDatabase &db, const QString &material, int delta)
+{
+    // A material that is no product matches no row: the movement is kept without stock.
+    Sql::exec(db,
+              QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
+                             "WHERE urun_adi = ?"),
+              {delta, material});
+}
+
+} // namespace
+
+QList<Deposits::Movement> Deposits::movements(int aboneNo) const
+{
+    QSqlQuery q = Sql::exec(m_db,
+                            QStringLiteral("SELECT id, Tarih, malzeme, adet, durum, satis_id "
+                                           "FROM emanet WHERE abone_no = ? "
+                                           "ORDER BY Tarih DESC, id DESC"),
+                            {aboneNo});
+    QList<Movement> out;
+    while (q.next()) {
+        Movement m;
+        m.id = q.value(0).toLongLong();
+        m.tarih = DateText::dateOf(q.value(1));
+        m.malzeme = q.value(2).toString();
+        m.adet = q.value(3).toInt();
+        m.durum = q.value(4).toString();
+        m.satisId = q.value(5);
+        out << m;
+    }
+    return out;
+}
+
+QStringList Deposits::materials() const
+{
+    QSqlQuery q = Sql::exec(
+        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE COALESCE(urun_adi, '') <> '' "
+                             "ORDER BY urun_adi"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QString Deposits::refreshSummary(int aboneNo) const
+{
+    Transaction tx(m_db);
+    DataRoutines(m_db).RefreshDepositSummary(aboneNo);
+    const QString summary =
+        Sql::scalar(m_db, QStringLiteral("SELECT emanet FROM abone WHERE abone_no = ?"), {aboneNo})
+            .toString();
+    tx.commit();
+    return summary;
+}
+
+qint64 Deposits::add(int aboneNo, const QString &material, int count, const QString &status,
+                     const QDate &day) const
+{
+    Transaction tx(m_db);
+    // The row and the summary; inside the transaction the highest id is the new row.
+    DataRoutines(m_db).RecordDeposit(aboneNo, material, count, status, QVariant(), day);
+    const qint64 id = Sql::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM emanet")).toLongLong();
+    changeMainStock(m_db, material, status == Given ? -count : count);
+    tx.commit();
+    return id;
+}
+
+bool Deposits::remove(qint64 id) const
+{
+    Transaction tx(m_db);
+    QSqlQuery q = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT abone_no, malzeme, adet, durum, satis_id FROM emanet WHERE id = ?"),
+        {id});
+    if (!q.next())
+        return false;
+    const int aboneNo = q.value(0).toInt();
+    const QString material = q.value(1).toString();
+    const int count = q.value(2).toInt();
+    const bool given = q.value(3).toString() == Given;
+    const QVariant saleId = q.value(4);
+    q.finish();
+    // Undoing a given container puts it back; undoing a return takes it out again.
+    const int back = given ? count : -count;
+
+    bool linked = false;
+    if (!saleId.isNull()) {
+        QSqlQuery line = Sql::exec(
+            m_db, QStringLiteral("SELECT emanet, teslim_eden FROM satislar WHERE satis_no = ?"),
+            {saleId});
+        if (line.next()) {
+            linked = true;
+            const QString empty = line.value(0).toString();
+            const QString place = line.value(1).toString();
+            line.finish();
+            // The delivery moved the empties at its payment place, and only for a product that
+            // has an empty container: the stock is put right where the delivery changed it.
+            if (!empty.isEmpty() && !place.isEmpty())
+                DataRoutines(m_db).DecreaseStock(material, -back, place);
+            else if (!empty.isEmpty())
+                changeMainStock(m_db, material, back);
+            Sql::exec(
+                m_db,
+                QStringLiteral("UPDATE satislar SET emanet_miktar = miktar WHERE satis_no = ?"),
+                {saleId});
+        }
+    }
+    if (!linked)
+        changeMainStock(m_db, material, back);
+    Sql::exec(m_db, QStringLiteral("DELETE FROM emanet WHERE id = ?"), {id});
+    DataRoutines(m_db).RefreshDepositSummary(aboneNo);
+    tx.commit();
+    return true;
+}
+
+void Deposits::removeAll(int aboneNo) const
+{
+    Transaction tx(m_db);
+    Sql::exec(m_db, QStringLiteral("DELETE FROM emanet WHERE abone_no = ?"), {aboneNo});
+    DataRoutines(m_db).RefreshDepositSummary(aboneNo);
+    tx.commit();
+}
+
+} // namespace zozir

@@ -17,7 +17,8 @@ namespace {
 
 QSqlRecord lineOf(const QSqlDatabase &db, qint64 satisNo)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
+    QSqlQuery q =
+        Sql::exec(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
     QSqlRecord r;
     if (q.next())
         r = q.record();
@@ -25,7 +26,10 @@ QSqlRecord lineOf(const QSqlDatabase &db, qint64 satisNo)
     return r;
 }
 
-int asCount(const QVariant &v) { return int(std::llround(v.toDouble())); }
+int asCount(const QVariant &v)
+{
+    return int(std::llround(v.toDouble()));
+}
 
 // A line is acted on only when it has a subscriber and that subscriber is not in the deleted list.
 bool workable(const QSqlRecord &line)
@@ -34,7 +38,18 @@ bool workable(const QSqlRecord &line)
            line.value(QStringLiteral("durum")).toString() != QLatin1String("0");
 }
 
-QDate dayOf(const QSqlRecord &line) { return DateText::dateOf(line.value(QStringLiteral("tarih"))); }
+bool isProduct(const QSqlDatabase &db, const QString &name)
+{
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM urunler WHERE urun_adi = ?)"),
+                       {name})
+               .toInt() == 1;
+}
+
+QDate dayOf(const QSqlRecord &line)
+{
+    return DateText::dateOf(line.value(QStringLiteral("tarih")));
+}
 
 } // namespace
 
@@ -54,9 +69,10 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
     const int aboneNo = line.value(QStringLiteral("abone_no")).toInt();
     const Money discount = Money::fromVariant(line.value(QStringLiteral("el_iskontosu")));
 
-    QSqlQuery p = Sql::exec(m_db,
-                            QStringLiteral("SELECT fiyati, birim, bos_urun, kdv_orani FROM urunler WHERE urun_adi = ?"),
-                            {product});
+    QSqlQuery p = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT fiyati, birim, bos_urun, kdv_orani FROM urunler WHERE urun_adi = ?"),
+        {product});
     const bool known = p.next();
     const QSqlRecord item = known ? p.record() : QSqlRecord();
     p.finish();
@@ -67,18 +83,23 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
         const Money listPrice = Money::fromVariant(item.value(QStringLiteral("fiyati")));
         Money unit;
         QSqlQuery own = Sql::exec(
-            m_db, QStringLiteral("SELECT net_fiyat, fiyat FROM urun_iskonto WHERE abone_no = ? AND urun_adi = ?"),
+            m_db,
+            QStringLiteral(
+                "SELECT net_fiyat, fiyat FROM urun_iskonto WHERE abone_no = ? AND urun_adi = ?"),
             {aboneNo, product});
         if (own.next()) {
             // The subscriber's own terms: a set net price (even 0) wins; else his discount.
-            unit = own.value(0).isNull() ? DataRoutines::applyDiscount(listPrice, own.value(1).toString())
-                                         : Money::fromVariant(own.value(0));
+            unit = own.value(0).isNull()
+                       ? DataRoutines::applyDiscount(listPrice, own.value(1).toString())
+                       : Money::fromVariant(own.value(0));
             own.finish();
         } else {
             own.finish();
             const QString group =
-                Sql::scalar(m_db, QStringLiteral("SELECT fiyat FROM iskonto WHERE urun_adi = ? AND grup_adi = ?"),
-                            {product, line.value(QStringLiteral("grup"))})
+                Sql::scalar(
+                    m_db,
+                    QStringLiteral("SELECT fiyat FROM iskonto WHERE urun_adi = ? AND grup_adi = ?"),
+                    {product, line.value(QStringLiteral("grup"))})
                     .toString();
             unit = DataRoutines::applyDiscount(listPrice, group);
         }
@@ -92,7 +113,8 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
         set[QStringLiteral("kdv_tutar")] = total.toVariant();
     }
     Money received = Money::fromVariant(line.value(QStringLiteral("alinan")));
-    if (fillReceived && Flags::on(Sql::scalar(m_db, QStringLiteral("SELECT alinan FROM admin ORDER BY id LIMIT 1"))))
+    if (fillReceived && Flags::on(Sql::scalar(
+                            m_db, QStringLiteral("SELECT alinan FROM admin ORDER BY id LIMIT 1"))))
         received = total;
     if (line.value(QStringLiteral("odeme_sekli")).toString() == QLatin1String("Veresiye"))
         received = Money();
@@ -106,7 +128,9 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
         values << it.value();
     }
     values << satisNo;
-    Sql::exec(m_db, QStringLiteral("UPDATE satislar SET %1 WHERE satis_no = ?").arg(assignments.join(QStringLiteral(", "))),
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE satislar SET %1 WHERE satis_no = ?")
+                  .arg(assignments.join(QStringLiteral(", "))),
               values);
 }
 
@@ -135,14 +159,20 @@ SalePosting::Result SalePosting::post(qint64 satisNo) const
                                q > e ? QStringLiteral("0") : QStringLiteral("1"), satisNo, day);
     else
         routines.RefreshDepositSummary(aboneNo);
-    if (!empty.isEmpty())
+    // Stock moves only for real products: a collection ("Borç Ödeme") leaves no depot row.
+    if (!empty.isEmpty() && isProduct(m_db, empty))
         routines.DecreaseStock(empty, q - e, place); // the empties that stayed with the customer
-    if (!product.isEmpty())
+    if (!product.isEmpty() && isProduct(m_db, product))
         routines.DecreaseStock(product, q, place);
-    routines.AddToSubscriberBalance(Money::fromVariant(line.value(QStringLiteral("kalan"))), aboneNo);
-    Sql::exec(m_db, QStringLiteral("UPDATE satislar SET verildi = 'E', gelis_saati = ?, web = '2' WHERE satis_no = ?"),
-              {DateText::timeText(Clock::now().time()), satisNo});
-    routines.PostDailySalesIncome(Money::fromVariant(line.value(QStringLiteral("alinan"))), place, day);
+    routines.AddToSubscriberBalance(Money::fromVariant(line.value(QStringLiteral("kalan"))),
+                                    aboneNo);
+    Sql::exec(
+        m_db,
+        QStringLiteral(
+            "UPDATE satislar SET verildi = 'E', gelis_saati = ?, web = '2' WHERE satis_no = ?"),
+        {DateText::timeText(Clock::now().time()), satisNo});
+    routines.PostDailySalesIncome(Money::fromVariant(line.value(QStringLiteral("alinan"))), place,
+                                  day);
     tx.commit();
     return Result::Done;
 }
@@ -161,7 +191,9 @@ SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
     const QString state = line.value(QStringLiteral("verildi")).toString();
     if (!workable(line) || state == QLatin1String("H"))
         return Result::Skipped;
-    Sql::exec(m_db, QStringLiteral("UPDATE satislar SET verildi = 'H', web = '2' WHERE satis_no = ?"), {satisNo});
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE satislar SET verildi = 'H', web = '2' WHERE satis_no = ?"),
+              {satisNo});
     if (state != QLatin1String("E"))
         return Result::Done; // announced only: nothing was posted
 
@@ -179,22 +211,26 @@ SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
                                q > e ? QStringLiteral("1") : QStringLiteral("0"), satisNo, day);
     else
         routines.RefreshDepositSummary(aboneNo);
-    if (!empty.isEmpty())
+    if (!empty.isEmpty() && isProduct(m_db, empty))
         routines.DecreaseStock(empty, e - q, place);
-    if (!product.isEmpty())
+    if (!product.isEmpty() && isProduct(m_db, product))
         routines.DecreaseStock(product, -q, place);
-    routines.AddToSubscriberBalance(-Money::fromVariant(line.value(QStringLiteral("kalan"))), aboneNo);
+    routines.AddToSubscriberBalance(-Money::fromVariant(line.value(QStringLiteral("kalan"))),
+                                    aboneNo);
     // The day's cash row gives the money back; a missing row is not created.
     const auto range = DateText::isoDay(day);
-    QSqlQuery cash = Sql::exec(m_db,
-                               QStringLiteral("SELECT sira_no, gelir FROM gelir_gider WHERE tarih >= ? AND tarih < ? "
-                                              "AND hesap_adi = ? AND aciklama = ? ORDER BY sira_no LIMIT 1"),
-                               {range.from, range.to, place, DataRoutines::DailySalesText});
+    QSqlQuery cash = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT sira_no, gelir FROM gelir_gider WHERE tarih >= ? AND tarih < ? "
+                       "AND hesap_adi = ? AND aciklama = ? ORDER BY sira_no LIMIT 1"),
+        {range.from, range.to, place, DataRoutines::DailySalesText});
     if (cash.next()) {
         const qint64 id = cash.value(0).toLongLong();
-        const Money gelir = Money::fromVariant(cash.value(1)) - Money::fromVariant(line.value(QStringLiteral("alinan")));
+        const Money gelir = Money::fromVariant(cash.value(1)) -
+                            Money::fromVariant(line.value(QStringLiteral("alinan")));
         cash.finish();
-        Sql::exec(m_db, QStringLiteral("UPDATE gelir_gider SET gelir = ? WHERE sira_no = ?"), {gelir.toVariant(), id});
+        Sql::exec(m_db, QStringLiteral("UPDATE gelir_gider SET gelir = ? WHERE sira_no = ?"),
+                  {gelir.toVariant(), id});
     }
     return Result::Done;
 }
@@ -211,22 +247,46 @@ SalePosting::Result SalePosting::remove(qint64 satisNo, const RemoteRemoval &rem
     const int aboneNo = line.value(QStringLiteral("abone_no")).toInt();
     DataRoutines(m_db).RefreshDepositSummary(aboneNo);
     // The log's narrower text columns take what fits.
-    auto cut = [&](const char *column, int size) { return line.value(QLatin1String(column)).toString().left(size); };
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO silinenler (abone_no, tarih, urun, miktar, tutar, alinan, iskonto, kdv_orani, "
-                             "kdv_tutar, aciklama, teslim_eden, verildi, emanet, emanet_miktar, el_iskontosu, birim, "
-                             "birim_fiyati, fatura_no, irsaliye_no, kalan, adi, soyadi, grup, saati, g_satis_no) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {line.value(QStringLiteral("abone_no")), line.value(QStringLiteral("tarih")), cut("urun", 30),
-               line.value(QStringLiteral("miktar")), line.value(QStringLiteral("tutar")),
-               line.value(QStringLiteral("alinan")), line.value(QStringLiteral("iskonto")),
-               line.value(QStringLiteral("kdv_orani")), line.value(QStringLiteral("kdv_tutar")), cut("aciklama", 25),
-               cut("teslim_eden", 25), line.value(QStringLiteral("verildi")), cut("emanet", 50),
-               line.value(QStringLiteral("emanet_miktar")), line.value(QStringLiteral("el_iskontosu")),
-               cut("birim", 15), line.value(QStringLiteral("birim_fiyati")), cut("fatura_no", 10),
-               cut("irsaliye_no", 15), line.value(QStringLiteral("kalan")), cut("adi", 20), cut("soyadi", 30),
-               cut("grup", 20), cut("saati", 5), satisNo});
-    if (remote && Flags::boolean(Sql::scalar(m_db, QStringLiteral("SELECT internet_otomatik FROM admin ORDER BY id LIMIT 1"))))
+    auto cut = [&](const char *column, int size) {
+        return line.value(QLatin1String(column)).toString().left(size);
+    };
+    Sql::exec(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO silinenler (abone_no, tarih, urun, miktar, tutar, alinan, iskonto, "
+            "kdv_orani, "
+            "kdv_tutar, aciklama, teslim_eden, verildi, emanet, emanet_miktar, el_iskontosu, "
+            "birim, "
+            "birim_fiyati, fatura_no, irsaliye_no, kalan, adi, soyadi, grup, saati, g_satis_no) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {line.value(QStringLiteral("abone_no")),
+         line.value(QStringLiteral("tarih")),
+         cut("urun", 30),
+         line.value(QStringLiteral("miktar")),
+         line.value(QStringLiteral("tutar")),
+         line.value(QStringLiteral("alinan")),
+         line.value(QStringLiteral("iskonto")),
+         line.value(QStringLiteral("kdv_orani")),
+         line.value(QStringLiteral("kdv_tutar")),
+         cut("aciklama", 25),
+         cut("teslim_eden", 25),
+         line.value(QStringLiteral("verildi")),
+         cut("emanet", 50),
+         line.value(QStringLiteral("emanet_miktar")),
+         line.value(QStringLiteral("el_iskontosu")),
+         cut("birim", 15),
+         line.value(QStringLiteral("birim_fiyati")),
+         cut("fatura_no", 10),
+         cut("irsaliye_no", 15),
+         line.value(QStringLiteral("kalan")),
+         cut("adi", 20),
+         cut("soyadi", 30),
+         cut("grup", 20),
+         cut("saati", 5),
+         satisNo});
+    if (remote &&
+        Flags::boolean(Sql::scalar(
+            m_db, QStringLiteral("SELECT internet_otomatik FROM admin ORDER BY id LIMIT 1"))))
         remote(satisNo); // throws to keep the line when the vehicle server cannot be reached
     Sql::exec(m_db, QStringLiteral("DELETE FROM satislar WHERE satis_no = ?"), {satisNo});
     tx.commit();
@@ -250,7 +310,8 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
     // A received amount that is no number stops the row before anything is written.
     const QString amountText = cleanAmountText(row.alinan);
     bool ok = false;
-    const Money received = amountText.count(QLatin1Char(',')) > 1 ? Money() : Money::parse(amountText, &ok);
+    const Money received =
+        amountText.count(QLatin1Char(',')) > 1 ? Money() : Money::parse(amountText, &ok);
     if (!ok)
         return Result::BadAmount;
 
@@ -263,18 +324,21 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
     const Money amount = unit.times(row.miktar);
     const Money remainder = amount - received;
     const QString note = row.aciklama == QLatin1String(" +") ? QString() : row.aciklama;
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE satislar SET gelis_saati = ?, verildi = 'E', aciklama = ?, tutar = ?, kdv_tutar = ?, "
-                             "alinan = ?, kalan = ?, miktar = ?, emanet_miktar = ? WHERE satis_no = ?"),
-              {row.teslimSaati, note, amount.toVariant(), amount.toVariant(), received.toVariant(), remainder.toVariant(),
-               row.miktar, int(std::llround(row.emanetMiktar)), row.siparisNo});
+    Sql::exec(
+        m_db,
+        QStringLiteral("UPDATE satislar SET gelis_saati = ?, verildi = 'E', aciklama = ?, tutar = "
+                       "?, kdv_tutar = ?, "
+                       "alinan = ?, kalan = ?, miktar = ?, emanet_miktar = ? WHERE satis_no = ?"),
+        {row.teslimSaati, note, amount.toVariant(), amount.toVariant(), received.toVariant(),
+         remainder.toVariant(), row.miktar, int(std::llround(row.emanetMiktar)), row.siparisNo});
     routines.AddToSubscriberBalance(remainder, row.aboneNo);
     const QString empty = routines.EmptyProductOf(row.urun);
     const int n = int(std::llround(row.miktar - row.emanetMiktar));
     if (n != 0 && !empty.isEmpty()) {
         routines.DecreaseStock(empty, n, row.teslimEden);
-        routines.RecordDeposit(row.aboneNo, empty, std::abs(n), n > 0 ? QStringLiteral("0") : QStringLiteral("1"),
-                               row.siparisNo, row.tarih);
+        routines.RecordDeposit(row.aboneNo, empty, std::abs(n),
+                               n > 0 ? QStringLiteral("0") : QStringLiteral("1"), row.siparisNo,
+                               row.tarih);
     }
     routines.DecreaseStock(row.urun, row.miktar, row.teslimEden);
     routines.PostDailySalesIncome(received, row.teslimEden, row.tarih);
@@ -284,7 +348,8 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
 
 void SalePosting::runDataPatch() const
 {
-    if (Sql::scalar(m_db, QStringLiteral("SELECT yama FROM rapor LIMIT 1")).toString() == QLatin1String("2"))
+    if (Sql::scalar(m_db, QStringLiteral("SELECT yama FROM rapor LIMIT 1")).toString() ==
+        QLatin1String("2"))
         return;
     Transaction tx(m_db);
     Sql::exec(m_db, QStringLiteral("UPDATE satislar SET emanet_miktar = miktar"));

@@ -21,6 +21,11 @@ public:
     // and derives its totals. `fillReceived`: the operator has just changed product, quantity
     // or discount, so with the setting on the received amount becomes the total.
     void recalculate(qint64 satisNo, bool fillReceived) const;
+    // The same inside a transaction the caller holds (a new order line and its price together).
+    void recalculateWithin(qint64 satisNo, bool fillReceived) const
+    {
+        recalculateInside(satisNo, fillReceived);
+    }
 
     enum class Result { Done, Skipped, NoPaymentPlace, BadAmount };
     // Delivery: deposits, empty and full stock at the payment place, balance, line state and the

@@ -1,1 +1,92 @@
 #include "Tfrm_borc_hatirlat.h"
+
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DbError.h"
+#include "data/Messages.h"
+#include "subscribers/CurrentSubscriber.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zozir {
+
+Tfrm_borc_hatirlat::Tfrm_borc_hatirlat(DM &dm, Session &session, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_session(session), m_collections(dm.db())
+{
+    setObjectName(QStringLiteral("Tfrm_borc_hatirlat"));
+    setWindowTitle(QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat"));
+    setModal(true);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("takvim"));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("yazi"));
+    m_text->setReadOnly(true);
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &Tfrm_borc_hatirlat::updateText);
+
+    auto *ok = new QPushButton(QStringLiteral("Tamam"), this);
+    ok->setObjectName(QStringLiteral("tamam"));
+    ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("İptal"), this);
+    cancel->setObjectName(QStringLiteral("iptal"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_borc_hatirlat::tamam);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(m_calendar);
+    main->addWidget(m_text);
+    main->addLayout(buttons);
+    setMinimumWidth(380);
+}
+
+void Tfrm_borc_hatirlat::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    activate();
+    m_calendar->setFocus();
+}
+
+void Tfrm_borc_hatirlat::activate()
+{
+    m_dm.Q_abone().reload();
+    m_calendar->setSelectedDate(Clock::today());
+    updateText();
+}
+
+void Tfrm_borc_hatirlat::updateText()
+{
+    const CurrentSubscriber &cur = m_dm.Q_abone();
+    m_text->setText(Collections::reminderText(cur.value(QStringLiteral("adi")).toString(),
+                                              cur.value(QStringLiteral("soyadi")).toString(),
+                                              m_calendar->selectedDate()));
+    m_text->setCursorPosition(0);
+}
+
+bool Tfrm_borc_hatirlat::tamam()
+{
+    const int aboneNo = m_dm.Q_abone().aboneNo();
+    if (aboneNo < 0)
+        return false;
+    try {
+        m_collections.remind(aboneNo, m_calendar->selectedDate());
+    } catch (const DbError &e) {
+        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+        return false;
+    }
+    accept();
+    return true;
+}
+
+} // namespace zozir

@@ -1,2 +1,63 @@
 #pragma once
-// placeholder
+
+#include "sales/Deposits.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace zozir {
+
+class DM;
+class Session;
+
+// "Emanet": the current subscriber's container movements, entered and removed by hand with the
+// main depot's stock following, and his deposit summary. Opened modally.
+class Tfrm_emanet : public QDialog
+{
+    Q_OBJECT
+public:
+    Tfrm_emanet(DM &dm, Session &session, QWidget *parent = nullptr);
+
+    // The commands, as their buttons run them.
+    void emanetAl();  // "Emanet Al"
+    void emanetVer(); // "Emanet Ver"
+    void ekle();      // "Ekle"
+    void satirSil();  // "Satır Sil"
+    void tumunuSil(); // "Tüm Emanetlerini Sil"
+
+    // Re-reads the subscriber, his movements and the product list; empties the entry panel.
+    void activate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void showError(const QString &message);
+
+    DM &m_dm;
+    Session &m_session;
+    Deposits m_deposits;
+    QList<Deposits::Movement> m_rows;
+    QLabel *m_aboneNo;
+    QLabel *m_adi;
+    QLabel *m_soyadi;
+    QLabel *m_summary;
+    QTableView *m_list;
+    QStandardItemModel *m_model;
+    QDateEdit *m_date;
+    QComboBox *m_material;
+    QLineEdit *m_count;
+    QComboBox *m_status;
+};
+
+} // namespace zozir

@@ -1,2 +1,54 @@
 #pragma once
-// placeholder
+
+#include "sales/Collections.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace zozir {
+
+class DM;
+class Session;
+
+// "Tahsilat": a payment (and a discount granted on the debt) of the current subscriber,
+// written as a delivered "Borç Ödeme" line with its cash row and balance. Opened modally.
+class Tfrm_tahsilat : public QDialog
+{
+    Q_OBJECT
+public:
+    Tfrm_tahsilat(DM &dm, Session &session, QWidget *parent = nullptr);
+
+    // Re-reads the subscriber and the lists; empties both amounts, the date is today.
+    void activate();
+    // "Tamam": true when the collection was written (the window then closes).
+    bool tamam();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void nextField(QObject *from);
+    void fillList(QComboBox *box, const QString &sql);
+
+    DM &m_dm;
+    Session &m_session;
+    Collections m_collections;
+    QLabel *m_aboneNo;
+    QLabel *m_name;
+    QLabel *m_phone;
+    QLabel *m_address;
+    QLabel *m_balance;
+    QLineEdit *m_amount;
+    QLineEdit *m_discount;
+    QComboBox *m_place;
+    QComboBox *m_type;
+    QDateEdit *m_date;
+};
+
+} // namespace zozir

@@ -8,6 +8,11 @@
 #include "callerid/Tfrm_aramalar.h"
 #include "callerid/Tfrm_telefonlar.h"
 #include "data/Messages.h"
+#include "sales/Tfrm_borc_hatirlat.h"
+#include "sales/Tfrm_emanet.h"
+#include "sales/Tfrm_satis_yap.h"
+#include "sales/Tfrm_siparis_tarih.h"
+#include "sales/Tfrm_tahsilat.h"
 #include "subscribers/Tfrm_harita.h"
 #include "subscribers/Tfrm_kayit.h"
 #include "subscribers/Tfrm_ozellestir.h"
@@ -44,8 +49,25 @@ void registerWindows(AppContext &c)
     });
     c.windows.add(QStringLiteral("Tfrm_ayarlar"), P::Hidden,
                   [&c] { return new Tfrm_ayarlar(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_tahsilat"), P::Hidden,
+                  [&c] { return new Tfrm_tahsilat(c.dm, c.session, &c.main); });
     c.windows.add(QStringLiteral("TAboutBox"), P::Hidden,
                   [&c] { return new TAboutBox(c.dm, c.main, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_emanet"), P::Hidden,
+                  [&c] { return new Tfrm_emanet(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_satis_yap"), P::Hidden, [&c] {
+        auto *w = new Tfrm_satis_yap(c.dm, c.session, &c.main);
+        w->setMapOpener([&c](int aboneNo) {
+            if (QMetaObject::invokeMethod(c.windows.window(QStringLiteral("Tfrm_harita")),
+                                          "setSubscriber", Q_ARG(int, aboneNo)))
+                c.windows.show(QStringLiteral("Tfrm_harita"));
+        });
+        return w;
+    });
+    c.windows.add(QStringLiteral("Tfrm_borc_hatirlat"), P::Hidden,
+                  [&c] { return new Tfrm_borc_hatirlat(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_siparis_tarih"), P::Hidden,
+                  [&c] { return new Tfrm_siparis_tarih(c.dm, &c.main); });
     c.windows.add(QStringLiteral("Tfrm_resim"), P::Hidden,
                   [&c] { return new Tfrm_resim(c.dm, &c.main); });
     c.windows.add(QStringLiteral("Tfrm_ozellestir"), P::Hidden,

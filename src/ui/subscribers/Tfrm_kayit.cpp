@@ -432,9 +432,12 @@ void Tfrm_kayit::buildCommands()
          }},
         {"siparisAl", "S&ipariş Al",
          [this] {
-             if (guard(QStringLiteral("satis")) && hasRows())
-                 callWindow(QStringLiteral("Tfrm_arama"), "startOrderFromRecord",
-                            Q_ARG(int, current()));
+             if (!guard(QStringLiteral("satis")) || !hasRows())
+                 return;
+             // Through the call-and-sale window when it is there; the order dialog until then.
+             if (!callWindow(QStringLiteral("Tfrm_arama"), "startOrderFromRecord",
+                             Q_ARG(int, current())))
+                 callWindow(QStringLiteral("Tfrm_satis_yap"), "openFor", Q_ARG(int, current()));
          }},
         {"emanetVer", "&Emanet Ver",
          [this] {
@@ -493,6 +496,11 @@ void Tfrm_kayit::buildCommands()
                       [this] { m_buttons[QStringLiteral("sikayetler")]->click(); });
     m_menu->addAction(QStringLiteral("Faturalar"), this, [this] {
         callWindow(QStringLiteral("Tfrm_fatura_ara"), "showSubscriber", Q_ARG(int, current()));
+    });
+    // Until the call-and-sale window carries it, the debt reminder is reached from here.
+    m_menu->addAction(QStringLiteral("Borç Hatırlat"), this, [this] {
+        if (hasRows())
+            openSide(QStringLiteral("Tfrm_borc_hatirlat"));
     });
     m_menu->addAction(QStringLiteral("Haritayı Göster"), this, [this] {
         bool ok = false;
@@ -808,10 +816,6 @@ bool Tfrm_kayit::kaydet()
 {
     if (m_mode == Mode::Browsing)
         return false;
-    // The focused box's last keystrokes are in the draft already; a half-typed balance is not.
-    for (const QString &column : {QStringLiteral("sonbakiye")})
-        if (m_fields[column]->hasFocus())
-            m_cur.setValue(column, fieldValue(column));
     const QSqlRecord draft = m_cur.row();
     switch (m_register.save(draft, m_mode == Mode::Editing ? m_original : -1)) {
     case SubscriberRegister::SaveResult::MobileLength:
@@ -1058,7 +1062,8 @@ bool Tfrm_kayit::eventFilter(QObject *watched, QEvent *event)
             }
             // Typed letters find the choice, upper-cased the Turkish way ("i" finds "İNÖNÜ").
             const QString typed = key->text();
-            if (!typed.isEmpty() && typed.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier)) {
+            if (!typed.isEmpty() && typed.at(0).isPrint() &&
+                !(key->modifiers() & Qt::ControlModifier)) {
                 if (!m_typeAheadTimer.isValid() || m_typeAheadTimer.elapsed() > 1000)
                     m_typeAhead.clear();
                 m_typeAheadTimer.restart();
