@@ -6,6 +6,7 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "sales/Collections.h"
 #include "shell/AppContext.h"
 #include "shell/Session.h"
 #include "shell/TMainForm.h"
@@ -119,6 +120,33 @@ private Q_SLOTS:
         closer.start(30);
         record->button(button)->click();
         QTRY_VERIFY(seen);
+    }
+
+    // What a side window writes shows in the register at once: a collection lowers the balance
+    // in the list.
+    void listFollowsASideWindow()
+    {
+        record->listView()->setCurrentIndex(record->list()->index(3, 0));
+        const int no = record->list()->aboneNoAt(3);
+        Sql::exec(dm.db(), QStringLiteral("UPDATE abone SET sonbakiye = 300 WHERE abone_no = ?"),
+                  {no});
+        QWidget *window = windows.window(QStringLiteral("Tfrm_tahsilat"));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (!window->isVisible())
+                return;
+            closer.stop();
+            Collections(dm.db()).collect({no, QStringLiteral("120,50"), QString(),
+                                          QStringLiteral("Kasa"), QStringLiteral("Nakit"),
+                                          QDate(2026, 12, 15)},
+                                         nullptr);
+            window->close();
+        });
+        closer.start(30);
+        record->button(QStringLiteral("tahsilat"))->click();
+        const int row = record->list()->rowOf(no);
+        QCOMPARE(record->list()->index(row, 15).data().toString(), QStringLiteral("179,50"));
+        QCOMPARE(record->list()->aboneNoAt(record->listView()->currentIndex().row()), no);
     }
 
     void mapFromTheContextMenu()

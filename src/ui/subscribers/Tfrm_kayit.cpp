@@ -535,7 +535,17 @@ void Tfrm_kayit::openSide(const QString &window, bool modal)
         m_windows.exec(window);
     else
         m_windows.show(window);
-    m_cur.reload(); // a side window may have changed the row (balance, deposits, phones)
+    if (m_mode != Mode::Browsing) {
+        m_cur.reload();
+        return;
+    }
+    // A side window may have changed the row (balance, deposits, phones): the list shows it too.
+    const int keep = current();
+    showQuery(m_model->current(), false);
+    const int row = m_model->rowOf(keep);
+    if (row >= 0)
+        m_view->setCurrentIndex(m_model->index(row, 0));
+    m_cur.reload();
 }
 
 bool Tfrm_kayit::callWindow(const QString &window, const char *method, QGenericArgument a)
