@@ -114,24 +114,14 @@ void DM::setSetting(const QString &column, const QVariant &value)
     Sql::exec(db(), QStringLiteral("UPDATE admin SET `%1` = ?").arg(column), {value});
 }
 
-static QSqlRecord firstRow(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q = Sql::exec(db, sql);
-    QSqlRecord r;
-    if (q.next())
-        r = q.record();
-    q.finish();
-    return r;
-}
-
 QSqlRecord DM::adminRow() const
 {
-    return firstRow(db(), QStringLiteral("SELECT * FROM admin ORDER BY id LIMIT 1"));
+    return Sql::row(db(), QStringLiteral("SELECT * FROM admin ORDER BY id LIMIT 1"));
 }
 
 QSqlRecord DM::modemRow() const
 {
-    return firstRow(db(), QStringLiteral("SELECT * FROM modem ORDER BY sira_no LIMIT 1"));
+    return Sql::row(db(), QStringLiteral("SELECT * FROM modem ORDER BY sira_no LIMIT 1"));
 }
 
 static const char *const CallColumns =

@@ -35,6 +35,16 @@ QVariant Sql::scalar(const QSqlDatabase &db, const QString &sql, const QVariantL
     return v;
 }
 
+QSqlRecord Sql::row(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = exec(db, sql, binds);
+    QSqlRecord r;
+    if (q.next())
+        r = q.record();
+    q.finish();
+    return r;
+}
+
 int Sql::execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(db, sql, binds);

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,6 +17,8 @@ Dialect dialectOf(const QSqlDatabase &db);
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+// The first row, or an empty record when there is none.
+QSqlRecord row(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // Rows affected by an update or delete.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 

@@ -19,13 +19,7 @@ namespace {
 
 QSqlRecord subscriberRow(const QSqlDatabase &db, int aboneNo)
 {
-    QSqlQuery q =
-        Sql::exec(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
-    QSqlRecord r;
-    if (q.next())
-        r = q.record();
-    q.finish();
-    return r;
+    return Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
 }
 
 // A column counts as filled when it holds some text; NULL and "" fall back to the setting.

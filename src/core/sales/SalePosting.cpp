@@ -17,13 +17,7 @@ namespace {
 
 QSqlRecord lineOf(const QSqlDatabase &db, qint64 satisNo)
 {
-    QSqlQuery q =
-        Sql::exec(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
-    QSqlRecord r;
-    if (q.next())
-        r = q.record();
-    q.finish();
-    return r;
+    return Sql::row(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
 }
 
 int asCount(const QVariant &v)
