@@ -15,14 +15,14 @@ std::vector<Col> cols(std::initializer_list<const char *> specs)
     // "name:type" or "name:type=default"
     std::vector<Col> out;
     for (const char *s : specs) {
-        const QString spec = QString::fromUtf8(s);
-        const int colon = int(spec.indexOf(QLatin1Char(':')));
-        const int eq = int(spec.indexOf(QLatin1Char('='), colon));
+        const QString text = QString::fromUtf8(s);
+        const int colon = int(text.indexOf(QLatin1Char(':')));
+        const int eq = int(text.indexOf(QLatin1Char('='), colon));
         Col c;
-        c.name = spec.left(colon);
-        c.type = eq < 0 ? spec.mid(colon + 1) : spec.mid(colon + 1, eq - colon - 1);
+        c.name = text.left(colon);
+        c.type = eq < 0 ? text.mid(colon + 1) : text.mid(colon + 1, eq - colon - 1);
         if (eq >= 0)
-            c.defaultValue = spec.mid(eq + 1);
+            c.defaultValue = text.mid(eq + 1);
         out.push_back(c);
     }
     return out;
