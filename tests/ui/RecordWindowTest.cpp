@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,9 +86,11 @@ private Q_SLOTS:
         QCOMPARE(text(QStringLiteral("cep_tel")), QStringLiteral("0551234567")); // digits only
         QTest::keyClick(form->field(QStringLiteral("cep_tel")), Qt::Key_1);
         choose(QStringLiteral("grup"), QStringLiteral("Restoran"));
-        // Keys typed into the neighbourhood list are upper-cased the Turkish way: "inö" finds İNÖNÜ.
+        // Keys typed into the neighbourhood list are upper-cased the Turkish way: "inö" finds
+        // İNÖNÜ.
         type(form->field(QStringLiteral("mahalle")), QStringLiteral("inö"));
-        QCOMPARE(qobject_cast<QComboBox *>(form->field(QStringLiteral("mahalle")))->currentText(), QStringLiteral("İNÖNÜ"));
+        QCOMPARE(qobject_cast<QComboBox *>(form->field(QStringLiteral("mahalle")))->currentText(),
+                 QStringLiteral("İNÖNÜ"));
         QVERIFY(form->kaydet());
         QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
         const auto row = Sql::exec(
@@ -216,6 +219,10 @@ private Q_SLOTS:
         QCOMPARE(form->countLabel()->text(), QStringLiteral("Abone Sayısı : 1"));
         click(QStringLiteral("temizle"));
         QCOMPARE(form->list()->rowCount(), activeCount());
+        // Dragging the scroll box moves the current subscriber along.
+        emit form->listView()->verticalScrollBar()->sliderMoved(4);
+        QCOMPARE(form->listView()->currentIndex().row(), 4);
+        QCOMPARE(dm->Q_abone().aboneNo(), form->list()->aboneNoAt(4));
 
         // Without `personel` no balance is seen; without `abone` "Yeni" does nothing.
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET personel = '0', abone = '0'"));

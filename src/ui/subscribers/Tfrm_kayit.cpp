@@ -150,6 +150,13 @@ Tfrm_kayit::Tfrm_kayit(DM &dm, Session &session, WindowRegistry &windows, QWidge
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_menu->popup(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_kayit::sortBy);
+    // Dragging the scroll box walks the list: the row at the box becomes the current one.
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(m_view->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        if (value >= 0 && value < m_model->rowCount())
+            m_view->setCurrentIndex(
+                m_model->index(value, std::max(0, m_view->currentIndex().column())));
+    });
     connect(m_view, &QTableView::doubleClicked, this, [this] { printCard(); });
     connect(m_view, &QTableView::clicked, this, [this] {
         if (auto *photo =
