@@ -16,7 +16,10 @@ public:
     QList<bool> answers;
     QStringList inputs; // typed answers to input boxes; cancelled when it runs out
     void warning(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
-    void information(const QString &t, const QString &x) override { shown << t + QLatin1Char('|') + x; }
+    void information(const QString &t, const QString &x) override
+    {
+        shown << t + QLatin1Char('|') + x;
+    }
     bool question(const QString &t, const QString &x) override
     {
         shown << t + QLatin1Char('|') + x;

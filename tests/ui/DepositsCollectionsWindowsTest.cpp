@@ -1,3 +1,4 @@
+#include "DemoWorld.h"
 #include "FakeMessages.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
@@ -33,33 +34,13 @@ private Q_SLOTS:
     }
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataDir(dir->path());
-        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-        Messages::install(&messages);
-        messages.shown.clear();
-        messages.answers.clear();
-        dm = std::make_unique<DM>();
-        QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
-        DemoData::Options o;
-        o.subscribers = 10;
-        o.callsToday = 0;
-        DemoData::create(dm->db(), o);
-        session = std::make_unique<Session>(*dm);
-        session->assume(QStringLiteral("demo"));
+        QVERIFY(world.open(10));
         exec(QStringLiteral("UPDATE abone SET adi = 'AYŞE', soyadi = 'KAYA', sonbakiye = 100, "
                             "telefon = '02164443322' WHERE abone_no = 3"));
         exec(QStringLiteral("DELETE FROM emanet"));
         dm->Q_abone().select(3);
     }
-    void cleanup()
-    {
-        session.reset();
-        dm.reset();
-        Messages::install(nullptr);
-        Clock::reset();
-        AppPaths::reset();
-    }
+    void cleanup() { world.close(); }
 
     void depositsAreAddedColouredAndRemoved()
     {
@@ -244,6 +225,11 @@ private Q_SLOTS:
     }
 
 private:
+    test::DemoWorld world;
+    std::unique_ptr<QTemporaryDir> &dir = world.dir;
+    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Session> &session = world.session;
+    test::FakeMessages &messages = world.messages;
     void exec(const QString &sql) { Sql::exec(dm->db(), sql); }
     QVariant value(const char *sql) { return Sql::scalar(dm->db(), QString::fromUtf8(sql)); }
     int count(const char *sql) { return value(sql).toInt(); }
@@ -274,11 +260,6 @@ private:
         return w.findChild<QTableView *>(QStringLiteral("hareketler"));
     }
     static int rowCount(QWidget &w) { return list(w)->model()->rowCount(); }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    test::FakeMessages messages;
-    std::unique_ptr<DM> dm;
-    std::unique_ptr<Session> session;
 };
 
 QTEST_MAIN(DepositsCollectionsWindowsTest)

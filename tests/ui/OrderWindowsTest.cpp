@@ -1,3 +1,4 @@
+#include "DemoWorld.h"
 #include "FakeMessages.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
@@ -31,31 +32,15 @@ private Q_SLOTS:
     }
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataDir(dir->path());
-        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-        Messages::install(&messages);
-        messages.shown.clear();
-        dm = std::make_unique<DM>();
-        QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
-        DemoData::Options o;
-        o.subscribers = 5;
-        o.callsToday = 0;
-        DemoData::create(dm->db(), o);
+        QVERIFY(world.open(5));
         Sql::exec(dm->db(), QStringLiteral("UPDATE urunler SET barkod = '8690001' WHERE urun_adi = "
                                            "(SELECT MAX(urun_adi) FROM urunler)"));
-        session = std::make_unique<Session>(*dm);
-        session->assume(QStringLiteral("demo"));
         form = std::make_unique<Tfrm_satis_yap>(*dm, *session);
     }
     void cleanup()
     {
         form.reset();
-        session.reset();
-        dm.reset();
-        Messages::install(nullptr);
-        Clock::reset();
-        AppPaths::reset();
+        world.close();
     }
 
     void singleSaleClosesAfterOneOrderElseOneLinePerClick()
@@ -184,6 +169,11 @@ private Q_SLOTS:
     }
 
 private:
+    test::DemoWorld world;
+    std::unique_ptr<QTemporaryDir> &dir = world.dir;
+    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Session> &session = world.session;
+    test::FakeMessages &messages = world.messages;
     qint64 lineCount() const
     {
         return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong();
@@ -198,10 +188,6 @@ private:
         w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    test::FakeMessages messages;
-    std::unique_ptr<DM> dm;
-    std::unique_ptr<Session> session;
     std::unique_ptr<Tfrm_satis_yap> form;
 };
 

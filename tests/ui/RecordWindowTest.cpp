@@ -1,3 +1,4 @@
+#include "DemoWorld.h"
 #include "FakeMessages.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
@@ -36,20 +37,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        AppPaths::setDataDir(dir->path());
-        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
-        Messages::install(&messages);
-        messages.shown.clear();
-        messages.answers.clear();
-        dm = std::make_unique<DM>();
-        QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
-        DemoData::Options o;
-        o.subscribers = 30;
-        o.callsToday = 0;
-        DemoData::create(dm->db(), o);
-        session = std::make_unique<Session>(*dm);
-        session->assume(QStringLiteral("demo"));
+        QVERIFY(world.open(30));
         form = std::make_unique<Tfrm_kayit>(*dm, *session, windows);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -57,11 +45,7 @@ private Q_SLOTS:
     void cleanup()
     {
         form.reset();
-        session.reset();
-        dm.reset();
-        Messages::install(nullptr);
-        Clock::reset();
-        AppPaths::reset();
+        world.close();
     }
 
     void newSubscriberIsSaved()
@@ -291,6 +275,11 @@ private Q_SLOTS:
     }
 
 private:
+    test::DemoWorld world;
+    std::unique_ptr<QTemporaryDir> &dir = world.dir;
+    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Session> &session = world.session;
+    test::FakeMessages &messages = world.messages;
     // Typing as a keyboard does, Turkish letters included (QTest types only ASCII).
     static void type(QWidget *w, const QString &text)
     {
@@ -332,12 +321,8 @@ private:
         form->listView()->setCurrentIndex(form->list()->index(row, 0));
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DM> dm;
-    std::unique_ptr<Session> session;
     WindowRegistry windows;
     std::unique_ptr<Tfrm_kayit> form;
-    test::FakeMessages messages;
 };
 
 QTEST_MAIN(RecordWindowTest)

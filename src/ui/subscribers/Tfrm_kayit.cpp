@@ -348,8 +348,6 @@ void Tfrm_kayit::buildFields(QGroupBox *box)
                 });
                 row->addWidget(more);
                 form->addRow(caption, row);
-            } else if (name == QLatin1String("ozel_kod")) {
-                form->addRow(caption, w);
             } else {
                 form->addRow(caption, w);
             }
@@ -536,12 +534,9 @@ int Tfrm_kayit::current() const
     return m_cur.aboneNo();
 }
 
-void Tfrm_kayit::openSide(const QString &window, bool modal)
+void Tfrm_kayit::openSide(const QString &window)
 {
-    if (modal)
-        m_windows.exec(window);
-    else
-        m_windows.show(window);
+    m_windows.exec(window); // a window that is no dialog is shown
     if (m_mode != Mode::Browsing) {
         m_cur.reload();
         return;

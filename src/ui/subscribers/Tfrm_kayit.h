@@ -90,7 +90,7 @@ private:
     void printEnvelope();
     void printLabel();
     void sendSms();
-    void openSide(const QString &window, bool modal = true);
+    void openSide(const QString &window);
     bool callWindow(const QString &window, const char *method,
                     QGenericArgument a = QGenericArgument());
     bool guard(const QString &right) const;
