@@ -1,1 +1,327 @@
+#include "TestDb.h"
+#include "callerid/CallList.h"
+#include "data/DbError.h"
+#include "sales/DailySales.h"
+#include "subscribers/SubscriberRegister.h"
+
+#include <QSet>
 #include <gtest/gtest.h>
+
+using namespace zozir;
+using namespace zozir::test;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// A day of order lines in every state, at two places, paid two ways, of two products, and a
+// line on the day before.
+class DailySalesTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        exec(s("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, bos_urun) VALUES "
+               "('12 Kg Tüp', 850, 20, 'Adet', '12 Kg Boş Tüp'), ('Su', 20, 1, 'Adet', '')"));
+        exec(s("INSERT INTO hesaplar (hesap_adi, odeme_yeri, ceptel) VALUES "
+               "('Kasa', 1, ''), ('Araç 1', 1, '05551112233')"));
+        addSubscriber(7, {{s("adi"), s("AYŞE")}, {s("soyadi"), s("KAYA")}, {s("kdv"), 1}});
+        addSubscriber(8, {{s("adi"), s("ALİ")}, {s("soyadi"), s("ÖZ")}});
+        addLine(1, 7, s("2026-12-15 09:00:00"), s("12 Kg Tüp"), 2, s("Kasa"), s("Nakit"), s("H"),
+                1700, 1700, 0);
+        addLine(2, 8, s("2026-12-15 09:10:00"), s("Su"), 3, s("Araç 1"), s("Veresiye"), s("S"),
+                60, 0, 60);
+        addLine(3, 7, s("2026-12-15 10:00:00"), s("Su"), 1, s("Araç 1"), s("Nakit"), s("E"), 20,
+                20, 0);
+        addLine(4, 8, s("2026-12-14 18:00:00"), s("Su"), 5, s("Kasa"), s("Nakit"), s("H"), 100,
+                100, 0);
+    }
+    void addLine(qint64 no, int abone, const QString &tarih, const QString &urun, double miktar,
+                 const QString &place, const QString &type, const QString &state, double total,
+                 double received, double remaining)
+    {
+        exec(s("INSERT INTO satislar (satis_no, abone_no, tarih, saati, urun, miktar, "
+               "emanet_miktar, teslim_eden, odeme_sekli, verildi, kdv_tutar, alinan, kalan, adi, "
+               "durum, birim_fiyati, birim, kdv_orani, grup) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, 'Adet', 20, 'Ev')"),
+             {no, abone, tarih, tarih.mid(11, 5), urun, miktar, int(miktar) - 1, place, type, state,
+              total, received, remaining,
+              QString::number(abone) + s(" - ") + (abone == 7 ? s("AYŞE KAYA") : s("ALİ ÖZ")),
+              miktar > 0 ? total / miktar : 0});
+    }
+    QList<qint64> listed(const DailySales::Selection &sel)
+    {
+        QList<qint64> out;
+        for (const QSqlRecord &r : rows(sel.sql(), sel.binds))
+            out << r.value(s("satis_no")).toLongLong();
+        return out;
+    }
+    DailySales daily() const { return DailySales(db()); }
+};
+
+TEST_F(DailySalesTest, FiltersNarrowTheDayAndTumuRemovesOnlyItsOwn)
+{
+    struct Case
+    {
+        const char *state, *place, *type, *product;
+        QList<qint64> expected; // newest line first
+    };
+    const Case cases[] = {
+        {"Tümü", "Tümü", "Tümü", "Tümü", {3, 2, 1}},
+        {"Bekleyenler", "Tümü", "Tümü", "Tümü", {1}},
+        {"Araca Bildirilenler", "Tümü", "Tümü", "Tümü", {2}},
+        {"Verilenler", "Tümü", "Tümü", "Tümü", {3}},
+        {"Tümü", "Araç 1", "Tümü", "Tümü", {3, 2}},
+        {"Tümü", "Araç 1", "Nakit", "Tümü", {3}},
+        {"Tümü", "Tümü", "Tümü", "Su", {3, 2}},
+        {"Bekleyenler", "Araç 1", "Tümü", "Tümü", {}},
+    };
+    for (const Case &c : cases) {
+        DailySales::Filter f;
+        f.day = QDate(2026, 12, 15);
+        f.state = s(c.state);
+        f.paymentPlace = s(c.place);
+        f.paymentType = s(c.type);
+        f.product = s(c.product);
+        EXPECT_EQ(listed(DailySales::day(f)), c.expected)
+            << c.state << " " << c.place << " " << c.type << " " << c.product;
+    }
+}
+
+TEST_F(DailySalesTest, SearchBoxesIgnoreTheFiltersAndTheReceiptIgnoresTheDay)
+{
+    exec(s("UPDATE satislar SET fis_no = '77', alan1 = 'D-12' WHERE satis_no IN (1, 4)"));
+    EXPECT_EQ(listed(DailySales::customer(QDate(2026, 12, 15), s("KAYA"))), (QList<qint64>{3, 1}));
+    // Typed wildcards are letters, not patterns.
+    EXPECT_TRUE(listed(DailySales::customer(QDate(2026, 12, 15), s("%"))).isEmpty());
+    EXPECT_EQ(listed(DailySales::dispenser(s("D-1"))), (QList<qint64>{4, 1}));
+    const auto receipt = DailySales::receipt(s("77"));
+    const QList<qint64> byReceipt = listed(receipt);
+    EXPECT_EQ(QSet<qint64>(byReceipt.begin(), byReceipt.end()), (QSet<qint64>{1, 4}));
+    EXPECT_FALSE(receipt.totals);
+    EXPECT_EQ(listed(DailySales::everything()), (QList<qint64>{3, 2, 1, 4}));
+}
+
+TEST_F(DailySalesTest, TotalsAreThoseOfTheListedLines)
+{
+    DailySales::Filter f;
+    f.day = QDate(2026, 12, 15);
+    const DailySales::Totals t = daily().totals(DailySales::day(f));
+    EXPECT_EQ(t.lines, 3);
+    EXPECT_DOUBLE_EQ(t.quantity, 6);
+    EXPECT_EQ(t.empties, 3);
+    EXPECT_EQ(DailySales::panelTexts(t),
+              (QStringList{s("Sipariş Sayısı : 3"), s("Ürün Adedi : 6"), s("Boş Adedi : 3"),
+                           s("G.Toplam : 1.780,00 TL "), s("Alınan : 1.720,00 TL "),
+                           s("Kalan : 60,00 TL ")}));
+    EXPECT_EQ(daily().productPieces(f.day), s("12 Kg Tüp:2 , Su:4 , "));
+
+    f.state = s("Verilenler");
+    EXPECT_EQ(daily().totals(DailySales::day(f)).lines, 1);
+
+    // A day without lines: zeros everywhere and no product pieces.
+    f = {};
+    f.day = QDate(2026, 12, 20);
+    EXPECT_EQ(DailySales::panelTexts(daily().totals(DailySales::day(f))),
+              (QStringList{s("Sipariş Sayısı : 0"), s("Ürün Adedi : 0"), s("Boş Adedi : 0"),
+                           s("G.Toplam : 0,00 TL "), s("Alınan : 0,00 TL "),
+                           s("Kalan : 0,00 TL ")}));
+    EXPECT_EQ(daily().productPieces(f.day), QString());
+}
+
+TEST_F(DailySalesTest, AnnouncingLeavesDeliveredLinesDelivered)
+{
+    EXPECT_EQ(daily().announce({1, 2, 3}), 1);
+    EXPECT_EQ(scalar(s("SELECT group_concat(verildi, '') FROM (SELECT verildi FROM satislar "
+                       "WHERE satis_no IN (1, 2, 3) ORDER BY satis_no)"))
+                  .toString(),
+              s("SSE"));
+}
+
+TEST_F(DailySalesTest, GridEditsRepriceAndNeverTouchADeliveredLine)
+{
+    exec(s("UPDATE admin SET alinan = 'True'"));
+    // Quantity: repriced, and the received amount follows the new total.
+    EXPECT_EQ(daily().edit(1, s("miktar"), s("3")), DailySales::Edit::Stored);
+    QSqlRecord l = daily().line(1);
+    EXPECT_DOUBLE_EQ(l.value(s("kdv_tutar")).toDouble(), 2550);
+    EXPECT_DOUBLE_EQ(l.value(s("alinan")).toDouble(), 2550);
+    // The received amount typed by hand stays what was typed.
+    EXPECT_EQ(daily().edit(1, s("alinan"), s("2.000,50")), DailySales::Edit::Stored);
+    l = daily().line(1);
+    EXPECT_DOUBLE_EQ(l.value(s("alinan")).toDouble(), 2000.5);
+    EXPECT_DOUBLE_EQ(l.value(s("kalan")).toDouble(), 549.5);
+    // Paid on credit: nothing received.
+    EXPECT_EQ(daily().edit(1, s("odeme_sekli"), s("Veresiye")), DailySales::Edit::Stored);
+    EXPECT_DOUBLE_EQ(daily().line(1).value(s("alinan")).toDouble(), 0);
+
+    const QSqlRecord before = daily().line(3);
+    EXPECT_EQ(daily().edit(3, s("miktar"), s("9")), DailySales::Edit::Delivered);
+    EXPECT_EQ(daily().edit(3, s("aciklama"), s("x")), DailySales::Edit::Delivered);
+    EXPECT_EQ(daily().line(3), before);
+
+    struct Bad
+    {
+        const char *column, *value;
+    };
+    for (const Bad &b : {Bad{"miktar", "iki"}, Bad{"alinan", "çok"}, Bad{"kdv_tutar", "1"},
+                         Bad{"emanet_miktar", "1,5"}})
+        EXPECT_EQ(daily().edit(1, s(b.column), s(b.value)), DailySales::Edit::BadValue)
+            << b.column;
+    EXPECT_EQ(daily().edit(99, s("miktar"), s("1")), DailySales::Edit::Gone);
+}
+
+TEST_F(DailySalesTest, InvoiceSelectionIsTheSubscribersWaitingLinesOfTheDay)
+{
+    addLine(5, 7, s("2026-12-15 11:00:00"), s("Su"), 2, s("Kasa"), s("Nakit"), s("H"), 40, 40,
+            0);
+    auto numbers = [&](qint64 line) {
+        QList<qint64> out;
+        for (const QSqlRecord &r : daily().invoiceSelection(line, QDate(2026, 12, 15)))
+            out << r.value(s("satis_no")).toLongLong();
+        return out;
+    };
+    EXPECT_EQ(numbers(3), (QList<qint64>{1, 5})); // line 3 itself is delivered
+    exec(s("UPDATE satislar SET masa = 'A' WHERE satis_no IN (1, 3)"));
+    EXPECT_EQ(numbers(3), (QList<qint64>{1}));
+    // The subscriber's columns come along.
+    EXPECT_EQ(daily().invoiceSelection(1, QDate(2026, 12, 15)).value(0).value(s("soyadi")),
+              s("KAYA"));
+    EXPECT_TRUE(daily().invoiceSelection(1, QDate(2026, 12, 20)).isEmpty());
+}
+
+TEST_F(DailySalesTest, InvoiceUnitPriceAndMessageTexts)
+{
+    EXPECT_EQ(DailySales::invoiceUnitPrice(Money::lira(118), 18, true), Money::lira(100));
+    EXPECT_EQ(DailySales::invoiceUnitPrice(Money::lira(100), 8, true).toPlain(), s("92,5926"));
+    EXPECT_EQ(DailySales::invoiceUnitPrice(Money::lira(118), 18, false), Money::lira(118));
+
+    exec(s("UPDATE abone SET mahalle = 'Çamlık', sokak = 'Gül', no1 = '5', kat = '2', "
+           "telefon = '2123334455', cep_tel = '05321234567', sonbakiye = 150.5 WHERE abone_no = 7"));
+    const QSqlRecord a = rows(s("SELECT * FROM abone WHERE abone_no = 7")).value(0);
+    const QSqlRecord l = daily().line(1);
+    EXPECT_EQ(DailySales::vehicleMessage(l, a),
+              s("AYŞE KAYA Çamlık Mh. Gül Sk.  No: 5 K: 2 Tl: 2123334455 CTel: 05321234567 "
+                "12 Kg Tüp 2 Adet, SONBAKİYE: 150,5 TL "));
+    EXPECT_EQ(DailySales::subscriberMessage(l, a),
+              s("Abone:AYŞE KAYA Çamlık Mh. Gül Sk.  No: 5 K: 2 12 Kg Tüp 2 Adet Kasa"));
+    EXPECT_EQ(DailySales::creditMessage(s("AYŞE"), s("KAYA"), Money::lira(60), false),
+              s("Sayın AYŞE KAYA: 60TL veresiyeniz hesabınıza aktarılmıştır"));
+    EXPECT_EQ(DailySales::creditMessage(s("AYŞE"), s("KAYA"), Money::lira(60), true),
+              s("Sayın AYŞE KAYA: 60 TL veresiyeniz hesabınıza aktarılmıştır"));
+    EXPECT_EQ(daily().placeMobile(s("Araç 1")), s("05551112233"));
+    EXPECT_EQ(daily().placeMobile(s("Kasa")), QString());
+}
+
+TEST_F(DailySalesTest, PrintHandOverReplacesTheKeys)
+{
+    exec(s("INSERT INTO rapor_suz (abone_no) VALUES (99)"));
+    daily().handOverForPrint({3, 1});
+    EXPECT_EQ(scalar(s("SELECT group_concat(abone_no, ',') FROM rapor_suz")).toString(), s("3,1"));
+}
+
+// ---- the day's calls --------------------------------------------------------------------
+
+class CallListTest : public DailySalesTest
+{
+protected:
+    void addCall(const QString &zaman, const QString &saat, int abone, const QString &tel)
+    {
+        exec(s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, kacinci) "
+               "VALUES ('x', ?, ?, ?, ?, '', '1')"),
+             {tel, zaman, saat, abone});
+    }
+};
+
+TEST_F(CallListTest, DayOfCallsWithAddressesAndOrderColour)
+{
+    addSubscriber(0, {{s("adi"), s("Kayıtlı Değil")}, {s("aktif"), s("0")}});
+    exec(s("UPDATE abone SET mahalle = 'Çamlık' WHERE abone_no = 7"));
+    addCall(s("15.12.2026"), s("09:30"), 7, s("05321234567"));
+    addCall(s("15.12.2026"), s("10:05"), 0, s("05559998877"));
+    addCall(s("14.12.2026"), s("10:05"), 8, s("02123334455"));
+    // Subscriber 9 called today but has no line today.
+    addSubscriber(9);
+    addCall(s("15.12.2026"), s("08:00"), 9, s("02120000000"));
+    CallList list(dm);
+    list.load(QDate(2026, 12, 15));
+    SnapshotModel &m = list.model();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.value(0, s("tel")).toString(), s("05559998877")); // latest first
+    EXPECT_EQ(m.value(1, s("mahalle")).toString(), s("Çamlık"));
+    EXPECT_EQ(m.value(0, s("satis_var")).toInt(), 0); // an unregistered caller is never green
+    EXPECT_EQ(m.value(1, s("satis_var")).toInt(), 1);
+    EXPECT_EQ(m.value(2, s("satis_var")).toInt(), 0);
+    EXPECT_EQ(list.countText(), s(" Arayan Sayısı : 3 kişi aradı."));
+}
+
+TEST_F(CallListTest, RemovingCallsKeepsTheSharedListInStep)
+{
+    addCall(s("15.12.2026"), s("09:30"), 7, s("05321234567"));
+    addCall(s("15.12.2026"), s("09:40"), 8, s("02123334455"));
+    dm.refreshTodaysCalls();
+    CallList list(dm);
+    list.load(QDate(2026, 12, 15));
+    list.remove(list.model().value(0, s("Kimlik")).toLongLong());
+    EXPECT_EQ(list.model().rowCount(), 1);
+    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 1);
+}
+
+TEST_F(CallListTest, RemoveAllKeepsThisAndLastMonthAcrossTheYear)
+{
+    Clock::setFixed(QDateTime(QDate(2027, 1, 10), QTime(9, 0)));
+    for (const char *day : {"10.01.2027", "01.12.2026", "30.11.2026", "15.01.2026", "10.12.2025"})
+        addCall(s(day), s("09:00"), 7, s("05321234567"));
+    CallList list(dm);
+    EXPECT_EQ(list.removeAll(true), 3);
+    EXPECT_EQ(scalar(s("SELECT group_concat(zaman, ' ') FROM (SELECT zaman FROM arayanlar ORDER BY "
+                     "Kimlik)")).toString(),
+              s("10.01.2027 01.12.2026"));
+    EXPECT_EQ(list.removeAll(false), 2);
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
+}
+
+// ---- the desk's subscriber search -------------------------------------------------------
+
+TEST_F(DailySalesTest, AdvancedSearchConditions)
+{
+    exec(s("UPDATE abone SET mahalle = 'Çamlık', yol = 3, sonbakiye = 150 WHERE abone_no = 7"));
+    exec(s("UPDATE abone SET mahalle = 'Merkez', yol = 4, sonbakiye = 0 WHERE abone_no = 8"));
+    addSubscriber(10, {{s("adi"), s("ÇAĞRI")}, {s("aktif"), s("0")}, {s("sonbakiye"), 500}});
+    struct Case
+    {
+        SubscriberRegister::Advanced filter;
+        QList<int> expected;
+    };
+    auto with = [](auto set) {
+        SubscriberRegister::Advanced f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {with([](auto &) {}), {7, 8}},
+        {with([](auto &f) { f.mahalle = s("çam"); }), {7}}, // Turkish case folded
+        {with([](auto &f) { f.adi = s("a"); }), {7, 8}},
+        {with([](auto &f) { f.adi = s("ça"); }), {}}, // inactive subscribers never show
+        {with([](auto &f) { f.yol = s("4"); }), {8}},
+        {with([](auto &f) { f.bakiyeFrom = s("0"); f.bakiyeTo = s("150"); }), {7, 8}},
+        {with([](auto &f) { f.bakiyeFrom = s("1"); }), {7}},
+        {with([](auto &f) { f.bakiyeTo = s("100"); }), {7, 8}}, // the upper bound alone
+        {with([](auto &f) { f.bakiyeFrom = s("151"); f.bakiyeTo = s("999"); }), {}},
+        {with([](auto &f) { f.adi = s("A"); f.mahalle = s("Mer"); }), {8}},
+    };
+    for (const Case &c : cases) {
+        const auto q = SubscriberRegister::advanced(c.filter);
+        QList<int> got;
+        for (const QSqlRecord &r : rows(q.sql, q.binds))
+            got << r.value(s("abone_no")).toInt();
+        EXPECT_EQ(got, c.expected) << q.sql.toStdString();
+        EXPECT_EQ(scalar(q.countSql, q.binds).toInt(), got.size());
+    }
+}

@@ -95,3 +95,9 @@ inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
 }
 
 } // namespace zozir::test
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,10 +1,363 @@
+#include "DemoWorld.h"
+#include "FakeMessages.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/Sql.h"
+#include "sales/OrderTaking.h"
+#include "sales/SalesLineModel.h"
+#include "sales/Tfrm_arama.h"
+#include "shell/AppContext.h"
+#include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/SubscriberListModel.h"
+#include "subscribers/Tfrm_kayit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
+using namespace zozir;
+
+// The operator's desk as the program builds it, on a demo register of a few subscribers.
 class CallSaleWindowTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirUiTest"));
+    }
+    void init()
+    {
+        QVERIFY(world.open(12));
+        dm = world.dm.get();
+        intake = std::make_unique<CallerIntake>(*dm);
+        host = std::make_unique<CallerIdHost>(
+            *dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-test")});
+        windows = std::make_unique<WindowRegistry>();
+        main = std::make_unique<TMainForm>(*dm, *world.session, *windows);
+        context = std::make_unique<AppContext>(
+            AppContext{*dm, *world.session, *intake, *host, *main, *windows});
+        registerWindows(*context);
+        windows->createAll(main->mdiArea());
+        desk = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        QVERIFY(desk);
+        main->show();
+        windows->show(QStringLiteral("Tfrm_arama"));
+    }
+    void cleanup()
+    {
+        main.reset();
+        windows.reset();
+        context.reset();
+        host.reset();
+        intake.reset();
+        world.close();
+    }
+
+    void callListFollowsEveryCallAndColoursOrders()
+    {
+        dm->setSetting(QStringLiteral("arama_renk"), QStringLiteral("True"));
+        const QString phone = Sql::scalar(dm->db(), QStringLiteral("SELECT cep_tel FROM abone "
+                                                                   "WHERE abone_no = 3"))
+                                  .toString();
+        intake->take({phone, QDate(2026, 12, 15), QStringLiteral("10:20"), {}, true});
+        intake->take({QStringLiteral("05999999999"), QDate(2026, 12, 15), QStringLiteral("10:25"),
+                      {}, true});
+        QTableView *calls = desk->callView();
+        QCOMPARE(calls->model()->rowCount(), 2);
+        QCOMPARE(calls->model()->index(0, 1).data().toString(), QStringLiteral("05999999999"));
+        QCOMPARE(desk->callCount()->text(), QStringLiteral(" Arayan Sayısı : 2 kişi aradı."));
+        QVERIFY(!calls->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+
+        // Subscriber 3 orders: his call turns money green, the stranger's does not.
+        order(3, QStringLiteral("12 Kg Tüp"));
+        desk->refreshCalls();
+        QVERIFY(calls->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!calls->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!calls->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+    }
+
+    void searchBoxesNumberBoxAndClear()
+    {
+        const int all = Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE "
+                                                             "aktif = '1'"))
+                            .toInt();
+        QCOMPARE(desk->foundLabel()->text(),
+                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
+        const QString name =
+            Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 5"))
+                .toString();
+        desk->searchBox(QStringLiteral("adi"))->setText(name); // typed letters may be Turkish
+        const int matching =
+            Sql::scalar(dm->db(),
+                        QStringLiteral("SELECT COUNT(*) FROM abone WHERE aktif = '1' AND "
+                                       "(adi LIKE ? OR adi2 LIKE ?)"),
+                        {name + QLatin1Char('%'), name + QLatin1Char('%')})
+                .toInt();
+        QCOMPARE(desk->subscriberList()->rowCount(), matching);
+        QCOMPARE(desk->foundLabel()->text(),
+                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(matching));
+
+        // The number box ignores the other boxes; letters cannot be typed into it.
+        QTest::keyClicks(desk->numberBox(), QStringLiteral("7x"));
+        QCOMPARE(desk->numberBox()->text(), QStringLiteral("7"));
+        QCOMPARE(desk->subscriberList()->rowCount(), 1);
+        QCOMPARE(desk->subscriberList()->aboneNoAt(0), 7);
+
+        desk->button(QStringLiteral("temizle"))->click();
+        QVERIFY(desk->searchBox(QStringLiteral("adi"))->text().isEmpty());
+        QCOMPARE(desk->subscriberList()->rowCount(), all);
+        QCOMPARE(desk->subscriberList()->aboneNoAt(0), 1);
+    }
+
+    void dayListTotalsFiltersAndReceiptSearch()
+    {
+        const qint64 a = order(2, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
+        const qint64 b = order(3, QStringLiteral("19 Lt Damacana Su"), QStringLiteral("3"),
+                               QStringLiteral("Araç 1"));
+        order(4, QStringLiteral("12 Kg Tüp"), QStringLiteral("1"), QStringLiteral("Kasa"),
+              QDate(2026, 12, 14));
+        Sql::exec(dm->db(), QStringLiteral("UPDATE satislar SET fis_no = 'F9' WHERE satis_no IN "
+                                           "(SELECT MIN(satis_no) FROM satislar WHERE tarih < "
+                                           "'2026-12-15')"));
+        desk->refreshSales();
+        QCOMPARE(desk->sales()->rowCount(), 2);
+        QCOMPARE(desk->sales()->satisNoAt(0), b); // newest line first
+        QCOMPARE(desk->sales()->satisNoAt(1), a);
+        QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 2"));
+        QCOMPARE(desk->panel(2)->text(), QStringLiteral("Ürün Adedi : 5"));
+        QCOMPARE(desk->panel(4)->text(), QStringLiteral("G.Toplam : 2.060,00 TL "));
+        QCOMPARE(desk->panel(0)->text(),
+                 QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+
+        desk->filter(QStringLiteral("odemeYeri"))->setCurrentText(QStringLiteral("Araç 1"));
+        QCOMPARE(desk->sales()->rowCount(), 1);
+        QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 1"));
+        // The product pieces stay those of the whole day.
+        QCOMPARE(desk->panel(0)->text(),
+                 QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+        desk->filter(QStringLiteral("odemeYeri"))->setCurrentIndex(0);
+        QCOMPARE(desk->sales()->rowCount(), 2);
+
+        // "Fiş No" finds yesterday's line although the day is today.
+        QTest::keyClicks(desk->salesSearch(QStringLiteral("fisNo")), QStringLiteral("F9"));
+        QCOMPARE(desk->sales()->rowCount(), 1);
+        QCOMPARE(desk->sales()->record(0).value(QStringLiteral("abone_no")).toInt(), 4);
+        QVERIFY(desk->panel(1)->text().isEmpty());
+    }
+
+    void f9PostsTheSelectedLinesOnceInSelectionOrder()
+    {
+        const qint64 a = order(2, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
+        const qint64 b = order(3, QStringLiteral("12 Kg Tüp"), QStringLiteral("1"));
+        const qint64 c = order(4, QStringLiteral("12 Kg Tüp"), QStringLiteral("3"));
+        // Each line leaves full cylinders without empties back: one deposit row per posting.
+        Sql::exec(dm->db(), QStringLiteral("UPDATE satislar SET emanet_miktar = 0"));
+        desk->refreshSales();
+        QTableView *view = desk->salesView();
+        QItemSelectionModel *sel = view->selectionModel();
+        sel->clearSelection();
+        const int rowA = desk->sales()->rowOf(a), rowC = desk->sales()->rowOf(c);
+        sel->select(desk->sales()->index(rowA, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel->select(desk->sales()->index(rowC, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(desk->chosenLines(), (QList<qint64>{a, c}));
+        QTest::keyClick(view, Qt::Key_F9);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT group_concat(satis_id, ',') FROM "
+                                                      "(SELECT satis_id FROM emanet ORDER BY "
+                                                      "id)"))
+                     .toString(),
+                 QStringLiteral("%1,%2").arg(a).arg(c));
+        QCOMPARE(state(a), QStringLiteral("E"));
+        QCOMPARE(state(b), QStringLiteral("H"));
+        QCOMPARE(state(c), QStringLiteral("E"));
+        // A second F9 on the same lines posts nothing again.
+        sel->select(desk->sales()->index(desk->sales()->rowOf(a), 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(view, Qt::Key_F9);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM emanet")).toInt(), 2);
+        // Delivered lines are money green with black text.
+        const QModelIndex green = desk->sales()->index(desk->sales()->rowOf(a), 3);
+        QCOMPARE(green.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xDC, 0xC0));
+    }
+
+    void deliveredLineCannotBeEditedAndStaysDeliveredWhenAnnounced()
+    {
+        const qint64 a = order(2, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
+        const qint64 b = order(3, QStringLiteral("12 Kg Tüp"), QStringLiteral("1"));
+        desk->refreshSales();
+        desk->salesView()->setCurrentIndex(desk->sales()->index(desk->sales()->rowOf(a), 0));
+        desk->button(QStringLiteral("verildi"))->click();
+        QCOMPARE(state(a), QStringLiteral("E"));
+
+        const int column = DailySales::columnIndex(QStringLiteral("miktar"));
+        const QModelIndex delivered = desk->sales()->index(desk->sales()->rowOf(a), column);
+        QVERIFY(!(delivered.flags() & Qt::ItemIsEditable));
+        QVERIFY(!desk->sales()->setData(delivered, QStringLiteral("9")));
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT miktar FROM satislar WHERE "
+                                                      "satis_no = ?"),
+                             {a})
+                     .toDouble(),
+                 2.0);
+
+        // A waiting line takes the edit and is priced again.
+        const QModelIndex waiting = desk->sales()->index(desk->sales()->rowOf(b), column);
+        QVERIFY(waiting.flags() & Qt::ItemIsEditable);
+        QVERIFY(desk->sales()->setData(waiting, QStringLiteral("4")));
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT kdv_tutar FROM satislar WHERE "
+                                                      "satis_no = ?"),
+                             {b})
+                     .toDouble(),
+                 3400.0);
+        QTRY_COMPARE(desk->panel(2)->text(), QStringLiteral("Ürün Adedi : 6"));
+
+        // "Araca Bildirildi" on both: the waiting one turns yellow, the delivered one stays.
+        QItemSelectionModel *sel = desk->salesView()->selectionModel();
+        sel->clearSelection();
+        for (qint64 line : {a, b})
+            sel->select(desk->sales()->index(desk->sales()->rowOf(line), 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        desk->button(QStringLiteral("aracaBildirildi"))->click();
+        QCOMPARE(state(a), QStringLiteral("E"));
+        QCOMPARE(state(b), QStringLiteral("S"));
+    }
+
+    void emptyDayShowsZeroTotalsAndNoInvoice()
+    {
+        desk->salesDate()->setDate(QDate(2026, 12, 20));
+        QCOMPARE(desk->sales()->rowCount(), 0);
+        QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 0"));
+        QCOMPARE(desk->panel(4)->text(), QStringLiteral("G.Toplam : 0,00 TL "));
+        QVERIFY(desk->panel(0)->text().isEmpty());
+        world.messages.shown.clear();
+        QTest::keyClick(desk->salesView(), Qt::Key_F10);
+        QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Bilgi|Kayıt yok")});
+        world.messages.shown.clear();
+        desk->button(QStringLiteral("sil"))->click();
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Uyarı|Günlük satıştan silinecek kayıt "
+                                            "bulunmamaktadır!")});
+    }
+
+    void deleteAsksThenRemovesAndDeletedSubscribersCannotBeServed()
+    {
+        const qint64 a = order(2, QStringLiteral("12 Kg Tüp"));
+        desk->refreshSales();
+        desk->salesView()->setCurrentIndex(desk->sales()->index(0, 0));
+        world.messages.shown.clear();
+        world.messages.answers = {false};
+        QTest::keyClick(desk->salesView(), Qt::Key_F5);
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Dikkat|Günlük satıştan silinecektir.\nSilmek  "
+                                            "istediğinize  emin misiniz ?")});
+        QCOMPARE(desk->sales()->rowCount(), 1);
+
+        // The subscriber moved to the deleted list meanwhile: his order is not delivered.
+        Sql::exec(dm->db(), QStringLiteral("UPDATE abone SET aktif = '0' WHERE abone_no = 2"));
+        world.messages.shown.clear();
+        QTest::keyClick(desk->salesView(), Qt::Key_F9);
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Boş Alan|Silinmiş abonenin siparişi "
+                                            "onaylayamazsınız.")});
+        QCOMPARE(state(a), QStringLiteral("H"));
+
+        world.messages.answers = {true};
+        QTest::keyClick(desk->salesView(), Qt::Key_F5);
+        QCOMPARE(desk->sales()->rowCount(), 0);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT g_satis_no FROM silinenler"))
+                     .toLongLong(),
+                 a);
+    }
+
+    void unregisteredCallerBecomesANewSubscriber()
+    {
+        dm->setSetting(QStringLiteral("adi"), QStringLiteral("0")); // no cards here
+        intake->take({QStringLiteral("05447778899"), QDate(2026, 12, 15), QStringLiteral("10:40"),
+                      {}, true});
+        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        desk->button(QStringLiteral("yeniAbone"))->click();
+        auto *record = qobject_cast<Tfrm_kayit *>(windows->window(QStringLiteral("Tfrm_kayit")));
+        QCOMPARE(record->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(dm->Q_abone().value(QStringLiteral("cep_tel")).toString(),
+                 QStringLiteral("05447778899"));
+        record->iptal();
+    }
+
+    void deletingCallsNeedsTheRightAndTheQuestion()
+    {
+        intake->take({QStringLiteral("05447778899"), QDate(2026, 12, 15), QStringLiteral("10:40"),
+                      {}, true});
+        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '0'"));
+        world.session->reload();
+        world.messages.shown.clear();
+        desk->button(QStringLiteral("arayanSil"))->click();
+        QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Dikkat|Bölüme girme yetkiniz "
+                                                                 "yok.")});
+        Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '1'"));
+        world.session->reload();
+        world.messages.shown.clear();
+        world.messages.answers = {true};
+        desk->button(QStringLiteral("arayanSil"))->click();
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Dikkat|Arayan kişi silinecektir.\nSilmek  "
+                                            "istediğinize  emin misiniz ?")});
+        QCOMPARE(desk->callView()->model()->rowCount(), 0);
+        QCOMPARE(dm->Q_arayanlar()->rowCount(), 0);
+    }
+
+    void statusBarOnlyOnTheSalesPage()
+    {
+        auto *status = desk->findChild<QStatusBar *>();
+        desk->tabs()->setCurrentIndex(Tfrm_arama::SearchPage);
+        QVERIFY(!status->isVisible());
+        desk->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+        QVERIFY(status->isVisible());
+        // The messages page exists only for the online service.
+        QVERIFY(!desk->tabs()->isTabVisible(Tfrm_arama::MessagesPage));
+    }
+
+private:
+    qint64 order(int aboneNo, const QString &product, const QString &quantity = QStringLiteral("1"),
+                 const QString &place = QStringLiteral("Kasa"), QDate day = QDate(2026, 12, 15))
+    {
+        OrderTaking::Order o;
+        o.aboneNo = aboneNo;
+        o.day = day;
+        o.product = product;
+        o.quantity = quantity;
+        o.paymentPlace = place;
+        o.paymentType = QStringLiteral("Nakit");
+        return OrderTaking(dm->db()).take(o).value_or(-1);
+    }
+    QString state(qint64 line)
+    {
+        return Sql::scalar(dm->db(), QStringLiteral("SELECT verildi FROM satislar WHERE "
+                                                    "satis_no = ?"),
+                           {line})
+            .toString();
+    }
+
+    test::DemoWorld world;
+    DM *dm = nullptr;
+    std::unique_ptr<CallerIntake> intake;
+    std::unique_ptr<CallerIdHost> host;
+    std::unique_ptr<WindowRegistry> windows;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<AppContext> context;
+    Tfrm_arama *desk = nullptr;
 };
 
 QTEST_MAIN(CallSaleWindowTest)

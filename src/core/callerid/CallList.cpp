@@ -1,1 +1,84 @@
 #include "CallList.h"
+
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DateText.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+
+namespace zozir {
+
+CallList::CallList(DM &dm) : m_dm(dm)
+{
+}
+
+void CallList::load(const QDate &day)
+{
+    m_day = day;
+    const auto range = DateText::isoDay(day);
+    // A LEFT JOIN: a caller whose subscriber went away still shows with his call's name.
+    QSqlQuery q = Sql::exec(
+        m_dm.db(),
+        QStringLiteral(
+            "SELECT r.saat, r.tel, a.abone_no, r.adi, a.mahalle, a.cadde, a.sokak, a.site_adi, "
+            "a.apartman, a.blok, a.no1, a.kat, a.abonelik, a.sonbakiye, r.kacinci, r.zaman, "
+            "r.Kimlik, r.abone_no AS arayan_abone_no, "
+            "CASE WHEN r.abone_no <> 0 AND EXISTS (SELECT 1 FROM satislar s "
+            "  WHERE s.abone_no = r.abone_no AND s.tarih >= ? AND s.tarih < ?) "
+            "THEN 1 ELSE 0 END AS satis_var "
+            "FROM arayanlar r LEFT JOIN abone a ON a.abone_no = r.abone_no "
+            "WHERE r.zaman = ? ORDER BY r.saat DESC, r.Kimlik DESC"),
+        {range.from, range.to, DateText::shortDate(day)});
+    m_model.load(q);
+    static const QStringList titles = {"Saat",     "Telefon", "No",      "Adı Soyadı", "Mahalle",
+                                       "Cadde",    "Sokak",   "Site",    "Apartman",   "Blok",
+                                       "No",       "Kat",     "D:",      "Bakiye",     "Arama Sayısı"};
+    for (int i = 0; i < titles.size(); ++i)
+        m_model.setHeaderData(i, Qt::Horizontal, titles[i]);
+}
+
+QString CallList::countText() const
+{
+    return QStringLiteral(" Arayan Sayısı : ") + QString::number(m_model.rowCount()) +
+           QStringLiteral(" kişi aradı.");
+}
+
+void CallList::remove(qint64 kimlik)
+{
+    Sql::exec(m_dm.db(), QStringLiteral("DELETE FROM arayanlar WHERE Kimlik = ?"), {kimlik});
+    m_dm.refreshTodaysCalls();
+    reload();
+}
+
+int CallList::removeAll(bool keepRecent)
+{
+    int removed = 0;
+    if (!keepRecent) {
+        removed = Sql::execCount(m_dm.db(), QStringLiteral("DELETE FROM arayanlar"));
+    } else {
+        // zaman is "dd.MM.yyyy": compare its year and month with the month before this one.
+        const QDate first = Clock::today().addMonths(-1);
+        removed = Sql::execCount(
+            m_dm.db(),
+            QStringLiteral("DELETE FROM arayanlar WHERE "
+                           "substr(zaman, 7, 4) || substr(zaman, 4, 2) < ?"),
+            {first.toString(QStringLiteral("yyyyMM"))});
+    }
+    m_dm.refreshTodaysCalls();
+    reload();
+    return removed;
+}
+
+QString CallList::reportQuery()
+{
+    return QStringLiteral(
+        "SELECT r.zaman, r.abone_no, a.abone_no AS abone_abone_no, a.adi, a.soyadi, a.mahalle, "
+        "a.cadde, a.sokak, a.apartman, a.abonelik, a.kat, a.sonbakiye, a.site_adi, a.blok, "
+        "a.aktif, a.telefon, a.cep_tel, a.no1 FROM arayanlar r "
+        "JOIN abone a ON a.abone_no = r.abone_no WHERE a.aktif = '1' "
+        "ORDER BY a.abone_no, substr(r.zaman, 7, 4), substr(r.zaman, 4, 2), substr(r.zaman, 1, 2), "
+        "r.saat");
+}
+
+} // namespace zozir

@@ -47,4 +47,25 @@ bool ReportHandover::start(const QString &reportName)
     return QProcess::startDetached(parts.first(), args);
 }
 
+namespace {
+ReportHandover::Viewer &installedViewer()
+{
+    static ReportHandover::Viewer v;
+    return v;
+}
+} // namespace
+
+void ReportHandover::setViewer(Viewer viewer)
+{
+    installedViewer() = std::move(viewer);
+}
+
+bool ReportHandover::view(const QString &title, const QString &sql, const QString &reportFile)
+{
+    if (!installedViewer())
+        return false;
+    installedViewer()(title, sql, reportFile);
+    return true;
+}
+
 } // namespace zozir

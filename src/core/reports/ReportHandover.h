@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace zozir {
 
@@ -21,6 +22,13 @@ public:
     // beside this program. Answers false when there is none (then nothing happens).
     static bool start(const QString &reportName);
     static QString program();
+
+    // The in-process report viewer: a window title, a selection query and a report file from
+    // the report folder. Installed by the viewer; without one nothing is shown.
+    using Viewer = std::function<void(const QString &title, const QString &sql,
+                                      const QString &reportFile)>;
+    static void setViewer(Viewer viewer);
+    static bool view(const QString &title, const QString &sql, const QString &reportFile);
 
 private:
     QSqlDatabase m_db;

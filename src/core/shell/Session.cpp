@@ -62,6 +62,13 @@ bool Session::can(const QString &right) const
     return m_row->value(0, right).toString() == QLatin1String("1");
 }
 
+QString Session::rightText(const QString &right) const
+{
+    if (!Rights::isRight(right) || m_row->rowCount() == 0)
+        return {};
+    return m_row->value(0, right).toString();
+}
+
 void Session::reload()
 {
     QSqlQuery q = Sql::exec(

@@ -26,6 +26,8 @@ public:
     // The right column holds "1" in the loaded row. An unknown column is a programming error
     // and answers false.
     bool can(const QString &right) const;
+    // The right's stored text ("1", "0" or empty), for the rights refused only by "0".
+    QString rightText(const QString &right) const;
     // Re-points Q_kullanicilar to the remembered user (after the settings window closes and
     // after a user is saved), so the rights in force are the current ones.
     void reload();

@@ -77,58 +77,140 @@ SubscriberRegister::Query SubscriberRegister::byNumber(const QString &text)
     return q;
 }
 
-SubscriberRegister::Query SubscriberRegister::combined(const Filter &f)
+namespace {
+
+// Prefix LIKE on columns indexed with NOCASE: each condition is an index range. NOCASE folds
+// only plain Latin letters, so the text is also tried in Turkish upper and lower case ("öz"
+// finds "Öz Lokanta").
+QString prefixCondition(const QStringList &columns, const QString &value, QVariantList &binds)
 {
-    // Prefix LIKE on columns indexed with NOCASE: each condition is an index range. NOCASE
-    // folds only plain Latin letters, so the text is also tried in Turkish upper and lower
-    // case ("öz" finds "Öz Lokanta").
-    QStringList where;
-    Query q;
-    auto add = [&](const QStringList &columns, const QString &value) {
-        if (value.isEmpty())
-            return;
-        // Variants that differ only in plain Latin letters are the same range for NOCASE.
-        auto asciiFolded = [](QString t) {
-            for (QChar &ch : t)
-                if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-                    ch = QChar(ch.unicode() + 32);
-            return t;
-        };
-        QStringList variants, seen;
-        for (const QString &v : {value, TurkishText::upper(value), TurkishText::lower(value)})
-            if (!seen.contains(asciiFolded(v))) {
-                seen << asciiFolded(v);
-                variants << v;
-            }
-        QStringList any;
-        for (const QString &c : columns)
-            for (const QString &v : variants) {
-                any << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(c);
-                q.binds << likePrefix(v);
-            }
-        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    // Variants that differ only in plain Latin letters are the same range for NOCASE.
+    auto asciiFolded = [](QString t) {
+        for (QChar &ch : t)
+            if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                ch = QChar(ch.unicode() + 32);
+        return t;
     };
-    add({QStringLiteral("firma_adi")}, f.firma);
-    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
-    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
-    if (!f.telefon.isEmpty()) {
-        // Phones are digits: a prefix is a range, which the phone indexes answer.
-        QStringList any;
-        QStringList phones = {"telefon", "cep_tel", "telefon2"};
-        for (int i = 3; i <= 10; ++i)
-            phones << QStringLiteral("telefon%1").arg(i);
-        for (const QString &c : phones) {
-            any << QStringLiteral("(%1 >= ? AND %1 < ? AND %1 <> '')").arg(c);
-            q.binds << f.telefon << f.telefon + QChar(0xFFFF);
+    QStringList variants, seen;
+    for (const QString &v : {value, TurkishText::upper(value), TurkishText::lower(value)})
+        if (!seen.contains(asciiFolded(v))) {
+            seen << asciiFolded(v);
+            variants << v;
         }
-        where << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    QStringList any;
+    for (const QString &c : columns)
+        for (const QString &v : variants) {
+            any << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(c);
+            binds << likePrefix(v);
+        }
+    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// Phones are digits: a prefix is a range, which the phone indexes answer.
+QString phonePrefixCondition(const QString &prefix, QVariantList &binds)
+{
+    QStringList any;
+    QStringList phones = {"telefon", "cep_tel", "telefon2"};
+    for (int i = 3; i <= 10; ++i)
+        phones << QStringLiteral("telefon%1").arg(i);
+    for (const QString &c : phones) {
+        any << QStringLiteral("(%1 >= ? AND %1 < ? AND %1 <> '')").arg(c);
+        binds << prefix << prefix + QChar(0xFFFF);
     }
-    add({QStringLiteral("grup")}, f.grup);
+    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+SubscriberRegister::Query listWhere(const QStringList &where)
+{
+    SubscriberRegister::Query q;
     const QString condition = where.isEmpty()
                                   ? QString()
                                   : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
     q.sql = ListSelect + condition;
     q.countSql = QStringLiteral("SELECT COUNT(*) FROM abone ") + condition;
+    return q;
+}
+
+} // namespace
+
+SubscriberRegister::Query SubscriberRegister::combined(const Filter &f)
+{
+    QStringList where;
+    QVariantList binds;
+    auto add = [&](const QStringList &columns, const QString &value) {
+        if (!value.isEmpty())
+            where << prefixCondition(columns, value, binds);
+    };
+    add({QStringLiteral("firma_adi")}, f.firma);
+    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
+    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
+    if (!f.telefon.isEmpty())
+        where << phonePrefixCondition(f.telefon, binds);
+    add({QStringLiteral("grup")}, f.grup);
+    Query q = listWhere(where);
+    q.binds = binds;
+    return q;
+}
+
+bool SubscriberRegister::Advanced::empty() const
+{
+    for (const QString &v : {adi, soyadi, grup, yol, ozelKod, telefon, firma, mahalle, cadde, sokak,
+                             apartman, site, no1, daire, urun, blok, bakiyeFrom})
+        if (!v.isEmpty())
+            return false;
+    return true;
+}
+
+SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f)
+{
+    if (f.empty())
+        return activeList();
+    QStringList where = {QStringLiteral("aktif = '1'")};
+    QVariantList binds;
+    auto add = [&](const QStringList &columns, const QString &value) {
+        if (!value.isEmpty())
+            where << prefixCondition(columns, value, binds);
+    };
+    // Route and special code are numbers: a box that holds no number finds nobody.
+    auto equalNumber = [&](const QString &column, const QString &value) {
+        if (value.isEmpty())
+            return;
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        where << QStringLiteral("%1 = ?").arg(column);
+        binds << (ok ? QVariant(n) : QVariant(QStringLiteral("-")));
+    };
+    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
+    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
+    add({QStringLiteral("grup")}, f.grup);
+    equalNumber(QStringLiteral("yol"), f.yol);
+    equalNumber(QStringLiteral("ozel_kod"), f.ozelKod);
+    if (!f.telefon.isEmpty())
+        where << phonePrefixCondition(f.telefon, binds);
+    add({QStringLiteral("firma_adi")}, f.firma);
+    add({QStringLiteral("mahalle")}, f.mahalle);
+    add({QStringLiteral("cadde")}, f.cadde);
+    add({QStringLiteral("sokak")}, f.sokak);
+    add({QStringLiteral("apartman")}, f.apartman);
+    add({QStringLiteral("site_adi")}, f.site);
+    add({QStringLiteral("no1")}, f.no1);
+    add({QStringLiteral("abonelik")}, f.daire);
+    add({QStringLiteral("urun_adi")}, f.urun);
+    add({QStringLiteral("blok")}, f.blok);
+    // Balance range: both bounds included; the upper bound alone is no condition.
+    bool okFrom = false, okTo = false;
+    const qlonglong from = f.bakiyeFrom.toLongLong(&okFrom);
+    const qlonglong to = f.bakiyeTo.toLongLong(&okTo);
+    if (okFrom && okTo) {
+        where << QStringLiteral("sonbakiye BETWEEN ? AND ?");
+        binds << from << to;
+    } else if (okFrom) {
+        where << QStringLiteral("sonbakiye >= ?");
+        binds << from;
+    }
+    Query q = listWhere(where);
+    q.sql += QStringLiteral(" ORDER BY abone_no");
+    q.binds = binds;
     return q;
 }
 

@@ -41,6 +41,17 @@ public:
     static Query byNumber(const QString &text);
     // Prefix matches over active and deleted rows, every filled box one condition (AND).
     static Query combined(const Filter &f);
+
+    // The call-and-sale window's search over the active subscribers: every filled box one
+    // condition (AND); prefixes, except the route and special code (equal numbers) and the
+    // balance range; no box filled: every active subscriber by number.
+    struct Advanced
+    {
+        QString adi, soyadi, grup, yol, ozelKod, telefon, firma, mahalle, cadde, sokak, apartman,
+            site, no1, daire, urun, blok, bakiyeFrom, bakiyeTo;
+        bool empty() const; // the upper balance bound alone counts as empty
+    };
+    static Query advanced(const Advanced &f);
     // The same query ordered by a list column instead (a column title click).
     static Query reordered(const Query &q, const QString &column, bool descending);
 

@@ -35,7 +35,14 @@ bool MessageBoxMessages::question(const QString &title, const QString &text)
 
 QString MessageBoxMessages::input(const QString &title, const QString &prompt, bool *ok)
 {
+    return input(title, prompt, ok, QString());
+}
+
+QString MessageBoxMessages::input(const QString &title, const QString &prompt, bool *ok,
+                                  const QString &initial)
+{
     QInputDialog dialog(QApplication::activeWindow());
+    dialog.setTextValue(initial);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setOkButtonText(QStringLiteral("Tamam"));

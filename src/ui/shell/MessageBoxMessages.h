@@ -14,6 +14,8 @@ public:
     void information(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     QString input(const QString &title, const QString &prompt, bool *ok) override;
+    QString input(const QString &title, const QString &prompt, bool *ok,
+                  const QString &initial) override;
 };
 
 } // namespace zozir

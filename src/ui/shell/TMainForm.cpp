@@ -22,20 +22,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDockWidget>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace zozir {
 
@@ -72,6 +69,15 @@ TMainForm::TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget 
     QAction *arama = addCommand(QStringLiteral("aramaSatis"), QStringLiteral("Arama&&Satış"),
                                 QStringLiteral("Arama&Satış"), {}, [this] {
                                     emit callWindowOpening();
+                                    // The number typed in the record window is looked up here.
+                                    QWidget *record = m_windows.window(QStringLiteral("Tfrm_kayit"));
+                                    auto *box = record ? record->findChild<QLineEdit *>(
+                                                             QStringLiteral("araNo"))
+                                                       : nullptr;
+                                    if (box)
+                                        QMetaObject::invokeMethod(
+                                            m_windows.window(QStringLiteral("Tfrm_arama")),
+                                            "setSearchNumber", Q_ARG(QString, box->text()));
                                     m_windows.show(QStringLiteral("Tfrm_arama"));
                                 });
     arama->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -132,28 +138,6 @@ TMainForm::TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget 
                                      : QToolButton::InstantPopup);
     }
 
-    // Today's calls beside the frame, until the call-and-sale window takes them over.
-    auto *dock = new QDockWidget(QStringLiteral("Bugünkü Aramalar"), this);
-    dock->setObjectName(QStringLiteral("arayanlar"));
-    auto *panel = new QWidget(dock);
-    auto *layout = new QVBoxLayout(panel);
-    m_calls = new QTableView(panel);
-    m_calls->setModel(m_dm.Q_arayanlar());
-    m_calls->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_calls->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_calls->verticalHeader()->hide();
-    m_calls->horizontalHeader()->setStretchLastSection(true);
-    m_calls->setWordWrap(false);
-    m_calls->verticalHeader()->setDefaultSectionSize(m_calls->fontMetrics().height() + 8);
-    m_count = new QLabel(panel);
-    layout->addWidget(m_calls);
-    layout->addWidget(m_count);
-    dock->setWidget(panel);
-    addDockWidget(Qt::LeftDockWidgetArea, dock);
-    resizeDocks({dock}, {400}, Qt::Horizontal);
-    connect(&m_dm, &DM::callsChanged, this, &TMainForm::callsChanged);
-    callsChanged();
-
     statusBar()->setObjectName(QStringLiteral("SBar"));
     for (int i = 0; i < 4; ++i) {
         m_panels[i] = new QLabel(this);
@@ -207,19 +191,6 @@ void TMainForm::applyLogin()
     setWindowTitle(program + QStringLiteral(" [") + customer + QLatin1Char('-') + firm +
                    QLatin1Char(']'));
     m_panels[0]->setText(QStringLiteral("Kullanıcı : ") + m_session.loginName());
-}
-
-void TMainForm::callsChanged()
-{
-    SnapshotModel *m = m_dm.Q_arayanlar();
-    static const char *const titles[] = {"Kimlik", "Adı Soyadı", "Telefon", "Tarih",
-                                         "Saat",   "Abone No",   "Kayıt",   "Kaçıncı"};
-    for (int i = 0; i < m->columnCount() && i < 8; ++i)
-        m->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titles[i]));
-    for (int hidden : {0, 3, 6}) // id, the day (always today), the device mark
-        m_calls->hideColumn(hidden);
-    m_calls->resizeColumnsToContents();
-    m_count->setText(QStringLiteral("Bugün arayan: %1").arg(m->rowCount()));
 }
 
 void TMainForm::showEvent(QShowEvent *event)

@@ -6,7 +6,6 @@
 class QAction;
 class QLabel;
 class QMdiArea;
-class QTableView;
 class QToolBar;
 
 namespace zozir {
@@ -26,7 +25,6 @@ public:
     TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget *parent = nullptr);
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QTableView *callList() const { return m_calls; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *command(const QString &objectName) const;
     QLabel *statusPanel(int i) const { return m_panels[i]; }
@@ -56,7 +54,6 @@ private:
     QAction *addCommand(const QString &name, const QString &caption, const QString &hint,
                         const QString &right, std::function<void()> action);
     bool backup(QStringList programArguments);
-    void callsChanged();
     void firstShow();
 
     DM &m_dm;
@@ -64,8 +61,6 @@ private:
     WindowRegistry &m_windows;
     QMdiArea *m_mdi;
     QToolBar *m_toolBar;
-    QTableView *m_calls;
-    QLabel *m_count;
     QLabel *m_panels[4];
     UpdateCheck *m_update;
     bool m_shown = false;

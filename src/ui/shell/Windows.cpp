@@ -8,6 +8,7 @@
 #include "callerid/Tfrm_aramalar.h"
 #include "callerid/Tfrm_telefonlar.h"
 #include "data/Messages.h"
+#include "sales/Tfrm_arama.h"
 #include "sales/Tfrm_borc_hatirlat.h"
 #include "sales/Tfrm_emanet.h"
 #include "sales/Tfrm_satis_yap.h"
@@ -76,6 +77,22 @@ void registerWindows(AppContext &c)
                   [&c] { return new Tfrm_telefonlar(c.dm, &c.main); });
     c.windows.add(QStringLiteral("Tfrm_sikayet"), P::Hidden,
                   [&c] { return new Tfrm_sikayet(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("Tfrm_arama"), P::MdiMinimised, [&c] {
+        auto *w = new Tfrm_arama(c.dm, c.session, c.windows, c.host);
+        if (auto *record = qobject_cast<Tfrm_kayit *>(c.windows.window(QStringLiteral("Tfrm_kayit"))))
+            QObject::connect(w, &Tfrm_arama::subscriberGridSaved, record,
+                             &Tfrm_kayit::applyGridLayout);
+        // After an order the desk shows the order's day.
+        if (auto *order = qobject_cast<Tfrm_satis_yap *>(
+                c.windows.window(QStringLiteral("Tfrm_satis_yap"))))
+            QObject::connect(order, &Tfrm_satis_yap::orderTaken, w,
+                             [w](qint64, QDate day) { w->showSalesOf(day); });
+        if (auto *redate = qobject_cast<Tfrm_siparis_tarih *>(
+                c.windows.window(QStringLiteral("Tfrm_siparis_tarih"))))
+            QObject::connect(redate, &Tfrm_siparis_tarih::redated, w,
+                             [w](qint64, QDate day) { w->showSalesOf(day); });
+        return w;
+    });
     // The call history comes after the windows whose labels it sizes, and imports the calls
     // the companion logger wrote while the program was closed.
     c.windows.add(QStringLiteral("Tfrm_aramalar"), P::Hidden, [&c] {

@@ -63,6 +63,7 @@ public Q_SLOTS:
     void hideDeletedViewButtons();    // the call-and-sale window is being opened
     void activated();                 // the balance display follows the `personel` right
     void deactivated();               // the list's column widths are kept
+    void applyGridLayout();           // the list layout from `abone_grid`
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,7 +81,6 @@ private:
     void setFieldValue(const QString &column, const QVariant &value);
     QVariant fieldValue(const QString &column) const;
     void refreshLabels();
-    void applyGridLayout();
     void checkDuplicatePhone(const QString &column);
     void runSearch();
     void sortBy(int column);

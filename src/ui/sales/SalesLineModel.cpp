@@ -1,0 +1,202 @@
+#include "SalesLineModel.h"
+
+#include "data/DateText.h"
+#include "data/DbError.h"
+#include "data/Money.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zozir {
+
+namespace {
+
+const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor Announced(0xFF, 0xFF, 0x00);
+
+bool isMoney(const QString &column)
+{
+    static const QStringList m = {"birim_fiyati", "el_iskontosu", "kdv_tutar", "alinan", "kalan"};
+    return m.contains(column);
+}
+
+} // namespace
+
+SalesLineModel::SalesLineModel(QSqlDatabase db, QObject *parent)
+    : QSqlQueryModel(parent), m_db(std::move(db))
+{
+}
+
+void SalesLineModel::show(const DailySales::Selection &s)
+{
+    m_selection = s;
+    QSqlQuery q(m_db);
+    q.prepare(s.sql());
+    for (const QVariant &v : s.binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    setQuery(std::move(q));
+    const auto &c = DailySales::columns();
+    for (int i = 0; i < c.size(); ++i)
+        setHeaderData(i, Qt::Horizontal, c[i].caption);
+}
+
+qint64 SalesLineModel::satisNoAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    return record(row).value(0).toLongLong();
+}
+
+QString SalesLineModel::stateAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return record(row).value(QStringLiteral("verildi")).toString();
+}
+
+int SalesLineModel::rowOf(qint64 satisNo)
+{
+    for (int row = 0;; ++row) {
+        while (row >= rowCount() && canFetchMore())
+            fetchMore();
+        if (row >= rowCount())
+            return -1;
+        if (satisNoAt(row) == satisNo)
+            return row;
+    }
+}
+
+QVariant SalesLineModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const QString column = DailySales::columns().value(index.column()).name;
+    switch (role) {
+    case Qt::BackgroundRole: {
+        const QString state = stateAt(index.row());
+        if (state == QLatin1String("E"))
+            return QBrush(MoneyGreen);
+        if (state == QLatin1String("S"))
+            return QBrush(Announced);
+        return {};
+    }
+    case Qt::ForegroundRole: {
+        const QString state = stateAt(index.row());
+        if (state == QLatin1String("E") || state == QLatin1String("S"))
+            return QBrush(Qt::black);
+        return {};
+    }
+    case Qt::TextAlignmentRole:
+        if (isMoney(column) || column == QLatin1String("miktar") ||
+            column == QLatin1String("emanet_miktar"))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case Qt::DisplayRole: {
+        const QVariant v = QSqlQueryModel::data(index, role);
+        if (isMoney(column))
+            return v.isNull() ? QString() : Money::fromVariant(v).toDisplay();
+        if (column == QLatin1String("miktar"))
+            return v.isNull() ? QString()
+                              : QLocale(QLocale::Turkish)
+                                    .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        if (column == QLatin1String("tarih"))
+            return DateText::shortDate(DateText::dateOf(v));
+        if (column == QLatin1String("verildi")) {
+            const QString s = v.toString();
+            if (s == QLatin1String("E"))
+                return QStringLiteral("Verildi");
+            if (s == QLatin1String("S"))
+                return QStringLiteral("Araca Bildirildi");
+            return QStringLiteral("Bekliyor");
+        }
+        return v;
+    }
+    case Qt::EditRole: {
+        const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
+        if (isMoney(column))
+            return Money::fromVariant(v).toPlain();
+        if (column == QLatin1String("miktar"))
+            return QLocale(QLocale::Turkish)
+                .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return v;
+    }
+    default:
+        return QSqlQueryModel::data(index, role);
+    }
+}
+
+Qt::ItemFlags SalesLineModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QSqlQueryModel::flags(index);
+    if (!index.isValid())
+        return f;
+    const auto &c = DailySales::columns();
+    if (c.value(index.column()).editable && stateAt(index.row()) != QLatin1String("E"))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SalesLineModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    const qint64 no = satisNoAt(index.row());
+    const QString column = DailySales::columns().value(index.column()).name;
+    if (data(index, Qt::EditRole).toString() == value.toString())
+        return false;
+    DailySales::Edit result;
+    try {
+        result = DailySales(m_db).edit(no, column, value);
+    } catch (const DbError &e) {
+        emit editRefused(e.message());
+        return false;
+    }
+    if (result == DailySales::Edit::BadValue) {
+        emit editRefused(QStringLiteral("Geçerli bir değer giriniz."));
+        return false;
+    }
+    if (result != DailySales::Edit::Stored)
+        return false; // a delivered line stays as it was, silently
+    emit lineEdited(no);
+    return true;
+}
+
+QWidget *SalesLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index) const
+{
+    const QString column = DailySales::columns().value(index.column()).name;
+    if (!lists.contains(column))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *box = new QComboBox(parent);
+    box->addItems(lists.value(column));
+    return box;
+}
+
+void SalesLineDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void SalesLineDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                     const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, box->currentText());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+} // namespace zozir
