@@ -7,6 +7,7 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "sales/DailySales.h"
 #include "sales/SalePosting.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -202,8 +203,8 @@ void BM_RegisterAllActive(benchmark::State &state)
 }
 BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 
-// A year and more of order lines for the posting benchmark, spread over the days before
-// today and over the demo subscribers, made in one statement.
+// Two years of order lines, day after day as a dealer writes them, spread over the demo
+// subscribers, made in one statement.
 void fillSales(const QSqlDatabase &db)
 {
     Transaction tx(db);
@@ -211,17 +212,17 @@ void fillSales(const QSqlDatabase &db)
                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                       "INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, teslim_eden, "
                       "odeme_sekli, verildi, durum, grup, alinan, birim_fiyati, tutar, kdv_tutar, kalan) "
-                      "SELECT 1 + i % ?, date('2026-12-15', '-' || (i % 700) || ' days'), '10:00', "
+                      "SELECT 1 + i % ?, date('2026-12-15', '-' || (699 - (i - 1) * 700 / ?) || ' days'), '10:00', "
                       "CASE i % 3 WHEN 0 THEN '19 Lt Damacana Su' ELSE '12 Kg Tüp' END, 1 + i % 3, 1, "
                       "CASE i % 2 WHEN 0 THEN 'Araç 1' ELSE 'Kasa' END, 'Nakit', 'E', '1', 'Ev', 0, 0, 0, 0, 0 FROM n"),
-              {g_sales, g_subscribers});
+              {g_sales, g_subscribers, g_sales});
     tx.commit();
     Sql::exec(db, QStringLiteral("ANALYZE"));
 }
 
 // Posting a waiting line and reversing it again, on a database of two million order lines:
 // each is one transaction touching the line, deposits, stock, balance and the day's cash row.
-void BM_PostAndReverse(benchmark::State &state)
+World &worldWithSales()
 {
     World &w = world();
     static bool filled = false;
@@ -232,6 +233,12 @@ void BM_PostAndReverse(benchmark::State &state)
         std::fprintf(stderr, "order lines: %d, made in %.1f s\n", g_sales, double(t.elapsed()) / 1000.0);
         filled = true;
     }
+    return w;
+}
+
+void BM_PostAndReverse(benchmark::State &state)
+{
+    World &w = worldWithSales();
     const SalePosting posting(w.dm.db());
     std::vector<qint64> lines;
     for (int i = 0; i < 200; ++i) {
@@ -251,6 +258,44 @@ void BM_PostAndReverse(benchmark::State &state)
     state.counters["order_lines"] = double(Sql::scalar(w.dm.db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong());
 }
 BENCHMARK(BM_PostAndReverse)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// The desk's day list: the selection with its first screen of lines, the six totals and the
+// product pieces, as every reload of "Günlük Satışlar" runs them. Arg: days back from today.
+void BM_DayOrderList(benchmark::State &state)
+{
+    World &w = worldWithSales();
+    const DailySales daily(w.dm.db());
+    DailySales::Filter f;
+    f.day = QDate(2026, 12, 15).addDays(-state.range(0));
+    const auto selection = DailySales::day(f);
+    int lines = 0;
+    for (auto _ : state) {
+        QSqlQuery rows = Sql::exec(w.dm.db(), selection.sql(), selection.binds);
+        int n = 0;
+        while (n < 40 && rows.next())
+            ++n;
+        rows.finish();
+        const DailySales::Totals t = daily.totals(selection);
+        benchmark::DoNotOptimize(daily.productPieces(f.day));
+        lines = t.lines;
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_DayOrderList)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The desk's subscriber search on a column without its own index ("Mahalle" prefix).
+void BM_DeskSearch(benchmark::State &state)
+{
+    World &w = world();
+    SubscriberRegister::Advanced f;
+    f.mahalle = QStringLiteral("çam");
+    if (state.range(0) == 1)
+        f.bakiyeFrom = QStringLiteral("1000"), f.bakiyeTo = QStringLiteral("2000");
+    const auto q = SubscriberRegister::advanced(f);
+    for (auto _ : state)
+        runListQuery(w.dm.db(), q, state);
+}
+BENCHMARK(BM_DeskSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "data/DM.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
+#include "sales/Tfrm_arama.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
 #include "shell/AppContext.h"
@@ -59,7 +60,9 @@ static int createDemo(const QString &path)
         return 1;
     }
     try {
-        const QString password = DemoData::create(dm.db());
+        DemoData::Options o;
+        o.ordersToday = 16;
+        const QString password = DemoData::create(dm.db(), o);
         std::printf("Örnek veritabanı oluşturuldu: %s\n"
                     "Kullanıcı adı: demo\nŞifre: %s\n",
                     qPrintable(path), qPrintable(password));
@@ -110,6 +113,18 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
             frame->showMaximized();
         QApplication::processEvents();
         ok = main.grab().save(folder + QStringLiteral("/abone_kayit.png")) && ok;
+    }
+    if (auto *desk = qobject_cast<Tfrm_arama *>(windows.window(QStringLiteral("Tfrm_arama")))) {
+        windows.show(QStringLiteral("Tfrm_arama"));
+        if (QWidget *frame = desk->parentWidget())
+            frame->showMaximized();
+        const char *const pages[] = {"arama_abone", "arama_arayanlar", "arama_satislar"};
+        for (int page = 0; page < 3; ++page) {
+            desk->tabs()->setCurrentIndex(page);
+            QApplication::processEvents();
+            ok = main.grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(pages[page]))) &&
+                 ok;
+        }
     }
     if (auto *settings =
             qobject_cast<Tfrm_ayarlar *>(windows.window(QStringLiteral("Tfrm_ayarlar")))) {

@@ -159,7 +159,9 @@ TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
     };
     for (const DeviceCall &c : calls) {
         SCOPED_TRACE(c.number.toStdString());
+        host.setOpenedFromList(true); // a card reopened from the list before this call
         EXPECT_EQ(host.receive(c), QString());
+        EXPECT_FALSE(host.openedFromList());
         EXPECT_EQ(lastCall().value(QStringLiteral("abone_no")).toString(), QStringLiteral("12"));
         EXPECT_EQ(host.lastCallerNumber(), QStringLiteral("05321234567"));
     }

@@ -151,7 +151,8 @@ TEST_F(SchemaTest, OlderDatabaseIsBroughtUpToDate)
 {
     // A database of the first version: no search indexes yet.
     for (const QSqlRecord &r : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                                   "(name LIKE 'ix_abone_ara_%' OR name = 'ix_abone_aktif')")))
+                                                   "(name LIKE 'ix_abone_ara_%' OR name LIKE 'ix_abone_adres_%' OR name = 'ix_abone_aktif' OR "
+                                                   "name = 'ix_arayanlar_tel')")))
         exec(QStringLiteral("DROP INDEX `%1`").arg(r.value(0).toString()));
     exec(QStringLiteral("PRAGMA user_version = 1"));
     addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("KALAN")}});
@@ -159,6 +160,7 @@ TEST_F(SchemaTest, OlderDatabaseIsBroughtUpToDate)
     ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
     EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ix_abone_ara_%'")).toInt(), 6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ix_abone_adres_%'")).toInt(), 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(), QStringLiteral("KALAN"));
 }
 

@@ -2,6 +2,9 @@
 #include "FakeMessages.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
+#include "callerid/LocalSocketCallFeed.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/Tfrm_bilgi.h"
 #include "data/Sql.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
@@ -17,6 +20,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -84,6 +88,45 @@ private Q_SLOTS:
         QVERIFY(calls->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
         QVERIFY(!calls->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
         QVERIFY(!calls->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+    }
+
+    // A call through the local-socket device: it lands in "Arayanlar" at once and opens the
+    // caller's card; the card's order shows on the desk's third page.
+    void socketCallShowsInTheListAndOpensACard()
+    {
+        dm->setSetting(QStringLiteral("adi"), QStringLiteral("1"));
+        host->initialise();
+        const QString phone = Sql::scalar(dm->db(), QStringLiteral("SELECT cep_tel FROM abone "
+                                                                   "WHERE abone_no = 4"))
+                                  .toString();
+        QLocalSocket socket;
+        socket.connectToServer(QStringLiteral("zozir-desk-test"));
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write(LocalSocketCallFeed::request(phone, QStringLiteral("2"),
+                                                  QStringLiteral("12/15 10:31")));
+        QVERIFY(socket.waitForBytesWritten(2000));
+        QTRY_COMPARE(desk->callView()->model()->rowCount(), 1);
+        QCOMPARE(desk->callView()->model()->index(0, 2).data().toInt(), 4);
+        auto *cards = desk->findChild<CallerCards *>();
+        QTRY_VERIFY(cards->newest() && cards->newest()->isVisible());
+        Tfrm_bilgi *card = cards->newest();
+        QCOMPARE(card->objectName(), QStringLiteral("Tfrm_bilgi1"));
+
+        QMetaObject::invokeMethod(card, "takeOrder");
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM satislar WHERE "
+                                                      "abone_no = 4 AND verildi = 'H'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(desk->tabs()->currentIndex(), int(Tfrm_arama::SalesPage));
+        QCOMPARE(desk->sales()->rowCount(), 1);
+        QVERIFY(desk->sales()->record(0).value(QStringLiteral("kdv_tutar")).toDouble() > 0);
+
+        // Reopened from the list: a second card, which is now the one the program means.
+        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        desk->button(QStringLiteral("callOrder"))->click();
+        QTRY_VERIFY(cards->newest() && cards->newest() != card);
+        QCOMPARE(cards->newest()->objectName(), QStringLiteral("Tfrm_bilgi2"));
     }
 
     void searchBoxesNumberBoxAndClear()

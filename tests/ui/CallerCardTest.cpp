@@ -1,10 +1,362 @@
+#include "DemoWorld.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/Sql.h"
+#include "shell/AppContext.h"
+#include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/CurrentSubscriber.h"
+#include "subscribers/Tfrm_bilgi.h"
+#include "subscribers/Tfrm_kayit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
+using namespace zozir;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// The caller's card as the program opens it: a call reported by a device goes through the
+// intake, which asks for the card; the record window is the real one.
 class CallerCardTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void placeholder() {}
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirUiTest"));
+    }
+    void init()
+    {
+        QVERIFY(world.open(6));
+        DM &dm = *world.dm;
+        dm.setSetting(QStringLiteral("adi"), QStringLiteral("1")); // a card for every call
+        dm.setSetting(QStringLiteral("tek_satis"), QStringLiteral("False"));
+        dm.setSetting(QStringLiteral("sms_at"), QStringLiteral("False"));
+        Sql::exec(dm.db(), s("UPDATE abone SET sonbakiye = 0, aktif = '1', urun_adi = '12 Kg Tüp', "
+                             "hesap_adi = 'Araç 1', miktar = 2 WHERE abone_no > 0"));
+        Sql::exec(dm.db(), s("UPDATE abone SET cep_tel = '05551110001' WHERE abone_no = 1"));
+        Sql::exec(dm.db(), s("UPDATE abone SET cep_tel = '05551110002', sonbakiye = 250 "
+                             "WHERE abone_no = 2"));
+        host = std::make_unique<CallerIdHost>(
+            dm, intake(), DeviceSettings{{}, {}, QStringLiteral("zozir-caller-card-test")});
+        main = std::make_unique<TMainForm>(dm, *world.session, windows());
+        context = std::make_unique<AppContext>(
+            AppContext{dm, *world.session, intake(), *host, *main, windows()});
+        registerWindows(*context);
+        windows().createAll(main->mdiArea());
+        // The program's own card maker, which the desk owns.
+        cards = windows().window(QStringLiteral("Tfrm_arama"))->findChild<CallerCards *>();
+        QVERIFY(cards);
+        cards->smsSender = [this](const QString &number, const QString &text) {
+            sent << number + QLatin1Char('|') + text;
+            return true;
+        };
+        cards->orderBooked = [this, desk = cards->orderBooked](qint64 no, QDate day) {
+            booked << qMakePair(no, day);
+            desk(no, day);
+        };
+        sent.clear();
+        booked.clear();
+        world.messages.shown.clear();
+    }
+    void cleanup()
+    {
+        context.reset();
+        main.reset(); // the cards and the windows go with it
+        host.reset();
+        m_windows.reset();
+        m_intake.reset();
+        world.close();
+    }
+
+    void aCallerWithoutDebtIsMaroonAndNeverWarned()
+    {
+        Tfrm_bilgi *card = ring(s("05551110001"));
+        QVERIFY(card);
+        QCOMPARE(card->nameLabel()->text(), card->subscriber()->name());
+        QCOMPARE(card->numberLabel()->text(), s("1"));
+        QCOMPARE(card->balanceLabel()->text(), s("0,00 TL"));
+        QCOMPARE(card->balanceLabel()->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QCOMPARE(card->balanceLabel()->font().pointSize(), 10);
+        QVERIFY(!card->blinkTimer().isActive());
+        QVERIFY(!card->debtLabel()->isVisible());
+        QVERIFY(card->orderButton()->isVisible());
+        QVERIFY(!card->newButton()->isVisible());
+        QVERIFY(!card->searchBox()->isVisible());
+        // The caller's number and the line the call came in on.
+        QCOMPARE(card->callerLabel()->text(), s("05551110001   15.12.2026   1 Hat"));
+        QCOMPARE(card->lastCallLabel()->text(), s("İlk defa arıyor."));
+    }
+
+    void aCallerWithDebtSeesTheWarningBlink()
+    {
+        Sql::exec(world.dm->db(),
+                  s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit) VALUES "
+                    "('', '05551110002', '28.11.2026', '09:00', '2', ''), "
+                    "('', '05551110002', '03.12.2026', '16:20', '2', '')"));
+        Tfrm_bilgi *card = ring(s("05551110002"));
+        QCOMPARE(card->balanceLabel()->text(), s("250,00 TL"));
+        QCOMPARE(card->balanceLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(card->balanceLabel()->font().pointSize(), 12);
+        QCOMPARE(card->lastCallLabel()->text(), s("En son 03.12.2026 16:20 tarihinde aradı"));
+        QVERIFY(card->blinkTimer().isActive());
+        QLabel *debt = card->debtLabel();
+        QCOMPARE(debt->text(), s("Ödenmemiş borcu var"));
+        QTRY_VERIFY(!debt->isVisible());
+        QTRY_VERIFY(debt->isVisible());
+        QTRY_VERIFY(!debt->isVisible());
+        card->close();
+        QVERIFY(!card->blinkTimer().isActive());
+    }
+
+    void orderButtonBooksOneWaitingPricedLine()
+    {
+        QFETCH(bool, single);
+        world.dm->setSetting(QStringLiteral("tek_satis"),
+                             single ? QStringLiteral("True") : QStringLiteral("False"));
+        QPointer<Tfrm_bilgi> card = ring(s("05551110001"));
+        QCOMPARE(card->productBox()->currentText(), s("12 Kg Tüp"));
+        QCOMPARE(card->paymentPlaceBox()->currentText(), s("Araç 1"));
+        card->quantityBox()->setCurrentText(s("3"));
+        card->noteBox()->setText(s("zile basmayın"));
+        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked[0].second, QDate(2026, 12, 15));
+        const QSqlRecord line = Sql::row(world.dm->db(), s("SELECT * FROM satislar"));
+        QCOMPARE(line.value("satis_no").toLongLong(), booked[0].first);
+        QCOMPARE(Sql::scalar(world.dm->db(), s("SELECT COUNT(*) FROM satislar")).toInt(), 1);
+        QCOMPARE(line.value("verildi").toString(), s("H"));
+        QVERIFY(line.value("adi").toString().startsWith(s("1 - ")));
+        QCOMPARE(line.value("urun").toString(), s("12 Kg Tüp"));
+        QCOMPARE(line.value("emanet").toString(), s("12 Kg Boş Tüp"));
+        QCOMPARE(line.value("emanet_miktar").toInt(), 3);
+        QCOMPARE(line.value("teslim_eden").toString(), s("Araç 1"));
+        QCOMPARE(line.value("aciklama").toString(), s("zile basmayın"));
+        // Priced by the posting engine.
+        QCOMPARE(line.value("birim_fiyati").toDouble(), 850.0);
+        QCOMPARE(line.value("kdv_tutar").toDouble(), 2550.0);
+        QTRY_COMPARE(card.isNull(), single);
+        QVERIFY(world.messages.shown.isEmpty());
+    }
+    void orderButtonBooksOneWaitingPricedLine_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::newRow("tek_satis") << true;
+        QTest::newRow("stays open") << false;
+    }
+
+    void aRefusedOrderWritesNothingAndTheCardStays()
+    {
+        Tfrm_bilgi *card = ring(s("05551110001"));
+        card->quantityBox()->setCurrentText(s("-"));
+        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+        QCOMPARE(world.messages.shown, QStringList{s("Dikkat|Miktar bir sayı olmalıdır.")});
+
+        world.messages.shown.clear();
+        card->quantityBox()->setCurrentText(s("1"));
+        Sql::exec(world.dm->db(), s("CREATE TRIGGER no_price BEFORE UPDATE OF kdv_tutar ON "
+                                    "satislar BEGIN SELECT RAISE(ABORT, 'fiyat yazılamadı'); END"));
+        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+        QCOMPARE(world.messages.shown.size(), 1);
+        QVERIFY(world.messages.shown[0].startsWith(s("Dikkat|Sipariş kaydedilemedi.\n")));
+
+        QCOMPARE(Sql::scalar(world.dm->db(), s("SELECT COUNT(*) FROM satislar")).toInt(), 0);
+        QVERIFY(booked.isEmpty());
+        QVERIFY(card->isVisible());
+    }
+
+    void oneAutomaticSmsPerIncomingCard()
+    {
+        DM &dm = *world.dm;
+        dm.setSetting(QStringLiteral("sms_at"), QStringLiteral("True"));
+        Tfrm_bilgi *card = ring(s("05551110001"));
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent[0].startsWith(s("05321110011|1-")));
+        QVERIFY(sent[0].contains(s("-05551110001: ")));
+        QVERIFY(sent[0].contains(s(" 12 Kg Tup x2 Fiyat:850TL, SONBAKIYE: 0,00")));
+        QVERIFY(sent[0].endsWith(QChar(26)));
+        QVERIFY(card->smsSent());
+
+        // Switching to another window and back, twice.
+        main->show();
+        for (int i = 0; i < 2; ++i) {
+            main->activateWindow();
+            QTRY_VERIFY(main->isActiveWindow());
+            card->activateWindow();
+            QTRY_VERIFY(card->isActiveWindow());
+        }
+        card->hide();
+        card->show();
+        QCOMPARE(sent.size(), 1);
+
+        // A call reopened from the call list never sends.
+        const qint64 kimlik =
+            Sql::scalar(dm.db(), s("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+        Tfrm_bilgi *again = cards->openFromList(kimlik);
+        QVERIFY(again && again != card);
+        QVERIFY(host->openedFromList());
+        QCOMPARE(host->lastCallerNumber(), s("05551110001"));
+        QCOMPARE(sent.size(), 1);
+    }
+
+    void newPutsTheCallersNumberInTheRightPhoneBox()
+    {
+        QFETCH(QString, reported);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        Tfrm_bilgi *card = ring(reported);
+        QCOMPARE(card->nameLabel()->text(), s("KAYITLI DEĞİL"));
+        QCOMPARE(card->numberLabel()->text(), s("0"));
+        QVERIFY(!card->orderButton()->isVisible());
+        QVERIFY(card->newButton()->isVisible());
+        QVERIFY(card->searchBox()->isVisible());
+        QTest::mouseClick(card->newButton(), Qt::LeftButton);
+        QVERIFY(!card->isVisible());
+        QCOMPARE(record()->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(world.dm->Q_abone().value(column).toString(), value);
+    }
+    void newPutsTheCallersNumberInTheRightPhoneBox_data()
+    {
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("mobile") << s("05559998877") << s("cep_tel") << s("05559998877");
+        // The multi-line box keeps a landline's seven local digits.
+        QTest::newRow("landline") << s("02163123456") << s("telefon") << s("3123456");
+    }
+
+    void newWhileTheRecordWindowIsBusyAsksFirst()
+    {
+        QFETCH(bool, keep);
+        record()->newFromCaller(s("05550001111")); // a registration already going on
+        world.messages.answers = {keep};
+        Tfrm_bilgi *card = ring(s("05559998877"));
+        QTest::mouseClick(card->newButton(), Qt::LeftButton);
+        QCOMPARE(world.messages.shown,
+                 QStringList{s("Dikkat|Yeni bir müşteri ekleniyor veya düzeltiliyor.\r"
+                               "Bu işleme devam etmek için Evet.\r"
+                               "İşlemi İptal edip Yeni Kayıt için Hayır  Tıklayın")});
+        QCOMPARE(record()->mode(), Tfrm_kayit::Mode::New);
+        // Yes keeps the registration going on; No starts a new one without a number.
+        QCOMPARE(world.dm->Q_abone().value(s("cep_tel")).toString(),
+                 keep ? s("05550001111") : QString());
+    }
+    void newWhileTheRecordWindowIsBusyAsksFirst_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("Evet") << true;
+        QTest::newRow("Hayır") << false;
+    }
+
+    void theNewestCardIsTheLastOneStillOpen()
+    {
+        Tfrm_bilgi *first = ring(s("05551110001"));
+        Tfrm_bilgi *second = ring(s("05551110002"));
+        QVERIFY(first != second);
+        QCOMPARE(first->objectName(), s("Tfrm_bilgi1"));
+        QCOMPARE(second->objectName(), s("Tfrm_bilgi2"));
+        QCOMPARE(cards->newest(), second);
+        QTest::keyClick(second, Qt::Key_Escape);
+        QCOMPARE(cards->newest(), first);
+        QCOMPARE(cards->openCards(), QList<Tfrm_bilgi *>{first});
+        QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+        QCOMPARE(cards->newest(), nullptr);
+    }
+
+    void numberSearchFillsTheCardOrSaysNotRegistered()
+    {
+        Sql::exec(world.dm->db(), s("UPDATE abone SET aktif = '0' WHERE abone_no = 3"));
+        Tfrm_bilgi *card = ring(s("05559998877"));
+        card->searchBox()->setText(s("3"));
+        QTest::keyClick(card->searchBox(), Qt::Key_Return);
+        QCOMPARE(card->numberLabel()->text(), s("3"));
+        QVERIFY(card->nameLabel()->text() != s("KAYITLI DEĞİL"));
+        QVERIFY(card->orderButton()->isVisible());
+        QCOMPARE(card->productBox()->currentText(), s("12 Kg Tüp"));
+        // Found through the card, he is back among the active subscribers.
+        QCOMPARE(
+            Sql::scalar(world.dm->db(), s("SELECT aktif FROM abone WHERE abone_no = 3")).toString(),
+            s("1"));
+
+        card->searchBox()->setText(s("999"));
+        QTest::mouseClick(card->searchButton(), Qt::LeftButton);
+        QCOMPARE(card->nameLabel()->text(), s("KAYITLI DEĞİL"));
+        QCOMPARE(card->numberLabel()->text(), s("0"));
+        QVERIFY(card->addressLabel()->text().isEmpty());
+        QVERIFY(!card->orderButton()->isVisible());
+        QVERIFY(world.messages.shown.isEmpty());
+    }
+
+    // Pictures of a card for the eye, when asked for: ZOZIR_CARD_SHOTS=<folder>.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("ZOZIR_CARD_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("ZOZIR_CARD_SHOTS not set");
+        Sql::exec(world.dm->db(),
+                  s("UPDATE abone SET aciklama = 'Kapıcıya bırakılabilir, zil bozuk.', "
+                    "emanet = '12 Kg Boş Tüp : 2 / ' WHERE abone_no = 2"));
+        Sql::exec(world.dm->db(),
+                  s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit) VALUES "
+                    "('', '05551110002', '03.12.2026', '16:20', '2', '')"));
+        Tfrm_bilgi *debtor = ring(s("05551110002"));
+        QVERIFY(debtor->grab().save(QDir(folder).filePath(s("kart-borclu.png"))));
+        Tfrm_bilgi *stranger = ring(s("05559998877"));
+        QVERIFY(stranger->grab().save(QDir(folder).filePath(s("kart-kayitsiz.png"))));
+        stranger->searchBox()->setText(s("2"));
+        stranger->searchNumber();
+        QVERIFY(stranger->grab().save(QDir(folder).filePath(s("kart-aranan.png"))));
+    }
+
+private:
+    // A call from the multi-line box on line 1, as it arrives.
+    Tfrm_bilgi *ring(const QString &number)
+    {
+        const QString error = host->receive({DeviceCall::Kind::MultiLine, number,
+                                             QStringLiteral("1"), QStringLiteral("12/15 10:30")});
+        return error.isEmpty() ? cards->newest() : nullptr;
+    }
+    CallerIntake &intake()
+    {
+        if (!m_intake)
+            m_intake = std::make_unique<CallerIntake>(*world.dm);
+        return *m_intake;
+    }
+    WindowRegistry &windows()
+    {
+        if (!m_windows)
+            m_windows = std::make_unique<WindowRegistry>();
+        return *m_windows;
+    }
+    Tfrm_kayit *record() const
+    {
+        return qobject_cast<Tfrm_kayit *>(m_windows->window(QStringLiteral("Tfrm_kayit")));
+    }
+
+    test::DemoWorld world;
+    std::unique_ptr<CallerIntake> m_intake;
+    std::unique_ptr<WindowRegistry> m_windows;
+    std::unique_ptr<CallerIdHost> host;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<AppContext> context;
+    CallerCards *cards = nullptr;
+    QStringList sent;
+    QList<QPair<qint64, QDate>> booked;
 };
 
 QTEST_MAIN(CallerCardTest)

@@ -123,12 +123,13 @@ QString CallerIdHost::receive(const DeviceCall &call)
     const CallInput in = toInput(call, Clock::now());
     m_lastCallerNumber = CallerNumber::reported(
         call.kind == DeviceCall::Kind::Modem ? call.number.trimmed() : call.number);
-    if (call.kind == DeviceCall::Kind::MultiLine) {
+    // A new call on any device: its card may send the automatic order SMS again, even after
+    // the operator reopened a card from the list.
+    m_openedFromList = false;
+    if (call.kind == DeviceCall::Kind::MultiLine)
         m_lastReceivingLine = call.line;
-        m_openedFromList = false; // a new call: its card may send the automatic order SMS
-    } else {
+    else
         m_lastReceivingLine.clear();
-    }
     try {
         m_intake.take(in);
         return {};

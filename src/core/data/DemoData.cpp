@@ -7,6 +7,8 @@
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "sales/OrderTaking.h"
+#include "sales/SalePosting.h"
 
 #include <QSqlQuery>
 #include <random>
@@ -238,6 +240,35 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                   values);
     }
     tx.commit();
+
+    // The demo desk colours the callers who ordered and fills in what was received.
+    Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
+    // Today's orders: waiting, announced to a vehicle and delivered, spread over the morning.
+    const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp", "2 Kg Tüp",
+                                    "19 Lt Damacana Su", "5 Lt Pet Su"};
+    const char *const places[] = {"Araç 1", "Araç 2", "Kasa"};
+    const SalePosting posting(db);
+    for (int i = 0; i < o.ordersToday; ++i) {
+        OrderTaking::Order order;
+        order.aboneNo = 1 + (i * 7) % std::max(1, o.subscribers);
+        order.day = today;
+        order.product = QString::fromUtf8(ordered[i % 6]);
+        order.quantity = QString::number(1 + i % 3);
+        order.paymentPlace = QString::fromUtf8(places[i % 3]);
+        order.paymentType = i % 5 == 4 ? QStringLiteral("Veresiye") : QStringLiteral("Nakit");
+        const auto no = OrderTaking(db).take(order);
+        if (!no)
+            continue;
+        const QTime at = QTime(8, 5).addSecs(i * 60 * std::max(1, minutesSoFar) /
+                                              std::max(1, o.ordersToday));
+        Sql::exec(db, QStringLiteral("UPDATE satislar SET saati = ? WHERE satis_no = ?"),
+                  {DateText::timeText(at), *no});
+        if (i < o.ordersToday / 2)
+            posting.post(*no);
+        else if (i % 3 == 0)
+            Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = 'S' WHERE satis_no = ?"),
+                      {*no});
+    }
     return password;
 }
 

@@ -477,9 +477,23 @@ QStringList Schema::searchIndexStatements(Sql::Dialect dialect)
     return s;
 }
 
+QStringList Schema::addressIndexStatements(Sql::Dialect dialect)
+{
+    // The desk searches address pieces by prefix on every keystroke.
+    const QString collate =
+        dialect == Sql::Dialect::SQLite ? QStringLiteral(" COLLATE NOCASE") : QString();
+    QStringList s;
+    for (const char *c : {"mahalle", "cadde", "sokak", "apartman", "site_adi"})
+        s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_adres_%1` ON `abone` (`%1`%2)")
+                 .arg(QString::fromLatin1(c), collate);
+    // The caller's card finds an unregistered caller's earlier calls by his number.
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_tel` ON `arayanlar` (`tel`)");
+    return s;
+}
+
 int Schema::currentVersion()
 {
-    return 2;
+    return 3;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -546,6 +560,9 @@ void Schema::migrate(const QSqlDatabase &db)
         createAll(db);
     if (v < 2) // the register's searches
         for (const QString &statement : searchIndexStatements(Sql::dialectOf(db)))
+            Sql::exec(db, statement);
+    if (v < 3) // the desk's address searches
+        for (const QString &statement : addressIndexStatements(Sql::dialectOf(db)))
             Sql::exec(db, statement);
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();

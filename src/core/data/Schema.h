@@ -30,6 +30,7 @@ public:
     static const Table *table(const QString &name);
     static QStringList indexStatements(Sql::Dialect dialect);
     static QStringList searchIndexStatements(Sql::Dialect dialect);
+    static QStringList addressIndexStatements(Sql::Dialect dialect);
     static QString createStatement(const Table &t, Sql::Dialect dialect);
 
     // The version a database of this build has. Each step of migrate() raises it by one.

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,24 @@ Tfrm_arama::Tfrm_arama(DM &dm, Session &session, WindowRegistry &windows, Caller
     });
     refreshCalls();
     pageChanged(m_tabs->currentIndex());
+}
+
+QList<int> columnWidths(const QTableView *view, const QList<int> &defaults)
+{
+    const int n = view->model() ? view->model()->columnCount() : 0;
+    if (n == 0)
+        return defaults;
+    QList<int> out;
+    for (int c = 0; c < n; ++c)
+        out << view->columnWidth(c);
+    return out;
+}
+
+void setColumnWidths(QTableView *view, const QList<int> &widths)
+{
+    for (int c = 0; c < widths.size() && c < view->model()->columnCount(); ++c)
+        if (widths[c] > 0)
+            view->setColumnWidth(c, widths[c]);
 }
 
 bool Tfrm_arama::can(const QString &right) const
@@ -227,6 +246,7 @@ QWidget *Tfrm_arama::buildSearchPage()
         connect(e, &QLineEdit::textChanged, this, &Tfrm_arama::runSearch);
     }
     auto *range = new QHBoxLayout;
+    range->setSpacing(6);
     range->addWidget(from);
     range->addWidget(new QLabel(QStringLiteral("ile"), box));
     range->addWidget(to);
@@ -310,6 +330,13 @@ QWidget *Tfrm_arama::buildSearchPage()
     connect(m_subscribers->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Tfrm_arama::sortSubscribers);
     connect(m_subscribers, &QTableView::clicked, this, [this] { m_origin = QStringLiteral("arama"); });
+    // The subscriber under the cursor is the one the side windows act on.
+    connect(m_subscribers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] {
+                const int no = currentSearchSubscriber();
+                if (no >= 0 && !m_dm.Q_abone().editing())
+                    selectSubscriber(no);
+            });
     connect(m_subscribers, &QTableView::doubleClicked, this, [this] { statement(); });
 
     m_subscriberMenu = new QMenu(this);

@@ -21,6 +21,10 @@ class QTableView;
 
 namespace zozir {
 
+// A list's column widths before a reload (the given defaults before the first one), and back.
+QList<int> columnWidths(const QTableView *view, const QList<int> &defaults);
+void setColumnWidths(QTableView *view, const QList<int> &widths);
+
 class DM;
 class Session;
 class CallerIdHost;

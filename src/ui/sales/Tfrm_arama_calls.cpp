@@ -114,6 +114,9 @@ void Tfrm_arama::refreshCalls()
     const QModelIndex at = m_callView->currentIndex();
     const qint64 kimlik =
         at.isValid() ? m_calls.model().value(at.row(), QStringLiteral("Kimlik")).toLongLong() : -1;
+    static const QList<int> defaults = {48, 100, 48, 190, 120, 110, 110, 120,
+                                        100, 44, 44, 36, 40, 80, 80};
+    const QList<int> widths = columnWidths(m_callView, defaults);
     try {
         static_cast<CallColours *>(m_callView->model())->colour =
             Flags::on(m_dm.setting(QStringLiteral("arama_renk")));
@@ -124,6 +127,7 @@ void Tfrm_arama::refreshCalls()
     }
     for (int c = ShownColumns; c < m_calls.model().columnCount(); ++c)
         m_callView->setColumnHidden(c, true);
+    setColumnWidths(m_callView, widths);
     m_callCount->setText(m_calls.countText());
     // The operator's place in the list stays on the same call when a new one arrives.
     int row = 0;

@@ -163,6 +163,7 @@ QWidget *Tfrm_arama::buildSalesPage()
     m_salesView->installEventFilter(this);
     connect(m_salesView->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Tfrm_arama::sortSales);
+
     connect(m_salesView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Tfrm_arama::salesRowChanged);
     connect(m_salesView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -339,12 +340,18 @@ void Tfrm_arama::showSelection(const DailySales::Selection &s, bool keepCurrent)
     const qint64 keep = keepCurrent ? currentLine() : -1;
     const int keepColumn = m_salesView->currentIndex().column();
     m_selectionOrder.clear();
+    // Room for what the operator reads most: the customer line and the product. Widths the
+    // operator set by hand survive the reload.
+    static const QList<int> defaults = {52, 46, 70, 260, 130, 52, 48, 74, 64, 80,
+                                        80, 80, 130, 64, 80, 72, 160, 80, 76, 100};
+    const QList<int> widths = columnWidths(m_salesView, defaults);
     try {
         m_sales->show(s);
     } catch (const DbError &e) {
         m_panels[0]->setText(e.message());
         return;
     }
+    setColumnWidths(m_salesView, widths);
     m_selection = s;
     int row = keep >= 0 ? m_sales->rowOf(keep) : -1;
     if (row < 0 && m_sales->rowCount() > 0)

@@ -14,6 +14,7 @@
 #include "sales/Tfrm_satis_yap.h"
 #include "sales/Tfrm_siparis_tarih.h"
 #include "sales/Tfrm_tahsilat.h"
+#include "subscribers/CallerCards.h"
 #include "subscribers/Tfrm_harita.h"
 #include "subscribers/Tfrm_kayit.h"
 #include "subscribers/Tfrm_ozellestir.h"
@@ -91,6 +92,12 @@ void registerWindows(AppContext &c)
                 c.windows.window(QStringLiteral("Tfrm_siparis_tarih"))))
             QObject::connect(redate, &Tfrm_siparis_tarih::redated, w,
                              [w](qint64, QDate day) { w->showSalesOf(day); });
+        // The caller's cards: one per call, and one per call the operator reopens from the
+        // desk's list; their orders show on the desk.
+        auto *cards = new CallerCards(c, w);
+        cards->setObjectName(QStringLiteral("callerCards"));
+        w->openCard = [cards](qint64 kimlik) { cards->openFromList(kimlik); };
+        cards->orderBooked = [w](qint64, QDate day) { w->showSalesOf(day); };
         return w;
     });
     // The call history comes after the windows whose labels it sizes, and imports the calls
