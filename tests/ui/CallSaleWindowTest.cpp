@@ -25,7 +25,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 
 using namespace zozir;
 
@@ -359,6 +361,58 @@ private Q_SLOTS:
                                             "istediğinize  emin misiniz ?")});
         QCOMPARE(desk->callView()->model()->rowCount(), 0);
         QCOMPARE(dm->Q_arayanlar()->rowCount(), 0);
+    }
+
+    // The list prints hand the listed subscribers over; the waybill number is asked with the
+    // current value and stored on the line.
+    void handOversAndWaybill()
+    {
+        desk->searchBox(QStringLiteral("adi"))->setText(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 6"))
+                .toString());
+        desk->button(QStringLiteral("etiketYazdir"))->click();
+        QList<int> listed;
+        for (int r = 0; r < desk->subscriberList()->rowCount(); ++r)
+            listed << desk->subscriberList()->aboneNoAt(r);
+        QList<int> handed;
+        QSqlQuery q = Sql::exec(dm->db(), QStringLiteral("SELECT abone_no FROM rapor_suz ORDER BY "
+                                                         "abone_no"));
+        while (q.next())
+            handed << q.value(0).toInt();
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(handed, listed);
+        QVERIFY(handed.contains(6));
+
+        const qint64 a = order(2, QStringLiteral("12 Kg Tüp"));
+        Sql::exec(dm->db(), QStringLiteral("UPDATE satislar SET irsaliye_no = 'A-1'"));
+        desk->refreshSales();
+        world.messages.inputs = {QStringLiteral("A-2")};
+        world.messages.shown.clear();
+        desk->button(QStringLiteral("irsaliyeNo"))->click();
+        QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Açıklama|İrsaliye Noyu Giriniz.")});
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT irsaliye_no FROM satislar WHERE "
+                                                      "satis_no = ?"),
+                             {a})
+                     .toString(),
+                 QStringLiteral("A-2"));
+    }
+
+    // With the online service on, "Tümünü Sil" keeps this month's and last month's calls, and
+    // the messages page shows.
+    void onlineServiceKeepsRecentCalls()
+    {
+        dm->setSetting(QStringLiteral("test"), QStringLiteral("1"));
+        for (const char *day : {"15.12.2026", "20.11.2026", "31.10.2026"})
+            Sql::exec(dm->db(),
+                      QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no) "
+                                     "VALUES ('x', '1', ?, '09:00', 0)"),
+                      {QString::fromLatin1(day)});
+        world.messages.answers = {true};
+        desk->button(QStringLiteral("tumunuSil"))->click();
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(),
+                 2);
+        Tfrm_arama again(*dm, *world.session, *windows, *host);
+        QVERIFY(again.tabs()->isTabVisible(Tfrm_arama::MessagesPage));
     }
 
     void statusBarOnlyOnTheSalesPage()

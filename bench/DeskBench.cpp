@@ -1,0 +1,155 @@
+// The operator's desk at a busy dealer, with its windows built as the program builds them
+// (offscreen): a call from the device to its card on screen, and the desk's reload of a day.
+//   zozir_desk_bench [--subscribers N] [--calls N] [benchmark flags]
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/Clock.h"
+#include "data/DM.h"
+#include "data/DemoData.h"
+#include "data/Sql.h"
+#include "sales/SalesLineModel.h"
+#include "sales/Tfrm_arama.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/Tfrm_bilgi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace zozir;
+
+namespace {
+
+int g_subscribers = 200000;
+int g_calls = 2000000;
+
+struct Desk
+{
+    QTemporaryDir dir;
+    DM dm;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<CallerIntake> intake;
+    std::unique_ptr<CallerIdHost> host;
+    std::unique_ptr<WindowRegistry> windows;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<AppContext> context;
+    Tfrm_arama *arama = nullptr;
+    CallerCards *cards = nullptr;
+    QStringList numbers;
+
+    Desk()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(11, 0)));
+        QString error;
+        if (!dm.open(dir.filePath(QStringLiteral("bench.db")), &error))
+            qFatal("%s", qPrintable(error));
+        QElapsedTimer t;
+        t.start();
+        DemoData::Options o;
+        o.subscribers = g_subscribers;
+        o.pastCalls = g_calls;
+        o.callsToday = 800;
+        o.ordersToday = 400;
+        DemoData::create(dm.db(), o);
+        Sql::exec(dm.db(), QStringLiteral("ANALYZE"));
+        std::fprintf(stderr, "database: %d subscribers, %d calls, built in %.1f s\n",
+                     g_subscribers, g_calls, double(t.elapsed()) / 1000.0);
+        QSqlQuery q = Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE "
+                                                        "abone_no > 0 ORDER BY abone_no LIMIT 2000"));
+        while (q.next())
+            numbers << q.value(0).toString();
+        session = std::make_unique<Session>(dm);
+        session->assume(QStringLiteral("demo"));
+        intake = std::make_unique<CallerIntake>(dm);
+        host = std::make_unique<CallerIdHost>(
+            dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-bench")});
+        windows = std::make_unique<WindowRegistry>();
+        main = std::make_unique<TMainForm>(dm, *session, *windows);
+        context = std::make_unique<AppContext>(
+            AppContext{dm, *session, *intake, *host, *main, *windows});
+        registerWindows(*context);
+        windows->createAll(main->mdiArea());
+        main->show();
+        windows->show(QStringLiteral("Tfrm_arama"));
+        arama = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        cards = arama->findChild<CallerCards *>();
+        QApplication::processEvents();
+    }
+};
+
+Desk &desk()
+{
+    static Desk d;
+    return d;
+}
+
+// From the device's report to the caller's card shown and painted, with the call logged and
+// the desk's call list updated on the way.
+void BM_CallToCard(benchmark::State &state)
+{
+    Desk &d = desk();
+    int i = 0;
+    for (auto _ : state) {
+        const QString number = d.numbers[i++ % d.numbers.size()];
+        const QString error = d.host->receive({DeviceCall::Kind::SingleLine, number, {}, {}});
+        Tfrm_bilgi *card = d.cards->newest();
+        if (!error.isEmpty() || !card || !card->isVisible()) {
+            state.SkipWithError("no card");
+            break;
+        }
+        card->repaint();
+        state.PauseTiming();
+        card->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["calls_today"] = d.arama->callView()->model()->rowCount();
+}
+BENCHMARK(BM_CallToCard)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// "Günlük Satışlar" reloaded on a day of 400 order lines: the lines, the totals, the product
+// pieces and the grid painted.
+void BM_DeskDayReload(benchmark::State &state)
+{
+    Desk &d = desk();
+    d.arama->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+    for (auto _ : state) {
+        d.arama->refreshSales();
+        d.arama->salesView()->viewport()->repaint();
+    }
+    state.counters["lines"] = d.arama->sales()->rowCount();
+}
+BENCHMARK(BM_DeskDayReload)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--subscribers" && i + 1 < argc)
+            g_subscribers = std::atoi(argv[++i]);
+        else if (a == "--calls" && i + 1 < argc)
+            g_calls = std::atoi(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
