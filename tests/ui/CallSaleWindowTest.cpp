@@ -415,6 +415,29 @@ private Q_SLOTS:
         QVERIFY(again.tabs()->isTabVisible(Tfrm_arama::MessagesPage));
     }
 
+    // "Sipariş Fişi" prints the waiting order to the ticket printer; F3 draws it.
+    void orderTickets()
+    {
+        order(5, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
+        desk->refreshSales();
+        desk->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+        const QString printer = world.dir->filePath(QStringLiteral("fis.txt"));
+        dm->setSetting(QStringLiteral("sf_yazici"), printer);
+        world.messages.answers = {true};
+        desk->button(QStringLiteral("siparisFisi"))->click();
+        QFile ticket(printer);
+        QVERIFY(ticket.open(QIODevice::ReadOnly));
+        const QByteArray text = ticket.readAll();
+        QVERIFY(text.contains("SERVIS FISI"));
+        QVERIFY(text.contains("12 KG TUP"));
+
+        desk->graphicTicketFile = world.dir->filePath(QStringLiteral("fis.pdf"));
+        QTest::keyClick(desk->salesView(), Qt::Key_F3);
+        QFile pdf(desk->graphicTicketFile);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
     void statusBarOnlyOnTheSalesPage()
     {
         auto *status = desk->findChild<QStatusBar *>();

@@ -12,6 +12,7 @@
 #include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "reports/ReportHandover.h"
+#include "sales/OrderTicket.h"
 #include "sales/SalePosting.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
@@ -872,10 +873,56 @@ void Tfrm_arama::lineMap()
 
 void Tfrm_arama::textTicket()
 {
+    const qint64 line = currentLine();
+    if (line < 0) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     OrderTicket::NothingToPrintText);
+        return;
+    }
+    try {
+        OrderTicket::printText(m_dm.db(), line, Clock::now());
+    } catch (const DbError &e) {
+        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+    }
 }
 
 void Tfrm_arama::graphicTicket()
 {
+    const qint64 line = currentLine();
+    std::optional<OrderTicket::Data> data;
+    try {
+        if (line >= 0)
+            data = OrderTicket::load(m_dm.db(), line);
+    } catch (const DbError &e) {
+        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+        return;
+    }
+    if (!data) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     OrderTicket::NothingToPrintText);
+        return;
+    }
+    if (!graphicTicketFile.isEmpty()) {
+        OrderTicket::writePdf(*data, Clock::now(), graphicTicketFile);
+        return;
+    }
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     QStringLiteral("Yazıcı bulunamadı."));
+        return;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(QStringLiteral("Sipariş Fişi"));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     QStringLiteral("Yazıcıya yazdırılamadı."));
+        return;
+    }
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    OrderTicket::paint(painter, QRectF(QPointF(0, 0), page.size()), *data, Clock::now());
+    painter.end();
 }
 
 } // namespace zozir
