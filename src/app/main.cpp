@@ -5,6 +5,8 @@
 #include "data/DbError.h"
 #include "data/DemoData.h"
 #include "sales/Tfrm_arama.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/Tfrm_bilgi.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
 #include "shell/AppContext.h"
@@ -124,6 +126,16 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
             QApplication::processEvents();
             ok = main.grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(pages[page]))) &&
                  ok;
+        }
+        // The caller's card of the day's latest call.
+        auto *cards = desk->findChild<CallerCards *>();
+        const qint64 latest = Sql::scalar(dm.db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar "
+                                                                  "WHERE abone_no <> 0"))
+                                  .toLongLong();
+        if (Tfrm_bilgi *card = cards ? cards->openFromList(latest) : nullptr) {
+            QApplication::processEvents();
+            ok = card->grab().save(folder + QStringLiteral("/abone_bilgileri.png")) && ok;
+            card->close();
         }
     }
     if (auto *settings =

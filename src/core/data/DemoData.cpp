@@ -248,9 +248,18 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                                     "19 Lt Damacana Su", "5 Lt Pet Su"};
     const char *const places[] = {"Araç 1", "Araç 2", "Kasa"};
     const SalePosting posting(db);
+    // Most orders come from the day's callers, as they do at a dealer.
+    QList<int> callers;
+    QSqlQuery who = Sql::exec(db, QStringLiteral("SELECT abone_no FROM arayanlar WHERE zaman = ? "
+                                                 "AND abone_no <> 0 ORDER BY saat"),
+                              {DateText::shortDate(today)});
+    while (who.next())
+        callers << who.value(0).toInt();
     for (int i = 0; i < o.ordersToday; ++i) {
         OrderTaking::Order order;
-        order.aboneNo = 1 + (i * 7) % std::max(1, o.subscribers);
+        order.aboneNo = i % 4 != 3 && i < callers.size()
+                            ? callers[i]
+                            : 1 + (i * 7) % std::max(1, o.subscribers);
         order.day = today;
         order.product = QString::fromUtf8(ordered[i % 6]);
         order.quantity = QString::number(1 + i % 3);

@@ -41,6 +41,8 @@ public:
         if (role == Qt::BackgroundRole && index.column() == 0 && colour &&
             calls->value(index.row(), QStringLiteral("satis_var")).toInt() == 1)
             return QBrush(QColor(0xC0, 0xDC, 0xC0));
+        if (role == Qt::TextAlignmentRole && index.column() == 13)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::DisplayRole && index.column() == 13) { // "Bakiye"
             const QVariant v = calls->value(index.row(), QStringLiteral("sonbakiye"));
             return v.isNull() ? QVariant() : QVariant(Money::fromVariant(v).toDisplay());
