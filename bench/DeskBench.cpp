@@ -19,8 +19,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTableView>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -61,10 +61,11 @@ struct Desk
         o.ordersToday = 400;
         DemoData::create(dm.db(), o);
         Sql::exec(dm.db(), QStringLiteral("ANALYZE"));
-        std::fprintf(stderr, "database: %d subscribers, %d calls, built in %.1f s\n",
-                     g_subscribers, g_calls, double(t.elapsed()) / 1000.0);
-        QSqlQuery q = Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE "
-                                                        "abone_no > 0 ORDER BY abone_no LIMIT 2000"));
+        std::fprintf(stderr, "database: %d subscribers, %d calls, built in %.1f s\n", g_subscribers,
+                     g_calls, double(t.elapsed()) / 1000.0);
+        QSqlQuery q =
+            Sql::exec(dm.db(), QStringLiteral("SELECT cep_tel FROM abone WHERE "
+                                              "abone_no > 0 ORDER BY abone_no LIMIT 2000"));
         while (q.next())
             numbers << q.value(0).toString();
         session = std::make_unique<Session>(dm);
@@ -74,8 +75,8 @@ struct Desk
             dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-bench")});
         windows = std::make_unique<WindowRegistry>();
         main = std::make_unique<TMainForm>(dm, *session, *windows);
-        context = std::make_unique<AppContext>(
-            AppContext{dm, *session, *intake, *host, *main, *windows});
+        context =
+            std::make_unique<AppContext>(AppContext{dm, *session, *intake, *host, *main, *windows});
         registerWindows(*context);
         windows->createAll(main->mdiArea());
         main->show();

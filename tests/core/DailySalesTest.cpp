@@ -1,7 +1,7 @@
+#include "sales/DailySales.h"
 #include "TestDb.h"
 #include "callerid/CallList.h"
 #include "data/DbError.h"
-#include "sales/DailySales.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QSet>
@@ -35,12 +35,12 @@ protected:
         addSubscriber(8, {{s("adi"), s("ALİ")}, {s("soyadi"), s("ÖZ")}});
         addLine(1, 7, s("2026-12-15 09:00:00"), s("12 Kg Tüp"), 2, s("Kasa"), s("Nakit"), s("H"),
                 1700, 1700, 0);
-        addLine(2, 8, s("2026-12-15 09:10:00"), s("Su"), 3, s("Araç 1"), s("Veresiye"), s("S"),
-                60, 0, 60);
-        addLine(3, 7, s("2026-12-15 10:00:00"), s("Su"), 1, s("Araç 1"), s("Nakit"), s("E"), 20,
-                20, 0);
-        addLine(4, 8, s("2026-12-14 18:00:00"), s("Su"), 5, s("Kasa"), s("Nakit"), s("H"), 100,
-                100, 0);
+        addLine(2, 8, s("2026-12-15 09:10:00"), s("Su"), 3, s("Araç 1"), s("Veresiye"), s("S"), 60,
+                0, 60);
+        addLine(3, 7, s("2026-12-15 10:00:00"), s("Su"), 1, s("Araç 1"), s("Nakit"), s("E"), 20, 20,
+                0);
+        addLine(4, 8, s("2026-12-14 18:00:00"), s("Su"), 5, s("Kasa"), s("Nakit"), s("H"), 100, 100,
+                0);
     }
     void addLine(qint64 no, int abone, const QString &tarih, const QString &urun, double miktar,
                  const QString &place, const QString &type, const QString &state, double total,
@@ -128,10 +128,10 @@ TEST_F(DailySalesTest, TotalsAreThoseOfTheListedLines)
     // A day without lines: zeros everywhere and no product pieces.
     f = {};
     f.day = QDate(2026, 12, 20);
-    EXPECT_EQ(DailySales::panelTexts(daily().totals(DailySales::day(f))),
-              (QStringList{s("Sipariş Sayısı : 0"), s("Ürün Adedi : 0"), s("Boş Adedi : 0"),
-                           s("G.Toplam : 0,00 TL "), s("Alınan : 0,00 TL "),
-                           s("Kalan : 0,00 TL ")}));
+    EXPECT_EQ(
+        DailySales::panelTexts(daily().totals(DailySales::day(f))),
+        (QStringList{s("Sipariş Sayısı : 0"), s("Ürün Adedi : 0"), s("Boş Adedi : 0"),
+                     s("G.Toplam : 0,00 TL "), s("Alınan : 0,00 TL "), s("Kalan : 0,00 TL ")}));
     EXPECT_EQ(daily().productPieces(f.day), QString());
 }
 
@@ -172,15 +172,13 @@ TEST_F(DailySalesTest, GridEditsRepriceAndNeverTouchADeliveredLine)
     };
     for (const Bad &b : {Bad{"miktar", "iki"}, Bad{"alinan", "çok"}, Bad{"kdv_tutar", "1"},
                          Bad{"emanet_miktar", "1,5"}})
-        EXPECT_EQ(daily().edit(1, s(b.column), s(b.value)), DailySales::Edit::BadValue)
-            << b.column;
+        EXPECT_EQ(daily().edit(1, s(b.column), s(b.value)), DailySales::Edit::BadValue) << b.column;
     EXPECT_EQ(daily().edit(99, s("miktar"), s("1")), DailySales::Edit::Gone);
 }
 
 TEST_F(DailySalesTest, InvoiceSelectionIsTheSubscribersWaitingLinesOfTheDay)
 {
-    addLine(5, 7, s("2026-12-15 11:00:00"), s("Su"), 2, s("Kasa"), s("Nakit"), s("H"), 40, 40,
-            0);
+    addLine(5, 7, s("2026-12-15 11:00:00"), s("Su"), 2, s("Kasa"), s("Nakit"), s("H"), 40, 40, 0);
     auto numbers = [&](qint64 line) {
         QList<qint64> out;
         for (const QSqlRecord &r : daily().invoiceSelection(line, QDate(2026, 12, 15)))
@@ -202,8 +200,9 @@ TEST_F(DailySalesTest, InvoiceUnitPriceAndMessageTexts)
     EXPECT_EQ(DailySales::invoiceUnitPrice(Money::lira(100), 8, true).toPlain(), s("92,5926"));
     EXPECT_EQ(DailySales::invoiceUnitPrice(Money::lira(118), 18, false), Money::lira(118));
 
-    exec(s("UPDATE abone SET mahalle = 'Çamlık', sokak = 'Gül', no1 = '5', kat = '2', "
-           "telefon = '2123334455', cep_tel = '05321234567', sonbakiye = 150.5 WHERE abone_no = 7"));
+    exec(
+        s("UPDATE abone SET mahalle = 'Çamlık', sokak = 'Gül', no1 = '5', kat = '2', "
+          "telefon = '2123334455', cep_tel = '05321234567', sonbakiye = 150.5 WHERE abone_no = 7"));
     const QSqlRecord a = rows(s("SELECT * FROM abone WHERE abone_no = 7")).value(0);
     const QSqlRecord l = daily().line(1);
     EXPECT_EQ(DailySales::vehicleMessage(l, a),
@@ -281,7 +280,8 @@ TEST_F(CallListTest, RemoveAllKeepsThisAndLastMonthAcrossTheYear)
     CallList list(dm);
     EXPECT_EQ(list.removeAll(true), 3);
     EXPECT_EQ(scalar(s("SELECT group_concat(zaman, ' ') FROM (SELECT zaman FROM arayanlar ORDER BY "
-                     "Kimlik)")).toString(),
+                       "Kimlik)"))
+                  .toString(),
               s("10.01.2027 01.12.2026"));
     EXPECT_EQ(list.removeAll(false), 2);
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
@@ -310,11 +310,23 @@ TEST_F(DailySalesTest, AdvancedSearchConditions)
         {with([](auto &f) { f.adi = s("a"); }), {7, 8}},
         {with([](auto &f) { f.adi = s("ça"); }), {}}, // inactive subscribers never show
         {with([](auto &f) { f.yol = s("4"); }), {8}},
-        {with([](auto &f) { f.bakiyeFrom = s("0"); f.bakiyeTo = s("150"); }), {7, 8}},
+        {with([](auto &f) {
+             f.bakiyeFrom = s("0");
+             f.bakiyeTo = s("150");
+         }),
+         {7, 8}},
         {with([](auto &f) { f.bakiyeFrom = s("1"); }), {7}},
         {with([](auto &f) { f.bakiyeTo = s("100"); }), {7, 8}}, // the upper bound alone
-        {with([](auto &f) { f.bakiyeFrom = s("151"); f.bakiyeTo = s("999"); }), {}},
-        {with([](auto &f) { f.adi = s("A"); f.mahalle = s("Mer"); }), {8}},
+        {with([](auto &f) {
+             f.bakiyeFrom = s("151");
+             f.bakiyeTo = s("999");
+         }),
+         {}},
+        {with([](auto &f) {
+             f.adi = s("A");
+             f.mahalle = s("Mer");
+         }),
+         {8}},
     };
     for (const Case &c : cases) {
         const auto q = SubscriberRegister::advanced(c.filter);

@@ -84,33 +84,15 @@ TEST_F(SubscriberCardTest, ShortAddressLineHasOnlyTheFilledPieces)
 
 TEST_F(SubscriberCardTest, LoadsTheSubscriberWithTheOrderDefaults)
 {
+    // The order form starts from the order dialog's defaults (their rules are tested there).
     exec(s("UPDATE admin SET urun_adi = 'Su', miktar = 3, hesap_adi = 'Kasa'"));
-    struct Case
-    {
-        QVariant urun, miktar, hesap, sekli;
-        OrderTaking::Defaults expected;
-    };
-    const QVariant null;
-    const Case cases[] = {
-        {s("12 Kg Tüp"),
-         2,
-         s("Araç 1"),
-         s("Veresiye"),
-         {s("12 Kg Tüp"), s("2"), s("Araç 1"), s("Veresiye")}},
-        {null, null, null, null, {s("Su"), s("3"), s("Kasa"), s("Nakit")}},
-        {s(""), null, s(""), s(""), {s("Su"), s("3"), s("Kasa"), s("Nakit")}},
-    };
-    for (const Case &c : cases) {
-        exec(s("UPDATE abone SET urun_adi = ?, miktar = ?, hesap_adi = ?, o_sekli = ? WHERE "
-               "abone_no = 7"),
-             {c.urun, c.miktar, c.hesap, c.sekli});
-        const auto loaded = card().load(7);
-        ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(loaded->defaults.product, c.expected.product);
-        EXPECT_EQ(loaded->defaults.quantity, c.expected.quantity);
-        EXPECT_EQ(loaded->defaults.paymentPlace, c.expected.paymentPlace);
-        EXPECT_EQ(loaded->defaults.paymentType, c.expected.paymentType);
-    }
+    exec(s("UPDATE abone SET urun_adi = NULL, miktar = NULL, hesap_adi = 'Araç 1', o_sekli = '' "
+           "WHERE abone_no = 7"));
+    const auto defaults = card().load(7)->defaults;
+    EXPECT_EQ(defaults.product, s("Su"));
+    EXPECT_EQ(defaults.quantity, s("3"));
+    EXPECT_EQ(defaults.paymentPlace, s("Araç 1"));
+    EXPECT_EQ(defaults.paymentType, s("Nakit"));
     const auto ayse = card().load(7);
     EXPECT_EQ(ayse->name(), s("AYŞE KAYA"));
     EXPECT_EQ(ayse->firmaAdi, s("Kaya Ltd."));

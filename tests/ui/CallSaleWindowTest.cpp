@@ -3,8 +3,6 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
-#include "subscribers/CallerCards.h"
-#include "subscribers/Tfrm_bilgi.h"
 #include "data/Sql.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
@@ -12,7 +10,9 @@
 #include "shell/AppContext.h"
 #include "shell/TMainForm.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCards.h"
 #include "subscribers/SubscriberListModel.h"
+#include "subscribers/Tfrm_bilgi.h"
 #include "subscribers/Tfrm_kayit.h"
 
 #include <QComboBox>
@@ -22,10 +22,10 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QSqlQuery>
 #include <QtTest>
 #include <algorithm>
 
@@ -76,8 +76,11 @@ private Q_SLOTS:
                                                                    "WHERE abone_no = 3"))
                                   .toString();
         intake->take({phone, QDate(2026, 12, 15), QStringLiteral("10:20"), {}, true});
-        intake->take({QStringLiteral("05999999999"), QDate(2026, 12, 15), QStringLiteral("10:25"),
-                      {}, true});
+        intake->take({QStringLiteral("05999999999"),
+                      QDate(2026, 12, 15),
+                      QStringLiteral("10:25"),
+                      {},
+                      true});
         QTableView *calls = desk->callView();
         QCOMPARE(calls->model()->rowCount(), 2);
         QCOMPARE(calls->model()->index(0, 1).data().toString(), QStringLiteral("05999999999"));
@@ -136,8 +139,7 @@ private Q_SLOTS:
         const int all = Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE "
                                                              "aktif = '1'"))
                             .toInt();
-        QCOMPARE(desk->foundLabel()->text(),
-                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
+        QCOMPARE(desk->foundLabel()->text(), QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
         const QString name =
             Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 5"))
                 .toString();
@@ -181,15 +183,13 @@ private Q_SLOTS:
         QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 2"));
         QCOMPARE(desk->panel(2)->text(), QStringLiteral("Ürün Adedi : 5"));
         QCOMPARE(desk->panel(4)->text(), QStringLiteral("G.Toplam : 2.060,00 TL "));
-        QCOMPARE(desk->panel(0)->text(),
-                 QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
 
         desk->filter(QStringLiteral("odemeYeri"))->setCurrentText(QStringLiteral("Araç 1"));
         QCOMPARE(desk->sales()->rowCount(), 1);
         QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 1"));
         // The product pieces stay those of the whole day.
-        QCOMPARE(desk->panel(0)->text(),
-                 QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
         desk->filter(QStringLiteral("odemeYeri"))->setCurrentIndex(0);
         QCOMPARE(desk->sales()->rowCount(), 2);
 
@@ -249,8 +249,9 @@ private Q_SLOTS:
         const QModelIndex delivered = desk->sales()->index(desk->sales()->rowOf(a), column);
         QVERIFY(!(delivered.flags() & Qt::ItemIsEditable));
         QVERIFY(!desk->sales()->setData(delivered, QStringLiteral("9")));
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT miktar FROM satislar WHERE "
-                                                      "satis_no = ?"),
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT miktar FROM satislar WHERE "
+                                            "satis_no = ?"),
                              {a})
                      .toDouble(),
                  2.0);
@@ -259,8 +260,9 @@ private Q_SLOTS:
         const QModelIndex waiting = desk->sales()->index(desk->sales()->rowOf(b), column);
         QVERIFY(waiting.flags() & Qt::ItemIsEditable);
         QVERIFY(desk->sales()->setData(waiting, QStringLiteral("4")));
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT kdv_tutar FROM satislar WHERE "
-                                                      "satis_no = ?"),
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT kdv_tutar FROM satislar WHERE "
+                                            "satis_no = ?"),
                              {b})
                      .toDouble(),
                  3400.0);
@@ -319,16 +321,19 @@ private Q_SLOTS:
         world.messages.answers = {true};
         QTest::keyClick(desk->salesView(), Qt::Key_F5);
         QCOMPARE(desk->sales()->rowCount(), 0);
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT g_satis_no FROM silinenler"))
-                     .toLongLong(),
-                 a);
+        QCOMPARE(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT g_satis_no FROM silinenler")).toLongLong(),
+            a);
     }
 
     void unregisteredCallerBecomesANewSubscriber()
     {
         dm->setSetting(QStringLiteral("adi"), QStringLiteral("0")); // no cards here
-        intake->take({QStringLiteral("05447778899"), QDate(2026, 12, 15), QStringLiteral("10:40"),
-                      {}, true});
+        intake->take({QStringLiteral("05447778899"),
+                      QDate(2026, 12, 15),
+                      QStringLiteral("10:40"),
+                      {},
+                      true});
         desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         desk->button(QStringLiteral("yeniAbone"))->click();
@@ -341,8 +346,11 @@ private Q_SLOTS:
 
     void deletingCallsNeedsTheRightAndTheQuestion()
     {
-        intake->take({QStringLiteral("05447778899"), QDate(2026, 12, 15), QStringLiteral("10:40"),
-                      {}, true});
+        intake->take({QStringLiteral("05447778899"),
+                      QDate(2026, 12, 15),
+                      QStringLiteral("10:40"),
+                      {},
+                      true});
         desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '0'"));
@@ -350,7 +358,7 @@ private Q_SLOTS:
         world.messages.shown.clear();
         desk->button(QStringLiteral("arayanSil"))->click();
         QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Dikkat|Bölüme girme yetkiniz "
-                                                                 "yok.")});
+                                                                  "yok.")});
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '1'"));
         world.session->reload();
         world.messages.shown.clear();
@@ -367,9 +375,10 @@ private Q_SLOTS:
     // current value and stored on the line.
     void handOversAndWaybill()
     {
-        desk->searchBox(QStringLiteral("adi"))->setText(
-            Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 6"))
-                .toString());
+        desk->searchBox(QStringLiteral("adi"))
+            ->setText(
+                Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 6"))
+                    .toString());
         desk->button(QStringLiteral("etiketYazdir"))->click();
         QList<int> listed;
         for (int r = 0; r < desk->subscriberList()->rowCount(); ++r)
@@ -389,9 +398,11 @@ private Q_SLOTS:
         world.messages.inputs = {QStringLiteral("A-2")};
         world.messages.shown.clear();
         desk->button(QStringLiteral("irsaliyeNo"))->click();
-        QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Açıklama|İrsaliye Noyu Giriniz.")});
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT irsaliye_no FROM satislar WHERE "
-                                                      "satis_no = ?"),
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Açıklama|İrsaliye Noyu Giriniz.")});
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT irsaliye_no FROM satislar WHERE "
+                                            "satis_no = ?"),
                              {a})
                      .toString(),
                  QStringLiteral("A-2"));
@@ -464,8 +475,9 @@ private:
     }
     QString state(qint64 line)
     {
-        return Sql::scalar(dm->db(), QStringLiteral("SELECT verildi FROM satislar WHERE "
-                                                    "satis_no = ?"),
+        return Sql::scalar(dm->db(),
+                           QStringLiteral("SELECT verildi FROM satislar WHERE "
+                                          "satis_no = ?"),
                            {line})
             .toString();
     }

@@ -9,9 +9,7 @@
 
 namespace zozir {
 
-CallList::CallList(DM &dm) : m_dm(dm)
-{
-}
+CallList::CallList(DM &dm) : m_dm(dm) {}
 
 void CallList::load(const QDate &day)
 {
@@ -31,9 +29,9 @@ void CallList::load(const QDate &day)
             "WHERE r.zaman = ? ORDER BY r.saat DESC, r.Kimlik DESC"),
         {range.from, range.to, DateText::shortDate(day)});
     m_model.load(q);
-    static const QStringList titles = {"Saat",     "Telefon", "No",      "Adı Soyadı", "Mahalle",
-                                       "Cadde",    "Sokak",   "Site",    "Apartman",   "Blok",
-                                       "No",       "Kat",     "D:",      "Bakiye",     "Arama Sayısı"};
+    static const QStringList titles = {"Saat",  "Telefon", "No",   "Adı Soyadı", "Mahalle",
+                                       "Cadde", "Sokak",   "Site", "Apartman",   "Blok",
+                                       "No",    "Kat",     "D:",   "Bakiye",     "Arama Sayısı"};
     for (int i = 0; i < titles.size(); ++i)
         m_model.setHeaderData(i, Qt::Horizontal, titles[i]);
 }
@@ -59,11 +57,10 @@ int CallList::removeAll(bool keepRecent)
     } else {
         // zaman is "dd.MM.yyyy": compare its year and month with the month before this one.
         const QDate first = Clock::today().addMonths(-1);
-        removed = Sql::execCount(
-            m_dm.db(),
-            QStringLiteral("DELETE FROM arayanlar WHERE "
-                           "substr(zaman, 7, 4) || substr(zaman, 4, 2) < ?"),
-            {first.toString(QStringLiteral("yyyyMM"))});
+        removed = Sql::execCount(m_dm.db(),
+                                 QStringLiteral("DELETE FROM arayanlar WHERE "
+                                                "substr(zaman, 7, 4) || substr(zaman, 4, 2) < ?"),
+                                 {first.toString(QStringLiteral("yyyyMM"))});
     }
     m_dm.refreshTodaysCalls();
     reload();

@@ -202,22 +202,26 @@ QString DataRoutines::SubscriberMapAddress(int aboneNo) const
 
 QString DataRoutines::SubscriberAddressLine(const QSqlRecord &r)
 {
-    struct Piece
-    {
-        const char *column;
-        const char *before;
-        const char *after;
+    return addressLine(r, AddressStyle::Long);
+}
+
+QString DataRoutines::addressLine(const QSqlRecord &r, AddressStyle style)
+{
+    // The pieces after mahalle, cadde, sokak, site, apartman, blok and before no1, kat, daire.
+    static const QStringList pieces[] = {
+        {" Mh. ", " Cd. ", " Sk. ", " Sitesi. ", " Apt. ", " Blok ", " No:", " Kat:", " D:"},
+        {" Mh. ", " Cd. ", " Sk. ", " St. ", " Apt. ", " Bl ", " No:", " K:", " D:"},
+        {" Mh. ", " Cd. ", " Sk. ", " St. ", " Apt. ", " Bl ", " No: ", " K: ", " D: "},
     };
-    static const Piece pieces[] = {
-        {"mahalle", "", " Mh. "},      {"cadde", "", " Cd. "},     {"sokak", "", " Sk. "},
-        {"site_adi", "", " Sitesi. "}, {"apartman", "", " Apt. "}, {"blok", "", " Blok "},
-        {"no1", " No:", ""},           {"kat", " Kat:", ""},       {"abonelik", " D:", ""},
-    };
+    static const char *const columns[] = {"mahalle", "cadde", "sokak", "site_adi", "apartman",
+                                          "blok",    "no1",   "kat",   "abonelik"};
+    const QStringList &p = pieces[int(style)];
     QString line;
-    for (const Piece &p : pieces) {
-        const QString v = r.value(QLatin1String(p.column)).toString();
-        if (!v.isEmpty())
-            line += QString::fromUtf8(p.before) + v + QString::fromUtf8(p.after);
+    for (int i = 0; i < 9; ++i) {
+        const QString v = r.value(QLatin1String(columns[i])).toString();
+        if (v.isEmpty())
+            continue;
+        line += i < 6 ? v + p[i] : p[i] + v;
     }
     return line;
 }

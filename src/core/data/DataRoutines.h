@@ -39,6 +39,10 @@ public:
     static Money applyDiscount(Money price, const QString &discount);
     // "X Mh. Y Cd. ..." from the address columns of an `abone` row.
     static QString SubscriberAddressLine(const QSqlRecord &abone);
+    // The same pieces in the forms the program uses: the record's long form, the caller's
+    // card's short one, and the one of messages to a vehicle (a blank after "No:", "K:", "D:").
+    enum class AddressStyle { Long, Short, Message };
+    static QString addressLine(const QSqlRecord &abone, AddressStyle style);
 
 private:
     QSqlDatabase m_db;

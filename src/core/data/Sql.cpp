@@ -45,6 +45,15 @@ QSqlRecord Sql::row(const QSqlDatabase &db, const QString &sql, const QVariantLi
     return r;
 }
 
+QStringList Sql::texts(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QStringList out;
+    QSqlQuery q = exec(db, sql, binds);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
 int Sql::execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(db, sql, binds);

@@ -19,6 +19,8 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &b
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // The first row, or an empty record when there is none.
 QSqlRecord row(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+// The first column of every row, as texts (pick lists).
+QStringList texts(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // Rows affected by an update or delete.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 

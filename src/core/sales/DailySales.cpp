@@ -1,6 +1,7 @@
 #include "DailySales.h"
 
 #include "SalePosting.h"
+#include "data/DataRoutines.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
@@ -27,28 +28,6 @@ QString number(double v)
 {
     return QLocale(QLocale::Turkish).toString(v, 'f', QLocale::FloatingPointShortest);
 }
-
-// "X Mh. Y Cd. ..." with the given piece texts; a piece only when its column is filled.
-QString addressWith(const QSqlRecord &a, const QStringList &pieces)
-{
-    static const char *after[] = {"mahalle", "cadde", "sokak", "site_adi", "apartman", "blok"};
-    static const char *before[] = {"no1", "kat", "abonelik"};
-    QString out;
-    for (int i = 0; i < 6; ++i) {
-        const QString v = a.value(QLatin1String(after[i])).toString();
-        if (!v.isEmpty())
-            out += v + pieces[i];
-    }
-    for (int i = 0; i < 3; ++i) {
-        const QString v = a.value(QLatin1String(before[i])).toString();
-        if (!v.isEmpty())
-            out += pieces[6 + i] + v;
-    }
-    return out;
-}
-
-const QStringList ShortPieces = {" Mh. ", " Cd. ", " Sk. ", " St. ", " Apt. ",
-                                 " Bl ",  " No: ", " K: ",  " D: "};
 
 } // namespace
 
@@ -151,8 +130,8 @@ DailySales::Selection DailySales::dispenser(const QString &text)
 
 DailySales::Selection DailySales::receipt(const QString &text)
 {
-    return {QStringLiteral("WHERE fis_no = ?"), {text}, QStringLiteral("ORDER BY saati DESC"),
-            false};
+    return {
+        QStringLiteral("WHERE fis_no = ?"), {text}, QStringLiteral("ORDER BY saati DESC"), false};
 }
 
 DailySales::Selection DailySales::everything()
@@ -160,8 +139,7 @@ DailySales::Selection DailySales::everything()
     return {QString(), {}, QStringLiteral("ORDER BY tarih DESC, satis_no DESC"), true};
 }
 
-DailySales::Selection DailySales::reordered(const Filter &f, const QString &column,
-                                            bool descending)
+DailySales::Selection DailySales::reordered(const Filter &f, const QString &column, bool descending)
 {
     Selection s = day(f);
     if (columnIndex(column) >= 0 && column != QLatin1String("no"))
@@ -220,11 +198,10 @@ int DailySales::announce(const QList<qint64> &satisNos) const
     int changed = 0;
     Transaction t(m_db);
     for (qint64 no : satisNos)
-        changed += Sql::execCount(
-            m_db,
-            QStringLiteral(
-                "UPDATE satislar SET verildi = 'S' WHERE satis_no = ? AND verildi NOT IN ('E', 'S')"),
-            {no});
+        changed += Sql::execCount(m_db,
+                                  QStringLiteral("UPDATE satislar SET verildi = 'S' WHERE satis_no "
+                                                 "= ? AND verildi NOT IN ('E', 'S')"),
+                                  {no});
     t.commit();
     return changed;
 }
@@ -242,7 +219,8 @@ void DailySales::setWaybill(qint64 satisNo, const QString &number) const
               {number.left(15), satisNo});
 }
 
-DailySales::Edit DailySales::edit(qint64 satisNo, const QString &column, const QVariant &value) const
+DailySales::Edit DailySales::edit(qint64 satisNo, const QString &column,
+                                  const QVariant &value) const
 {
     const int at = columnIndex(column);
     if (at < 0 || !columns()[at].editable)
@@ -357,10 +335,10 @@ QString DailySales::vehicleMessage(const QSqlRecord &l, const QSqlRecord &a)
     const Money balance = Money::fromVariant(a.value(QStringLiteral("sonbakiye")));
     return a.value(QStringLiteral("adi")).toString() + QLatin1Char(' ') +
            a.value(QStringLiteral("soyadi")).toString() + QLatin1Char(' ') +
-           addressWith(a, ShortPieces) + QStringLiteral(" Tl: ") +
-           a.value(QStringLiteral("telefon")).toString() + QStringLiteral(" CTel: ") +
-           a.value(QStringLiteral("cep_tel")).toString() + QLatin1Char(' ') +
-           l.value(QStringLiteral("urun")).toString() + QLatin1Char(' ') +
+           DataRoutines::addressLine(a, DataRoutines::AddressStyle::Message) +
+           QStringLiteral(" Tl: ") + a.value(QStringLiteral("telefon")).toString() +
+           QStringLiteral(" CTel: ") + a.value(QStringLiteral("cep_tel")).toString() +
+           QLatin1Char(' ') + l.value(QStringLiteral("urun")).toString() + QLatin1Char(' ') +
            number(l.value(QStringLiteral("miktar")).toDouble()) + QLatin1Char(' ') +
            l.value(QStringLiteral("birim")).toString() + QStringLiteral(", SONBAKİYE: ") +
            balance.toPlain() + QStringLiteral(" TL ");
@@ -368,9 +346,9 @@ QString DailySales::vehicleMessage(const QSqlRecord &l, const QSqlRecord &a)
 
 QString DailySales::subscriberMessage(const QSqlRecord &l, const QSqlRecord &a)
 {
-    return QStringLiteral("Abone:") + a.value(QStringLiteral("adi")).toString() +
-           QLatin1Char(' ') + a.value(QStringLiteral("soyadi")).toString() + QLatin1Char(' ') +
-           addressWith(a, ShortPieces) + QLatin1Char(' ') +
+    return QStringLiteral("Abone:") + a.value(QStringLiteral("adi")).toString() + QLatin1Char(' ') +
+           a.value(QStringLiteral("soyadi")).toString() + QLatin1Char(' ') +
+           DataRoutines::addressLine(a, DataRoutines::AddressStyle::Message) + QLatin1Char(' ') +
            l.value(QStringLiteral("urun")).toString() + QLatin1Char(' ') +
            number(l.value(QStringLiteral("miktar")).toDouble()) + QLatin1Char(' ') +
            l.value(QStringLiteral("birim")).toString() + QLatin1Char(' ') +

@@ -38,24 +38,7 @@ bool withheld(const QString &tel)
 
 QString SubscriberCard::shortAddressLine(const QSqlRecord &r)
 {
-    struct Piece
-    {
-        const char *column;
-        const char *before;
-        const char *after;
-    };
-    static const Piece pieces[] = {
-        {"mahalle", "", " Mh. "},  {"cadde", "", " Cd. "},     {"sokak", "", " Sk. "},
-        {"site_adi", "", " St. "}, {"apartman", "", " Apt. "}, {"blok", "", " Bl "},
-        {"no1", " No:", ""},       {"kat", " K:", ""},         {"abonelik", " D:", ""},
-    };
-    QString line;
-    for (const Piece &p : pieces) {
-        const QString v = text(r, p.column);
-        if (!v.isEmpty())
-            line += QString::fromUtf8(p.before) + v + QString::fromUtf8(p.after);
-    }
-    return line;
+    return DataRoutines::addressLine(r, DataRoutines::AddressStyle::Short);
 }
 
 std::optional<SubscriberCard::Subscriber> SubscriberCard::load(int aboneNo) const

@@ -75,8 +75,7 @@ Tfrm_arama::Tfrm_arama(DM &dm, Session &session, WindowRegistry &windows, Caller
     // Creation: the grid layout, the messages page when the service is on, the one-time patch
     // of old lines, both days on today and the pick lists.
     applySubscriberGrid();
-    m_tabs->setTabVisible(MessagesPage,
-                          !m_dm.setting(QStringLiteral("test")).toString().isEmpty());
+    m_tabs->setTabVisible(MessagesPage, !m_dm.setting(QStringLiteral("test")).toString().isEmpty());
     try {
         SalePosting(m_dm.db()).runDataPatch();
     } catch (const DbError &e) {
@@ -162,14 +161,29 @@ bool Tfrm_arama::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (watched == m_salesView) {
             switch (key->key()) {
-            case Qt::Key_F3: graphicTicket(); return true;
-            case Qt::Key_F4: addressInfo(); return true;
-            case Qt::Key_F5: removeLines(); return true;
-            case Qt::Key_F8: reverse(); return true;
-            case Qt::Key_F9: deliver(); return true;
-            case Qt::Key_F10: invoicePreview(); return true;
-            case Qt::Key_F12: sameSubscriber(); return true;
-            default: break;
+            case Qt::Key_F3:
+                graphicTicket();
+                return true;
+            case Qt::Key_F4:
+                addressInfo();
+                return true;
+            case Qt::Key_F5:
+                removeLines();
+                return true;
+            case Qt::Key_F8:
+                reverse();
+                return true;
+            case Qt::Key_F9:
+                deliver();
+                return true;
+            case Qt::Key_F10:
+                invoicePreview();
+                return true;
+            case Qt::Key_F12:
+                sameSubscriber();
+                return true;
+            default:
+                break;
             }
         }
     }
@@ -215,8 +229,8 @@ QWidget *Tfrm_arama::buildSearchPage()
         {"no1", "No"},          {"daire", "Darie"},       {"urun", "Ürün Adı"},
         {"blok", "Blok"},
     };
-    const auto digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")),
-                                                        this);
+    const auto digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     int i = 0;
     for (const Box &b : boxes) {
         auto *edit = new QLineEdit(box);
@@ -329,14 +343,14 @@ QWidget *Tfrm_arama::buildSearchPage()
     m_subscribers->horizontalHeader()->setSectionsClickable(true);
     connect(m_subscribers->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &Tfrm_arama::sortSubscribers);
-    connect(m_subscribers, &QTableView::clicked, this, [this] { m_origin = QStringLiteral("arama"); });
+    connect(m_subscribers, &QTableView::clicked, this,
+            [this] { m_origin = QStringLiteral("arama"); });
     // The subscriber under the cursor is the one the side windows act on.
-    connect(m_subscribers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] {
-                const int no = currentSearchSubscriber();
-                if (no >= 0 && !m_dm.Q_abone().editing())
-                    selectSubscriber(no);
-            });
+    connect(m_subscribers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const int no = currentSearchSubscriber();
+        if (no >= 0 && !m_dm.Q_abone().editing())
+            selectSubscriber(no);
+    });
     connect(m_subscribers, &QTableView::doubleClicked, this, [this] { statement(); });
 
     m_subscriberMenu = new QMenu(this);
@@ -367,7 +381,9 @@ void Tfrm_arama::runSearch()
     if (m_clearing || !m_subscriberModel)
         return;
     SubscriberRegister::Advanced f;
-    auto text = [this](const char *n) { return m_search.value(QLatin1String(n))->text().trimmed(); };
+    auto text = [this](const char *n) {
+        return m_search.value(QLatin1String(n))->text().trimmed();
+    };
     f.adi = text("adi");
     f.soyadi = text("soyadi");
     f.grup = text("grup");
@@ -416,8 +432,9 @@ void Tfrm_arama::sortSubscribers(int column)
     if (name.isEmpty())
         return;
     try {
-        m_subscriberModel->show(m_dm.db(), SubscriberRegister::reordered(m_subscriberModel->current(),
-                                                                         name, SortToggle::next()));
+        m_subscriberModel->show(
+            m_dm.db(),
+            SubscriberRegister::reordered(m_subscriberModel->current(), name, SortToggle::next()));
         subscriberRowChanged();
     } catch (const DbError &) {
     }
@@ -576,7 +593,8 @@ void Tfrm_arama::statement()
     // The account statement of the current subscriber, as the record window prints it.
     if (!can(QStringLiteral("musteri")))
         return;
-    const int no = m_tabs->currentIndex() == SalesPage ? lineSubscriber() : currentSearchSubscriber();
+    const int no =
+        m_tabs->currentIndex() == SalesPage ? lineSubscriber() : currentSearchSubscriber();
     if (no < 0)
         return;
     try {

@@ -61,7 +61,10 @@ public:
     SalesLineModel *sales() const { return m_sales; }
     QDateEdit *salesDate() const { return m_salesDate; }
     QComboBox *filter(const QString &objectName) const { return m_filters.value(objectName); }
-    QLineEdit *salesSearch(const QString &objectName) const { return m_salesSearch.value(objectName); }
+    QLineEdit *salesSearch(const QString &objectName) const
+    {
+        return m_salesSearch.value(objectName);
+    }
     QLabel *panel(int i) const { return m_panels[i]; }
     QLabel *balanceLabel() const { return m_balance; }
     QLabel *addressLabel() const { return m_address; }
@@ -75,42 +78,42 @@ public:
     qint64 currentLine() const;
 
     // Order-line commands (buttons, keys and menu).
-    void deliver();        // "Verildi (F9)"
-    void reverse();        // "Düzenle (F8)"
-    void removeLines();    // "Sil (F5)"
-    void announce();       // "Araca Bildirildi"
-    void notifyVehicle();  // "Araca Bildir"
-    void sameSubscriber(); // "Satış (F12)"
-    void otherDate();      // "Farklı Tarih"
-    void deposits();       // "Emanet"
-    void waybill();        // "İrsaliye No"
-    void addressInfo();    // "Abone Bilgisi (F4)"
-    void invoicePreview(); // "Fatura (F10)"
+    void deliver();          // "Verildi (F9)"
+    void reverse();          // "Düzenle (F8)"
+    void removeLines();      // "Sil (F5)"
+    void announce();         // "Araca Bildirildi"
+    void notifyVehicle();    // "Araca Bildir"
+    void sameSubscriber();   // "Satış (F12)"
+    void otherDate();        // "Farklı Tarih"
+    void deposits();         // "Emanet"
+    void waybill();          // "İrsaliye No"
+    void addressInfo();      // "Abone Bilgisi (F4)"
+    void invoicePreview();   // "Fatura (F10)"
     void invoiceFromLines(); // "Fatura kes"
-    void printLines();     // "Yazdır"
-    void salesReport();    // "Satış Raporu"
-    void smsToVehicle();   // "SMS Gönder"
-    void smsToPlace();     // the panel's second "SMS Gönder"
-    void creditSms();      // "Veresiye Sms'i Gönder"
-    void textTicket();     // "Sipariş Fişi"
-    void graphicTicket();  // F3
-    void statement();      // "Müşteri Cari Kartı"
-    void lineMap();        // "Hariyayı Göster"
+    void printLines();       // "Yazdır"
+    void salesReport();      // "Satış Raporu"
+    void smsToVehicle();     // "SMS Gönder"
+    void smsToPlace();       // the panel's second "SMS Gönder"
+    void creditSms();        // "Veresiye Sms'i Gönder"
+    void textTicket();       // "Sipariş Fişi"
+    void graphicTicket();    // F3
+    void statement();        // "Müşteri Cari Kartı"
+    void lineMap();          // "Hariyayı Göster"
 
     // Search-tab commands.
-    void order();          // "Sipariş Al"
-    void collection();     // "Tahsilat"
-    void giveDeposit();    // "Emanet Ver"
-    void debtReminder();   // "Borç Hatırlat"
+    void order();                          // "Sipariş Al"
+    void collection();                     // "Tahsilat"
+    void giveDeposit();                    // "Emanet Ver"
+    void debtReminder();                   // "Borç Hatırlat"
     void printList(const QString &report); // "aboneler_suz", "etiket", "guzergah"
-    void clearSearch();    // "&Temizle"
+    void clearSearch();                    // "&Temizle"
 
     // Calls-tab commands.
-    void orderForCall();   // "Sipariş Al" / double click
-    void callHistory();    // "Sorgula"
-    void newFromCall();    // "Yeni Abone "
-    void removeCall();     // "Sil"
-    void removeAllCalls(); // "Tümünü Sil"
+    void orderForCall();     // "Sipariş Al" / double click
+    void callHistory();      // "Sorgula"
+    void newFromCall();      // "Yeni Abone "
+    void removeCall();       // "Sil"
+    void removeAllCalls();   // "Tümünü Sil"
     void notCallingReport(); // "Rapor Al"
 
     // Where the caller's card goes (a new card for a listed call); wired at start-up.
@@ -124,11 +127,11 @@ public:
     QString graphicTicketFile;
 
 public Q_SLOTS:
-    void refreshSales();      // the day's lines again (other windows after their changes)
+    void refreshSales();         // the day's lines again (other windows after their changes)
     void showSalesOf(QDate day); // a day's lines, filters off, on the third page, in front
-    void applySubscriberGrid(); // the list layout from `abone_grid`
-    void saveSubscriberGrid();  // "Sütün Boylarını Kaydet"
-    void startOrderFromRecord(int aboneNo); // "S&ipariş Al" of the record window
+    void applySubscriberGrid();  // the list layout from `abone_grid`
+    void saveSubscriberGrid();   // "Sütün Boylarını Kaydet"
+    void startOrderFromRecord(int aboneNo);    // "S&ipariş Al" of the record window
     void setSearchNumber(const QString &text); // the record window's number box
     void refreshCalls();
     void runSearch();

@@ -116,8 +116,8 @@ void Tfrm_arama::refreshCalls()
     const QModelIndex at = m_callView->currentIndex();
     const qint64 kimlik =
         at.isValid() ? m_calls.model().value(at.row(), QStringLiteral("Kimlik")).toLongLong() : -1;
-    static const QList<int> defaults = {48, 100, 48, 190, 120, 110, 110, 120,
-                                        100, 44, 44, 36, 40, 80, 80};
+    static const QList<int> defaults = {48,  100, 48, 190, 120, 110, 110, 120,
+                                        100, 44,  44, 36,  40,  80,  80};
     const QList<int> widths = columnWidths(m_callView, defaults);
     try {
         static_cast<CallColours *>(m_callView->model())->colour =
@@ -165,8 +165,7 @@ void Tfrm_arama::callHistory()
         qobject_cast<Tfrm_aramalar *>(m_windows.window(QStringLiteral("Tfrm_aramalar")));
     if (!history)
         return;
-    history->loadSubscriber(
-        m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt());
+    history->loadSubscriber(m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt());
     history->exec();
 }
 

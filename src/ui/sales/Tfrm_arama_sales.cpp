@@ -39,15 +39,6 @@ namespace zozir {
 
 namespace {
 
-QStringList columnOf(const QSqlDatabase &db, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::exec(db, sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 void refill(QComboBox *box, const QStringList &items)
 {
     const QString keep = box->currentText();
@@ -178,8 +169,8 @@ QWidget *Tfrm_arama::buildSalesPage()
                         m_selectionOrder << m_sales->satisNoAt(i.row());
             });
     connect(m_sales, &SalesLineModel::lineEdited, this, [this](qint64) {
-        QMetaObject::invokeMethod(this, [this] { showSelection(m_sales->selection(), true); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { showSelection(m_sales->selection(), true); }, Qt::QueuedConnection);
     });
     connect(m_sales, &SalesLineModel::editRefused, this, [](const QString &message) {
         Messages::instance().warning(QStringLiteral("Dikkat"), message);
@@ -206,8 +197,9 @@ QWidget *Tfrm_arama::buildSalesPage()
         m_buttons.insert(b->objectName(), b);
         return b;
     };
-    add("verildi", QStringLiteral("Verildi (F9)"), {}, [this] { deliver(); })
-        ->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    add("verildi", QStringLiteral("Verildi (F9)"), {}, [this] {
+        deliver();
+    })->setStyleSheet(QStringLiteral("font-weight: bold;"));
     add("duzenle", QStringLiteral("Düzenle (F8)"), {}, [this] { reverse(); });
     add("sil", QStringLiteral("Sil (F5)"), {}, [this] { removeLines(); });
     add("aracaBildirildi", QStringLiteral("Araca Bildirildi"),
@@ -217,8 +209,8 @@ QWidget *Tfrm_arama::buildSalesPage()
     add("satis", QStringLiteral("Satış (F12)"), QStringLiteral("Aynı müşteriye satış yapar."),
         [this] { sameSubscriber(); });
     add("farkliTarih", QStringLiteral("Farklı Tarih"), {}, [this] { otherDate(); });
-    add("emanet", QStringLiteral("Emanet"), QStringLiteral("Müşterinin emanetlerini görebilirsiniz."),
-        [this] { deposits(); });
+    add("emanet", QStringLiteral("Emanet"),
+        QStringLiteral("Müşterinin emanetlerini görebilirsiniz."), [this] { deposits(); });
     add("irsaliyeNo", QStringLiteral("İrsaliye No"), QStringLiteral("Siparişe İrsaliye No Ekler"),
         [this] { waybill(); });
     add("aboneBilgisi", QStringLiteral("Abone Bilgisi (F4)"), {}, [this] { addressInfo(); });
@@ -231,15 +223,14 @@ QWidget *Tfrm_arama::buildSalesPage()
     add("smsArac", QStringLiteral("SMS Gönder"),
         QStringLiteral("Adres ve ürün bilgisini araca gönderir."), [this] { smsToVehicle(); });
     add("smsAbone", QStringLiteral("SMS Gönder"), {}, [this] { smsToPlace(); });
-    QPushButton *check =
-        add("intKontrol", QStringLiteral("İnt. Kontrol"), {}, [this] {
-            // The vehicle import pass of the internet exchange.
-            QWidget *net = m_windows.window(QStringLiteral("Tfrm_internet"));
-            if (!net)
-                return;
-            m_buttons[QStringLiteral("intKontrol")]->setText(QStringLiteral("İşlemde"));
-            QMetaObject::invokeMethod(net, "importOnce");
-        });
+    QPushButton *check = add("intKontrol", QStringLiteral("İnt. Kontrol"), {}, [this] {
+        // The vehicle import pass of the internet exchange.
+        QWidget *net = m_windows.window(QStringLiteral("Tfrm_internet"));
+        if (!net)
+            return;
+        m_buttons[QStringLiteral("intKontrol")]->setText(QStringLiteral("İşlemde"));
+        QMetaObject::invokeMethod(net, "importOnce");
+    });
     check->setVisible(false);
     commands->setRowStretch(n / 2 + 1, 1);
 
@@ -257,8 +248,9 @@ QWidget *Tfrm_arama::buildSalesPage()
     m_salesMenu->addAction(QStringLiteral("Hariyayı Göster"), this, [this] { lineMap(); });
     m_salesMenu->addAction(QStringLiteral("Müşteri Cari Kartı"), this, [this] { statement(); });
     m_salesView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_salesView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { m_salesMenu->popup(m_salesView->viewport()->mapToGlobal(p)); });
+    connect(m_salesView, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        m_salesMenu->popup(m_salesView->viewport()->mapToGlobal(p));
+    });
 
     auto *body = new QHBoxLayout;
     body->addWidget(m_salesView, 1);
@@ -275,10 +267,10 @@ void Tfrm_arama::fillLists()
 {
     try {
         const QSqlDatabase db = m_dm.db();
-        const QStringList products = columnOf(
+        const QStringList products = Sql::texts(
             db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY id"));
         const QStringList places =
-            columnOf(db, QStringLiteral("SELECT hesap_adi FROM hesaplar ORDER BY hesap_adi"));
+            Sql::texts(db, QStringLiteral("SELECT hesap_adi FROM hesaplar ORDER BY hesap_adi"));
         QStringList paymentPlaces;
         QSqlQuery accounts = Sql::exec(
             db, QStringLiteral("SELECT hesap_adi, odeme_yeri FROM hesaplar ORDER BY hesap_adi"));
@@ -286,7 +278,7 @@ void Tfrm_arama::fillLists()
             if (Flags::boolean(accounts.value(1)))
                 paymentPlaces << accounts.value(0).toString();
         const QStringList types =
-            columnOf(db, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli"));
+            Sql::texts(db, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli"));
         m_filling = true;
         refill(m_filters[QStringLiteral("urun")], products);
         refill(m_filters[QStringLiteral("odemeYeri")], places);
@@ -343,8 +335,8 @@ void Tfrm_arama::showSelection(const DailySales::Selection &s, bool keepCurrent)
     m_selectionOrder.clear();
     // Room for what the operator reads most: the customer line and the product. Widths the
     // operator set by hand survive the reload.
-    static const QList<int> defaults = {52, 46, 70, 260, 130, 52, 48, 74, 64, 80,
-                                        80, 80, 130, 64, 80, 72, 160, 80, 76, 100};
+    static const QList<int> defaults = {52, 46, 70,  260, 130, 52, 48,  74, 64, 80,
+                                        80, 80, 130, 64,  80,  72, 160, 80, 76, 100};
     const QList<int> widths = columnWidths(m_salesView, defaults);
     try {
         m_sales->show(s);
@@ -427,8 +419,7 @@ int Tfrm_arama::lineSubscriber() const
     const QModelIndex at = m_salesView->currentIndex();
     if (!at.isValid())
         return -1;
-    const QVariant no =
-        m_sales->record(at.row()).value(QStringLiteral("abone_no"));
+    const QVariant no = m_sales->record(at.row()).value(QStringLiteral("abone_no"));
     return no.isNull() ? -1 : no.toInt();
 }
 
@@ -457,7 +448,8 @@ void Tfrm_arama::salesRowChanged()
         }
         m_address->setText(a.value(QStringLiteral("firma_adi")).toString() +
                            QStringLiteral(" Adres :") + DataRoutines::SubscriberAddressLine(a) +
-                           QStringLiteral(" Tel: ") + a.value(QStringLiteral("telefon")).toString());
+                           QStringLiteral(" Tel: ") +
+                           a.value(QStringLiteral("telefon")).toString());
         m_balance->setText(QStringLiteral("Bakiye : ") +
                            Money::fromVariant(a.value(QStringLiteral("sonbakiye"))).toDisplay() +
                            QStringLiteral(" TL "));
@@ -584,7 +576,8 @@ void Tfrm_arama::sameSubscriber()
     if (line >= 0) {
         try {
             const QVariant q = Sql::scalar(
-                m_dm.db(), QStringLiteral("SELECT miktar FROM satislar WHERE satis_no = ?"), {line});
+                m_dm.db(), QStringLiteral("SELECT miktar FROM satislar WHERE satis_no = ?"),
+                {line});
             if (q.isValid())
                 m_daily.edit(line, QStringLiteral("miktar"), q);
         } catch (const DbError &) {
@@ -679,8 +672,8 @@ void Tfrm_arama::invoiceFromLines()
     if (lines.isEmpty() || no < 0)
         return;
     bool ok = false;
-    const QString number = Messages::instance().input(
-        QStringLiteral("Açıklama"), QStringLiteral("Fatura Noyu Giriniz."), &ok);
+    const QString number = Messages::instance().input(QStringLiteral("Açıklama"),
+                                                      QStringLiteral("Fatura Noyu Giriniz."), &ok);
     if (!ok)
         return;
     QWidget *invoice = m_windows.window(QStringLiteral("Tfrm_fatura"));
@@ -759,7 +752,8 @@ void Tfrm_arama::smsToVehicle()
         return;
     try {
         const QSqlRecord l = m_daily.line(line);
-        const QString mobile = m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
+        const QString mobile =
+            m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
         if (mobile.isEmpty()) {
             Messages::instance().warning(
                 QStringLiteral("Uyarı"),
@@ -815,7 +809,8 @@ void Tfrm_arama::smsToPlace()
         return;
     try {
         const QSqlRecord l = m_daily.line(line);
-        const QString mobile = m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
+        const QString mobile =
+            m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
         if (mobile.isEmpty()) {
             Messages::instance().warning(QStringLiteral("Uyarı"),
                                          QStringLiteral("Telefon numarası Yok."));
@@ -875,8 +870,7 @@ void Tfrm_arama::textTicket()
 {
     const qint64 line = currentLine();
     if (line < 0) {
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     OrderTicket::NothingToPrintText);
+        Messages::instance().warning(QStringLiteral("Dikkat"), OrderTicket::NothingToPrintText);
         return;
     }
     try {
@@ -898,8 +892,7 @@ void Tfrm_arama::graphicTicket()
         return;
     }
     if (!data) {
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     OrderTicket::NothingToPrintText);
+        Messages::instance().warning(QStringLiteral("Dikkat"), OrderTicket::NothingToPrintText);
         return;
     }
     if (!graphicTicketFile.isEmpty()) {

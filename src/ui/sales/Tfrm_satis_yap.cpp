@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "data/Sql.h"
 #include "sales/OrderTaking.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 #include "subscribers/CurrentSubscriber.h"
 
@@ -38,15 +39,6 @@ void showError(const DbError &e)
     Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
 }
 
-QStringList column(const QSqlDatabase &db, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::exec(db, sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
 // Fills a list keeping the chosen text when it is still there.
 void fill(QComboBox *box, const QStringList &items)
 {
@@ -54,21 +46,6 @@ void fill(QComboBox *box, const QStringList &items)
     box->clear();
     box->addItems(items);
     box->setCurrentIndex(int(items.indexOf(keep)));
-}
-
-void choose(QComboBox *box, const QString &text)
-{
-    if (box->isEditable())
-        box->setCurrentText(text);
-    else
-        box->setCurrentIndex(box->findText(text));
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 } // namespace
@@ -129,19 +106,19 @@ Tfrm_satis_yap::Tfrm_satis_yap(DM &dm, Session &session, QWidget *parent)
     m_note = new QLineEdit(this);
     m_note->setMaxLength(100);
 
-    form->addWidget(caption(QStringLiteral("Tarih"), this), 0, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Tarih"), this), 0, 0);
     form->addWidget(m_date, 0, 1);
-    form->addWidget(caption(QStringLiteral("Ürün Adı"), this), 1, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Ürün Adı"), this), 1, 0);
     form->addWidget(m_product, 1, 1, 1, 3);
-    form->addWidget(caption(QStringLiteral("Miktar"), this), 2, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Miktar"), this), 2, 0);
     form->addWidget(m_quantity, 2, 1);
-    form->addWidget(caption(QStringLiteral("Birim"), this), 2, 2);
+    form->addWidget(fieldCaption(QStringLiteral("Birim"), this), 2, 2);
     form->addWidget(m_unit, 2, 3);
-    form->addWidget(caption(QStringLiteral("Ödeme Yeri"), this), 3, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Ödeme Yeri"), this), 3, 0);
     form->addWidget(m_place, 3, 1, 1, 3);
-    form->addWidget(caption(QStringLiteral("Ödeme Şekli"), this), 4, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Ödeme Şekli"), this), 4, 0);
     form->addWidget(m_type, 4, 1, 1, 3);
-    form->addWidget(caption(QStringLiteral("Sipariş Açıklaması"), this), 5, 0);
+    form->addWidget(fieldCaption(QStringLiteral("Sipariş Açıklaması"), this), 5, 0);
     form->addWidget(m_note, 5, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
@@ -232,10 +209,10 @@ bool Tfrm_satis_yap::prepare(int aboneNo)
         m_remark->setText(abone.value(QStringLiteral("aciklama")).toString());
 
         const OrderTaking::Defaults d = OrderTaking(m_dm.db()).defaultsFor(aboneNo);
-        choose(m_product, d.product);
-        choose(m_quantity, d.quantity);
-        choose(m_place, d.paymentPlace);
-        choose(m_type, d.paymentType);
+        chooseText(m_product, d.product);
+        chooseText(m_quantity, d.quantity);
+        chooseText(m_place, d.paymentPlace);
+        chooseText(m_type, d.paymentType);
         followProductUnit();
     } catch (const DbError &e) {
         showError(e);
@@ -249,11 +226,11 @@ bool Tfrm_satis_yap::prepare(int aboneNo)
 void Tfrm_satis_yap::reloadLists()
 {
     const QSqlDatabase db = m_dm.db();
-    fill(m_product, column(db, QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
-    fill(m_unit, column(db, QStringLiteral("SELECT DISTINCT birim FROM birim ORDER BY birim")));
+    fill(m_product, Sql::texts(db, QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
+    fill(m_unit, Sql::texts(db, QStringLiteral("SELECT DISTINCT birim FROM birim ORDER BY birim")));
     fill(m_place,
-         column(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar ORDER BY hesap_adi")));
-    fill(m_type, column(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
+         Sql::texts(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar ORDER BY hesap_adi")));
+    fill(m_type, Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
                                            "ORDER BY odeme_sekli")));
 }
 
@@ -284,7 +261,7 @@ void Tfrm_satis_yap::selectByBarcode()
             {code});
         // A product added meanwhile in the products window is offered too.
         fill(m_product,
-             column(m_dm.db(), QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
+             Sql::texts(m_dm.db(), QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
         if (product.isValid())
             m_product->setCurrentIndex(m_product->findText(product.toString()));
     } catch (const DbError &e) {

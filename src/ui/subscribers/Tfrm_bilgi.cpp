@@ -1,5 +1,7 @@
 #include "Tfrm_bilgi.h"
 
+#include "shell/FormHelpers.h"
+
 #include "callerid/CallerNumber.h"
 #include "callerid/Tfrm_aramalar.h"
 #include "data/Clock.h"
@@ -35,23 +37,6 @@ namespace zozir {
 namespace {
 
 const QColor Maroon(128, 0, 0);
-
-QStringList column(const QSqlDatabase &db, const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = Sql::exec(db, sql);
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
-
-void choose(QComboBox *box, const QString &text)
-{
-    if (box->isEditable())
-        box->setCurrentText(text);
-    else
-        box->setCurrentIndex(box->findText(text));
-}
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
@@ -328,13 +313,13 @@ void Tfrm_bilgi::fillLists()
 {
     const QSqlDatabase db = m_dm.db();
     m_product->clear();
-    m_product->addItems(column(
+    m_product->addItems(Sql::texts(
         db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY urun_adi")));
     m_place->clear();
-    m_place->addItems(column(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar "
+    m_place->addItems(Sql::texts(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar "
                                                 "WHERE hesap_adi <> '' ORDER BY hesap_adi")));
     m_type->clear();
-    m_type->addItems(column(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
+    m_type->addItems(Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
                                                "WHERE odeme_sekli <> '' ORDER BY odeme_sekli")));
     m_product->setCurrentIndex(-1);
     m_place->setCurrentIndex(-1);
@@ -386,13 +371,13 @@ void Tfrm_bilgi::showSubscriber()
         m_name->setPalette(p);
     }
     if (has) {
-        choose(m_product, s.defaults.product);
+        chooseText(m_product, s.defaults.product);
         if (s.defaults.quantity.isEmpty())
             m_quantity->setCurrentIndex(0); // neither he nor the settings say: one
         else
-            choose(m_quantity, s.defaults.quantity);
-        choose(m_place, s.defaults.paymentPlace);
-        choose(m_type, s.defaults.paymentType);
+            chooseText(m_quantity, s.defaults.quantity);
+        chooseText(m_place, s.defaults.paymentPlace);
+        chooseText(m_type, s.defaults.paymentType);
     }
     // Nobody to order for: the card keeps to the caller and the ways to register him.
     m_orderBox->setVisible(has);
@@ -447,7 +432,7 @@ void Tfrm_bilgi::sendAutomaticSms()
         r.paymentPlace = m_place->currentText();
         const SubscriberCard::SmsDecision d = m_card.automaticSms(r);
         if (d.paymentPlace != m_place->currentText())
-            choose(m_place, d.paymentPlace);
+            chooseText(m_place, d.paymentPlace);
         if (d.sms && m_sendSms)
             m_smsSent = m_sendSms(d.sms->number, d.sms->text);
     } catch (...) {
