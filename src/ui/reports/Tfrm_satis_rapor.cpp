@@ -1,0 +1,1 @@
+#include "Tfrm_satis_rapor.h"
