@@ -4,6 +4,7 @@
 #include "data/DM.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
+#include "reports/ReportPreview.h"
 #include "sales/Tfrm_arama.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/Tfrm_bilgi.h"
@@ -225,6 +226,8 @@ int main(int argc, char **argv)
     }
 
     AppContext context{dm, session, intake, host, mainForm, windows};
+    // Reports the windows hand over with a selection open in a preview window.
+    ReportViewer::install(dm.db(), &mainForm);
     registerWindows(context);
     windows.createAll(mainForm.mdiArea());
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ReportDefinition.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace zozir {
+
+// A report ready to be laid out on pages: its lines (group headings, rows, group and grand
+// totals) as display texts, the chart's series, or the labels' text blocks.
+struct ReportDocument
+{
+    ReportDefinition definition; // columns resolved against the selection
+    QString title;
+    QString dealer;
+    QDateTime printed;
+
+    struct Line
+    {
+        enum class Kind { Heading, Row, GroupTotal, GrandTotal };
+        Kind kind = Kind::Row;
+        int level = 0;      // the group it belongs to
+        QStringList cells;  // one per column (and the running balance last)
+        QString text;       // a heading's text
+    };
+    QList<Line> lines;
+    QStringList captions; // the shown columns, the running balance last
+    QList<double> widths;
+    QList<Qt::Alignment> aligns;
+    int rows = 0; // rows of the selection that were shown
+
+    struct Series
+    {
+        QString name;
+        QList<QPair<QString, double>> points; // label, value
+    };
+    QList<Series> chart;
+    QString chartValueCaption;
+
+    QList<QStringList> labels; // labels and envelopes: the text lines of each
+    int skipLabels = 0;        // places left empty on the first sheet
+};
+
+// Runs a report's selection and turns it into a document. The selection is the definition's
+// own query with the parameters of the one-row table `rapor`, or the viewer's query as given.
+class ReportBuilder
+{
+public:
+    explicit ReportBuilder(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Throws DbError when the selection fails; `sql` empty means the definition's query.
+    ReportDocument build(const ReportDefinition &definition, const QString &sql = {},
+                         const QString &suffix = {}) const;
+
+    // A value as a report shows it.
+    static QString display(const QVariant &value, ReportDefinition::Format format);
+    // The grouping key of a value (sorts in time order for periods) and its heading text.
+    static QString periodKey(const QVariant &value, ReportDefinition::Period period);
+    static QString periodText(const QString &key, ReportDefinition::Period period);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace zozir

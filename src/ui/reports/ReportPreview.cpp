@@ -1,0 +1,121 @@
+#include "ReportPreview.h"
+
+#include "ReportPainter.h"
+#include "data/DbError.h"
+#include "data/Messages.h"
+#include "reports/ReportHandover.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace zozir {
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
+    : QDialog(parent), m_doc(std::move(document))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_doc.title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_preview = new QPrintPreviewWidget(this);
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *p) { ReportPainter(m_doc).print(*p); });
+
+    auto *bar = new QToolBar(this);
+    bar->addAction(QStringLiteral("Yazdır"), this, &ReportPreview::printDialog);
+    bar->addAction(QStringLiteral("PDF Kaydet"), this, &ReportPreview::savePdf);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Büyüt"), m_preview, [this] { m_preview->zoomIn(); });
+    bar->addAction(QStringLiteral("Küçült"), m_preview, [this] { m_preview->zoomOut(); });
+    bar->addAction(QStringLiteral("Sayfaya Sığdır"), m_preview, &QPrintPreviewWidget::fitInView);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Kapat"), this, &QDialog::close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(m_preview, 1);
+    resize(900, 1000);
+}
+
+void ReportPreview::printDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    if (dialog.exec() == QDialog::Accepted)
+        ReportPainter(m_doc).print(printer);
+}
+
+void ReportPreview::savePdf()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("PDF Kaydet"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
+            m_doc.definition.name + QStringLiteral(".pdf"),
+        QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!ReportPainter(m_doc).writePdf(path))
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     QStringLiteral("PDF yazılamadı: ") + path);
+}
+
+std::optional<ReportDocument> ReportViewer::build(const QSqlDatabase &db, const QString &name,
+                                                  const QString &sql, const QString &title,
+                                                  QString *error)
+{
+    QString stem = name;
+    if (stem.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
+        stem.chop(4);
+    QString suffix;
+    const QString path = ReportDefinition::locate(stem, &suffix);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Rapor bulunamadı: ") + stem;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Rapor dosyası açılamadı: ") + path;
+        return std::nullopt;
+    }
+    auto definition = ReportDefinition::parse(file.readAll(), stem, error);
+    if (!definition)
+        return std::nullopt;
+    if (!title.isEmpty() && definition->title.isEmpty())
+        definition->title = title;
+    try {
+        return ReportBuilder(db).build(*definition, sql, suffix);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return std::nullopt;
+    }
+}
+
+void ReportViewer::install(const QSqlDatabase &db, QWidget *parent)
+{
+    ReportHandover::setViewer([db, parent](const QString &title, const QString &sql,
+                                           const QString &file) {
+        QString error;
+        auto doc = build(db, file, sql, title, &error);
+        if (!doc) {
+            Messages::instance().warning(QStringLiteral("Rapor"), error);
+            return;
+        }
+        // The window's title is the one the calling window chose.
+        auto *preview = new ReportPreview(std::move(*doc), parent);
+        preview->setWindowTitle(title.isEmpty() ? preview->document().title : title);
+        preview->show();
+    });
+}
+
+} // namespace zozir
