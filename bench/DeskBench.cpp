@@ -7,6 +7,8 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportPainter.h"
 #include "sales/SalesLineModel.h"
 #include "sales/Tfrm_arama.h"
 #include "shell/AppContext.h"
@@ -130,6 +132,55 @@ void BM_DeskDayReload(benchmark::State &state)
     state.counters["lines"] = d.arama->sales()->rowCount();
 }
 BENCHMARK(BM_DeskDayReload)->Unit(benchmark::kMillisecond);
+
+// A year of sales (1 000 000 order lines) through the monthly product report with its pie,
+// from the selection to the PDF file.
+void BM_MonthlyProductReportPdf(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static DM dm;
+    static bool filled = false;
+    if (!filled) {
+        QString error;
+        if (!dm.open(dir.filePath(QStringLiteral("year.db")), &error))
+            qFatal("%s", qPrintable(error));
+        Transaction tx(dm.db());
+        Sql::exec(dm.db(),
+                  QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                      "1000000) INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, "
+                      "teslim_eden, odeme_sekli, verildi, durum, alinan, kdv_tutar, kalan) "
+                      "SELECT 1 + i % 20000, date('2026-01-01', '+' || ((i - 1) * 365 / "
+                      "1000000) || ' days'), '10:00', CASE i % 5 WHEN 0 THEN '19 Lt Damacana Su' "
+                      "WHEN 1 THEN '2 Kg Tüp' WHEN 2 THEN '5 Lt Pet Su' ELSE '12 Kg Tüp' END, "
+                      "1 + i % 3, 'Kasa', 'Nakit', 'E', '1', 100, 100, 0 FROM n"));
+        tx.commit();
+        filled = true;
+    }
+    QString error;
+    const auto definition = ReportDefinition::parse(
+        R"({"title": "Aylık Ürün Satışları", "groups": [{"field": "tarih", "period": "month"},
+            {"field": "urun"}], "detail": false,
+            "columns": [{"field": "urun", "caption": "Ürün", "width": 3},
+              {"field": "miktar", "caption": "Miktar", "format": "number", "total": true},
+              {"field": "alinan", "caption": "Alınan", "format": "money", "total": true},
+              {"field": "kdv_tutar", "caption": "Tutar", "format": "money", "total": true}],
+            "chart": {"type": "line", "category": "urun", "value": "miktar"}})",
+        QStringLiteral("aylik_urun_cizgi"), &error);
+    const QString sql = QStringLiteral("SELECT tarih, urun, miktar, alinan, kdv_tutar, "
+                                       "teslim_eden, kalan FROM satislar WHERE tarih >= "
+                                       "'2026-01-01' AND tarih < '2027-01-01'");
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument doc = ReportBuilder(dm.db()).build(*definition, sql);
+        const ReportPainter painter(doc);
+        if (!painter.writePdf(dir.filePath(QStringLiteral("yil.pdf"))))
+            state.SkipWithError("no pdf");
+        pages = doc.rows;
+    }
+    state.counters["groups"] = pages;
+}
+BENCHMARK(BM_MonthlyProductReportPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
