@@ -739,7 +739,7 @@ void Tfrm_arama::printLines()
 void Tfrm_arama::salesReport()
 {
     if (can(QStringLiteral("satis_rapor")))
-        m_windows.show(QStringLiteral("Tfrm_satis_rapor"));
+        m_windows.exec(QStringLiteral("Tfrm_satis_rapor"));
 }
 
 void Tfrm_arama::smsToVehicle()
