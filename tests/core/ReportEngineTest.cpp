@@ -25,12 +25,18 @@ QStringList flat(const ReportDocument &doc)
     QStringList out;
     for (const auto &l : doc.lines) {
         switch (l.kind) {
-        case Kind::Heading: out << QStringLiteral("H%1 %2").arg(l.level).arg(l.text); break;
-        case Kind::Row: out << QStringLiteral("R ") + l.cells.join(QLatin1Char('|')); break;
+        case Kind::Heading:
+            out << QStringLiteral("H%1 %2").arg(l.level).arg(l.text);
+            break;
+        case Kind::Row:
+            out << QStringLiteral("R ") + l.cells.join(QLatin1Char('|'));
+            break;
         case Kind::GroupTotal:
             out << QStringLiteral("T%1 ").arg(l.level) + l.cells.join(QLatin1Char('|'));
             break;
-        case Kind::GrandTotal: out << QStringLiteral("G ") + l.cells.join(QLatin1Char('|')); break;
+        case Kind::GrandTotal:
+            out << QStringLiteral("G ") + l.cells.join(QLatin1Char('|'));
+            break;
         }
     }
     return out;
@@ -67,7 +73,8 @@ protected:
 // The same report listed line by line and summed by the database gives the same totals.
 TEST_F(ReportEngineTest, GroupsTotalsAndSummaries)
 {
-    const char *json = R"({"title": "Aylık Ürün", "query": "SELECT tarih, urun, miktar, kdv_tutar FROM satislar",
+    const char *json =
+        R"({"title": "Aylık Ürün", "query": "SELECT tarih, urun, miktar, kdv_tutar FROM satislar",
         "columns": [{"field": "urun", "caption": "Ürün"},
                     {"field": "miktar", "caption": "Miktar", "format": "number", "total": true},
                     {"field": "kdv_tutar", "caption": "Tutar", "format": "money", "total": true}],
@@ -107,7 +114,8 @@ TEST_F(ReportEngineTest, GroupsTotalsAndSummaries)
 TEST_F(ReportEngineTest, StatementRunsItsBalanceAndReadsTheHandOverPeriod)
 {
     // The period of `rapor`, both ends included.
-    exec(s("UPDATE rapor SET abone_no = '1', basla_tarih = '05.01.2026', bitis_tarih = '31.01.2026'"));
+    exec(s(
+        "UPDATE rapor SET abone_no = '1', basla_tarih = '05.01.2026', bitis_tarih = '31.01.2026'"));
     const ReportDefinition d = parse(R"({"title": "Ekstre",
         "query": "SELECT tarih, urun, kdv_tutar AS borc, alinan AS alacak FROM satislar WHERE abone_no = :abone_no AND tarih >= :basla AND tarih < :bitis_sonra ORDER BY tarih",
         "columns": [{"field": "tarih", "caption": "Tarih", "format": "date"},
@@ -157,7 +165,8 @@ TEST_F(ReportEngineTest, LabelsStartAtTheGivenPlaceAndEmptyReportsSaySo)
         "query": "SELECT * FROM abone WHERE abone_no = :abone_no",
         "label": {"columns": 3, "rows": 8, "lines": ["{abone_no} - {adi} {soyadi}", "{adres}", "{telefon}"]}})");
     const ReportDocument doc = build(d, {}, s("5"));
-    EXPECT_EQ(doc.labels, (QList<QStringList>{{s("5 - AYŞE"), s("Çamlık Mh. No:5")}})); // blanks folded on a label
+    EXPECT_EQ(doc.labels, (QList<QStringList>{
+                              {s("5 - AYŞE"), s("Çamlık Mh. No:5")}})); // blanks folded on a label
     EXPECT_EQ(doc.skipLabels, 4);
     EXPECT_EQ(build(d, {}, s("99")).skipLabels, 23); // never past the sheet
 

@@ -1,1 +1,513 @@
-#include <gtest/gtest.h>
+#include "TestDb.h"
+#include "data/DateText.h"
+#include "data/Obscure.h"
+#include "reports/SalesReports.h"
+#include "reports/SubscriberReports.h"
+
+#include <QSet>
+#include <functional>
+
+namespace zozir::test {
+namespace {
+
+using Period = SalesReports::Period;
+using Criterion = SalesReports::Criterion;
+using Chart = SalesReports::Chart;
+using Grouping = SalesReports::Grouping;
+
+class ReportLogicTest : public DbTest
+{
+protected:
+    SubscriberReports subscriberReports{QSqlDatabase()};
+    SalesReports salesReports{QSqlDatabase()};
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        subscriberReports = SubscriberReports(db());
+        salesReports = SalesReports(db());
+    }
+
+    QSqlRecord rapor() { return Sql::row(db(), QStringLiteral("SELECT * FROM rapor")); }
+    QString rapor(const char *column) { return rapor().value(QLatin1String(column)).toString(); }
+
+    // `cari` as "abone_no|borc|alacak|aciklama|tarih" lines in the order written.
+    QStringList cari()
+    {
+        QStringList out;
+        for (const QSqlRecord &r : rows(QStringLiteral(
+                 "SELECT abone_no, borc, alacak, aciklama, tarih FROM cari ORDER BY rowid"))) {
+            QStringList f;
+            for (int i = 0; i < r.count(); ++i)
+                f << r.value(i).toString();
+            out << f.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void cash(const QVariant &firm, double paid, const QString &currency, const QString &day)
+    {
+        exec(QStringLiteral("INSERT INTO gelir_gider (abone_no, gider, gelir, cins, tarih, "
+                            "hesap_adi) VALUES (?, ?, 0, ?, ?, 'Kasa')"),
+             {firm, paid, currency, day});
+    }
+    void receipt(const QVariant &firm, double count, const QString &product, const QString &invoice,
+                 const QString &note, const QVariant &total, const QString &noteDay)
+    {
+        exec(QStringLiteral("INSERT INTO dolum (abone_no, sayi, urun_adi, fatura_no, irsaliye_no, "
+                            "tutar, irsaliye_tarihi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {firm, count, product, invoice, note, total, noteDay});
+    }
+    void sale(int aboneNo, const QString &when, const QString &state = QStringLiteral("E"),
+              const QString &product = QStringLiteral("12 Kg Tüp"))
+    {
+        exec(QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, miktar, alinan, "
+                            "kdv_tutar, kalan, teslim_eden, verildi, grup, odeme_sekli) "
+                            "VALUES (?, ?, ?, 1, 100, 100, 0, 'Kasa', ?, 'Ev', 'Nakit')"),
+             {aboneNo, when, product, state});
+    }
+    // Values of one column of a viewer query run on this database.
+    QStringList column(const QString &sql, const QString &name)
+    {
+        QStringList out;
+        for (const QSqlRecord &r : rows(sql))
+            out << r.value(name).toString();
+        out.sort();
+        return out;
+    }
+};
+
+// ---- the supplier statements ---------------------------------------------------------------
+
+TEST_F(ReportLogicTest, SupplierStatementListsPaymentsAsCreditAndReceiptsAsDebit)
+{
+    exec(QStringLiteral("INSERT INTO cari (abone_no, aciklama) VALUES (99, 'eski')"));
+    cash(7, 100, QStringLiteral("TL"), QStringLiteral("2026-12-01"));
+    cash(8, 999, QStringLiteral("TL"), QStringLiteral("2026-12-01")); // another firm
+    cash(7, 50.5, QStringLiteral("TL"), QStringLiteral("2026-12-05"));
+    receipt(7, 10, QStringLiteral("12 Kg Tüp"), QStringLiteral("F1"), QStringLiteral("I1"), 1180,
+            QStringLiteral("2026-12-02"));
+    receipt(7, 2.5, QStringLiteral("Su"), {}, {}, 30, QStringLiteral("2026-12-03"));
+    receipt(7, 3, QStringLiteral("Damacana"), {}, QStringLiteral("I9"), 45,
+            QStringLiteral("2026-12-04"));
+    receipt(7, 4, QStringLiteral("Tüp"), QStringLiteral("F2"), {}, 80,
+            QStringLiteral("2026-12-06"));
+    receipt(8, 1, QStringLiteral("Tüp"), {}, {}, 20, QStringLiteral("2026-12-06"));
+
+    EXPECT_EQ(subscriberReports.supplierStatement(QStringLiteral("7"), true),
+              QStringLiteral("cari_aylik"));
+    EXPECT_EQ(rapor("abone_no"), QStringLiteral("7"));
+    EXPECT_EQ(rapor("detay"), QStringLiteral("True"));
+    EXPECT_EQ(cari(), (QStringList{
+                          QStringLiteral("7||100|Borç Ödeme|2026-12-01"),
+                          QStringLiteral("7||50.5|Borç Ödeme|2026-12-05"),
+                          QStringLiteral("7|1180||10 X 12 Kg Tüp  FaNo:F1  İrNo:I1|2026-12-02"),
+                          QStringLiteral("7|30||2,5 X Su|2026-12-03"),
+                          QStringLiteral("7|45||3 X Damacana  İrNo:I9|2026-12-04"),
+                          QStringLiteral("7|80||4 X Tüp  FaNo:F2|2026-12-06"),
+                      }));
+
+    // A number box without a number names no supplier: an empty statement.
+    subscriberReports.supplierStatement(QString(), false);
+    EXPECT_EQ(rapor("abone_no"), QString());
+    EXPECT_EQ(rapor("detay"), QStringLiteral("False"));
+    EXPECT_TRUE(cari().isEmpty());
+}
+
+TEST_F(ReportLogicTest, AllFirmsSumsPerFirmAndCurrencySkippingRowsWithoutAFirm)
+{
+    cash(7, 100, QStringLiteral("TL"), QStringLiteral("2026-12-01"));
+    cash(7, 50, QStringLiteral("TL"), QStringLiteral("2026-12-02"));
+    cash(7, 20, QStringLiteral("EUR"), QStringLiteral("2026-12-02"));
+    cash(0, 500, QStringLiteral("TL"), QStringLiteral("2026-12-02"));
+    cash(QStringLiteral("0"), 500, QStringLiteral("TL"), QStringLiteral("2026-12-02"));
+    cash(QString(), 500, QStringLiteral("TL"), QStringLiteral("2026-12-02"));
+    cash(QVariant(), 500, QStringLiteral("TL"), QStringLiteral("2026-12-02"));
+    receipt(7, 1, QStringLiteral("Tüp"), {}, {}, 300, QStringLiteral("2026-12-01"));
+    receipt(7, 1, QStringLiteral("Tüp"), {}, {}, 200, QStringLiteral("2026-12-01"));
+    receipt(9, 1, QStringLiteral("Tüp"), {}, {}, QVariant(), QStringLiteral("2026-12-01"));
+    receipt(0, 1, QStringLiteral("Tüp"), {}, {}, 700, QStringLiteral("2026-12-01"));
+    receipt(QString(), 1, QStringLiteral("Tüp"), {}, {}, 700, QStringLiteral("2026-12-01"));
+
+    EXPECT_EQ(subscriberReports.allFirms(), QStringLiteral("tum_firmalar"));
+    QStringList got = cari();
+    got.sort();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("7|500|||"), QStringLiteral("7||150||"),
+                                QStringLiteral("7||20||"), QStringLiteral("9|0|||")}));
+}
+
+// ---- "Aktif / Pasif Aboneler" ---------------------------------------------------------------
+
+TEST_F(ReportLogicTest, ActivityMarksEverySubscriberOfTheListInItsOrder)
+{
+    // The period crosses a year boundary: 31.12.2026 to 01.01.2027, both days in full.
+    const QDate first(2026, 12, 31);
+    const QDate last(2027, 1, 1);
+    sale(1, QStringLiteral("2026-12-30 23:59:59"));
+    sale(2, QStringLiteral("2026-12-31"));
+    sale(3, QStringLiteral("2027-01-01 23:59:59"));
+    sale(4, QStringLiteral("2027-01-02"));
+    sale(5, QStringLiteral("2027-01-01"), QStringLiteral("H")); // not delivered
+    auto call = [this](int no, const char *day) {
+        exec(QStringLiteral("INSERT INTO arayanlar (zaman, saat, abone_no) VALUES (?, '10:00', ?)"),
+             {QString::fromLatin1(day), QString::number(no)});
+    };
+    call(1, "30.12.2026");
+    call(2, "31.12.2026");
+    call(3, "01.01.2027");
+    call(4, "02.01.2027");
+    call(5, "01.01.2026"); // the same day and month a year before
+    const QList<int> list = {3, 1, 2, 5, 4};
+    auto marks = [this] {
+        QStringList out;
+        for (const QSqlRecord &r :
+             rows(QStringLiteral("SELECT abone_no, aktif_mi FROM rapor_suz ORDER BY rowid")))
+            out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
+        return out;
+    };
+    const QStringList expected = {QStringLiteral("3:1"), QStringLiteral("1:0"),
+                                  QStringLiteral("2:1"), QStringLiteral("5:0"),
+                                  QStringLiteral("4:0")};
+
+    EXPECT_EQ(subscriberReports.activity(list, SubscriberReports::Activity::Sales, first, last),
+              QStringLiteral("aboneler_suz1"));
+    EXPECT_EQ(marks(), expected);
+    subscriberReports.activity(list, SubscriberReports::Activity::Calls, first, last);
+    EXPECT_EQ(marks(), expected);
+    // Neither chosen: the report runs on an empty list.
+    EXPECT_EQ(subscriberReports.activity(list, SubscriberReports::Activity::None, first, last),
+              QStringLiteral("aboneler_suz1"));
+    EXPECT_TRUE(marks().isEmpty());
+}
+
+// ---- viewer queries --------------------------------------------------------------------------
+
+// Subscribers and lines on the day before the period, its first day, its last day (late in the
+// evening) and the day after. Active subscribers 1-4 ("A1".."A4"), deleted ones 11-14.
+class ViewerQueryTest : public ReportLogicTest
+{
+protected:
+    const QDate first{2026, 11, 30};
+    const QDate last{2026, 12, 1};
+    const QStringList moments = {
+        QStringLiteral("2026-11-29 23:59:59"), QStringLiteral("2026-11-30 00:00:00"),
+        QStringLiteral("2026-12-01 23:59:59"), QStringLiteral("2026-12-02 00:00:00")};
+
+    void SetUp() override
+    {
+        ReportLogicTest::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            for (int deleted = 0; deleted < 2; ++deleted) {
+                const int no = i + 1 + 10 * deleted;
+                addSubscriber(no, {{QStringLiteral("adi"), QStringLiteral("A%1").arg(no)},
+                                   {QStringLiteral("tarih"), moments[i]},
+                                   {QStringLiteral("aktif"),
+                                    deleted ? QStringLiteral("0") : QStringLiteral("1")}});
+                sale(no, moments[i]);
+            }
+            exec(QStringLiteral("INSERT INTO silinenler (abone_no, tarih, urun) "
+                                "VALUES (?, ?, 'Tüp')"),
+                 {i + 1, moments[i]});
+        }
+        sale(1, moments[1], QStringLiteral("H")); // waiting: in the sales criteria only
+    }
+
+    QStringList days(const QString &sql)
+    {
+        QSet<QString> out;
+        for (const QSqlRecord &r : rows(sql))
+            out.insert(DateText::isoDate(DateText::dateOf(r.value(QStringLiteral("tarih")))));
+        QStringList list(out.begin(), out.end());
+        list.sort();
+        return list;
+    }
+};
+
+TEST_F(ViewerQueryTest, SubscriberQueriesTakeBothEndDaysInFull)
+{
+    using C = SubscriberReports::Criterion;
+    struct Case
+    {
+        const char *name;
+        std::function<ViewerReport(const ReportPeriod &)> build;
+        QString file;
+        QStringList inPeriod;
+        QStringList always;
+    };
+    const QStringList active = {"A2", "A3"};
+    const QStringList deleted = {"A12", "A13"};
+    const QStringList allActive = {"A1", "A2", "A3", "A4"};
+    const QStringList everyone = {"A1", "A11", "A12", "A13", "A14", "A2", "A3", "A4"};
+    auto criterion = [this](C c) {
+        return [this, c](const ReportPeriod &p) { return subscriberReports.subscribers(c, p); };
+    };
+    const Case cases[] = {
+        // One row per order line: subscriber 1 also has a waiting line.
+        {"Mahalle",
+         criterion(C::Neighbourhood),
+         "mahalle_abone.rpt",
+         {"A12", "A13", "A2", "A3"},
+         {"A1", "A1", "A11", "A12", "A13", "A14", "A2", "A3", "A4"}},
+        {"Grup", criterion(C::Group), "grup_abone.rpt", {"A12", "A13", "A2", "A3"}, everyone},
+        {"Ödeme Yeri",
+         criterion(C::PaymentPlace),
+         "odeme_abone.rpt",
+         {"A12", "A13", "A2", "A3"},
+         {"A1", "A1", "A11", "A12", "A13", "A14", "A2", "A3", "A4"}},
+        {"Kayıt Tarihine Göre", criterion(C::Registered), "abone_tarih.rpt", active, allActive},
+        {"Aktif Olanlar", criterion(C::Active), "aktif_abone.rpt", active, allActive},
+        {"Silinenler",
+         criterion(C::Deleted),
+         "pasif_abone.rpt",
+         deleted,
+         {"A11", "A12", "A13", "A14"}},
+        {"En Çok Kazandıran",
+         [this](const ReportPeriod &p) { return subscriberReports.topEarners(p); },
+         "encok_kazandiran.rpt", active, allActive},
+        {"Sipariş Almış",
+         [this](const ReportPeriod &p) { return subscriberReports.orderedSubscribers(p); },
+         "satis_abone.rpt", active, allActive},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewerReport dated = c.build(ReportPeriod::between(first, last));
+        EXPECT_EQ(dated.file, c.file);
+        QStringList want = c.inPeriod;
+        want.sort();
+        EXPECT_EQ(column(dated.sql, QStringLiteral("adi")), want);
+        // One restriction, both ends once.
+        EXPECT_EQ(dated.sql.count(QStringLiteral("'2026-11-30'")), 1) << dated.sql.toStdString();
+        EXPECT_EQ(dated.sql.count(QStringLiteral("'2026-12-02'")), 1) << dated.sql.toStdString();
+        const ViewerReport whole = c.build(ReportPeriod::all(last));
+        EXPECT_FALSE(whole.sql.contains(QStringLiteral("2026-"))) << whole.sql.toStdString();
+        want = c.always;
+        want.sort();
+        EXPECT_EQ(column(whole.sql, QStringLiteral("adi")), want);
+    }
+    EXPECT_TRUE(subscriberReports.subscribers(C::None, ReportPeriod::all()).sql.isEmpty());
+}
+
+TEST_F(ViewerQueryTest, SalesQueriesTakeBothEndDaysInFull)
+{
+    struct Case
+    {
+        Criterion criterion;
+        QStringList extraColumns;
+    };
+    const QStringList base = {"tarih",     "urun",        "miktar", "alinan",
+                              "kdv_tutar", "teslim_eden", "kalan"};
+    const Case cases[] = {
+        {Criterion::Product, {}},
+        {Criterion::Revenue, {}},
+        {Criterion::Deliverer, {}},
+        {Criterion::Group, {"grup"}},
+        {Criterion::Neighbourhood, {"mahalle"}},
+        {Criterion::PaymentType, {"verildi", "odeme_sekli"}},
+    };
+    const QStringList inside = {QStringLiteral("2026-11-30"), QStringLiteral("2026-12-01")};
+    const QStringList all = {QStringLiteral("2026-11-29"), QStringLiteral("2026-11-30"),
+                             QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.criterion));
+        const QString sql =
+            SalesReports::criterionQuery(c.criterion, ReportPeriod::between(first, last));
+        EXPECT_EQ(days(sql), inside);
+        EXPECT_EQ(sql.count(QStringLiteral("'2026-11-30'")), 1);
+        EXPECT_EQ(sql.count(QStringLiteral("'2026-12-02'")), 1);
+        EXPECT_EQ(days(SalesReports::criterionQuery(c.criterion, ReportPeriod::all())), all);
+        const QSqlRecord r = rows(sql).value(0);
+        for (const QString &name : base + c.extraColumns)
+            EXPECT_GE(r.indexOf(name), 0) << name.toStdString();
+    }
+    // Waiting lines count in the criteria, not in the general report of deliveries.
+    EXPECT_EQ(
+        rows(SalesReports::criterionQuery(Criterion::Product, ReportPeriod::between(first, first)))
+            .size(),
+        3);
+    const auto general =
+        SalesReports::general(Period::Monthly, ReportPeriod::between(first, first));
+    EXPECT_EQ(general.report.file, QStringLiteral("satisgenel_aylik.rpt"));
+    EXPECT_EQ(rows(general.report.sql).size(), 2);
+    EXPECT_EQ(
+        days(SalesReports::general(Period::Daily, ReportPeriod::between(first, last)).report.sql),
+        inside);
+    EXPECT_EQ(days(SalesReports::deletedSales(ReportPeriod::between(first, last)).sql), inside);
+    EXPECT_EQ(days(SalesReports::deletedSales(ReportPeriod::all()).sql), all);
+}
+
+TEST_F(ReportLogicTest, GroupNameIsMatchedAsItIsWhateverItHolds)
+{
+    const QStringList groups = {QStringLiteral("Ali'nin Evi"), QStringLiteral("Ev"),
+                                QStringLiteral("Evx"), QStringLiteral("E_"),
+                                QStringLiteral("A\\B")};
+    for (int i = 0; i < groups.size(); ++i)
+        addSubscriber(i + 1, {{QStringLiteral("adi"), QStringLiteral("A%1").arg(i + 1)},
+                              {QStringLiteral("grup"), groups[i]}});
+    struct Case
+    {
+        QString group;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ali'nin Evi"), {"A1"}},
+        {QStringLiteral("ev"), {"A2"}}, // LIKE: letter case aside
+        {QStringLiteral("E_"), {"A4"}}, // no wildcard of its own
+        {QStringLiteral("E%"), {}},
+        {QStringLiteral("A\\B"), {"A5"}},
+        {QStringLiteral("x' OR '1'='1"), {}},
+        {QStringLiteral("Ev') OR 1=1 --"), {}},
+        {QStringLiteral("Ev\nx"), {}},
+        {QString(), {"A1", "A2", "A3", "A4", "A5"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        const ViewerReport r = subscriberReports.subscribers(SubscriberReports::Criterion::Group,
+                                                             ReportPeriod::all(), c.group);
+        EXPECT_EQ(column(r.sql, QStringLiteral("adi")), c.names);
+    }
+}
+
+// ---- report names, parameters and files ------------------------------------------------------
+
+TEST_F(ReportLogicTest, SalesReportNamesFollowPeriodAndGrouping)
+{
+    struct Case
+    {
+        Period period;
+        Grouping grouping;
+        bool sub;
+        const char *name;
+    };
+    const Case cases[] = {
+        {Period::Daily, Grouping::Product, false, "satislar_gunluk_urun0"},
+        {Period::Monthly, Grouping::Deliverer, true, "satislar_aylik_teslim1"},
+        {Period::Yearly, Grouping::None, false, "satislar_yillik_0"},
+        {Period::Yearly, Grouping::Product, true, "satislar_yillik_urun1"},
+        {Period::None, Grouping::Product, false, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SalesReports::groupedReportName(c.period, c.grouping, c.sub),
+                  QString::fromLatin1(c.name));
+
+    EXPECT_EQ(SalesReports::subGroupings(Grouping::Product),
+              (QStringList{QStringLiteral("Yok"), QStringLiteral("Teslim Edene Göre")}));
+    EXPECT_EQ(SalesReports::subGroupings(Grouping::None), QStringList{QStringLiteral("Yok")});
+
+    struct Named
+    {
+        Period period;
+        const char *product;
+        const char *revenue;
+        const char *productCaption;
+    };
+    const Named named[] = {
+        {Period::Daily, "gunluk_urun_satisi", "gunluk_satislar", "Günlük Ürün"},
+        {Period::Monthly, "urun_aylik", "gunluk_satislar_aylik", "Aylık Ürün"},
+        {Period::Yearly, "urun_yillik", "gunluk_satislar_yillik", "Yıllık Ürün"},
+    };
+    for (const Named &n : named) {
+        EXPECT_EQ(salesReports.productSales(n.period, QDate(2026, 12, 3)),
+                  QString::fromLatin1(n.product));
+        EXPECT_EQ(salesReports.revenue(n.period, QDate(2026, 12, 3)),
+                  QString::fromLatin1(n.revenue));
+        EXPECT_EQ(SalesReports::productCaption(n.period), QString::fromUtf8(n.productCaption));
+    }
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("03.12.2026"));
+
+    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::None),
+              QStringLiteral("son_bakiye2"));
+    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::Descending),
+              QStringLiteral("son_bakiye2"));
+    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::Ascending),
+              QStringLiteral("son_bakiye"));
+}
+
+TEST_F(ReportLogicTest, ReportFileOfPeriodCriterionAndChart)
+{
+    struct Case
+    {
+        Period period;
+        Criterion criterion;
+        Chart chart;
+        const char *file;
+    };
+    const Case cases[] = {
+        {Period::Monthly, Criterion::Revenue, Chart::Plain, "aylik_urun_rapor.rpt"},
+        {Period::Daily, Criterion::Product, Chart::Plain, "gunluk_urun_rapor.rpt"},
+        {Period::Daily, Criterion::Revenue, Chart::Pie, "gunluk_hasilaturun_pasta.rpt"},
+        {Period::Yearly, Criterion::Product, Chart::Line, "yillik_urun_cizgi.rpt"},
+        {Period::Monthly, Criterion::Deliverer, Chart::Pie, "aylik_teslimeden_pasta.rpt"},
+        {Period::Daily, Criterion::Group, Chart::Line, "gunluk_grup_cizgi.rpt"},
+        {Period::Yearly, Criterion::Neighbourhood, Chart::Plain, "yillik_mahalle_rapor.rpt"},
+        {Period::Monthly, Criterion::PaymentType, Chart::Plain, "aylik_odemesekli.rpt"},
+        {Period::Monthly, Criterion::PaymentType, Chart::Pie, "aylik_odemesekli_grfk.rpt"},
+        {Period::Daily, Criterion::PaymentType, Chart::Line, "gunluk_odemesekli_grfk.rpt"},
+        {Period::None, Criterion::Product, Chart::Plain, ""},
+        {Period::Daily, Criterion::None, Chart::Plain, ""},
+        {Period::Daily, Criterion::Product, Chart::None, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(SalesReports::reportFile(c.period, c.criterion, c.chart),
+                  QString::fromLatin1(c.file));
+        const auto outcome =
+            SalesReports::show(c.period, c.criterion, c.chart, ReportPeriod::all());
+        if (*c.file) {
+            EXPECT_TRUE(outcome.warning.isEmpty());
+            EXPECT_EQ(outcome.report.title, QStringLiteral("Satış Raporları"));
+        } else {
+            EXPECT_EQ(outcome.warning, QStringLiteral("Lütfen rapor almak için kriter seçiniz."));
+            EXPECT_TRUE(outcome.report.sql.isEmpty());
+        }
+    }
+    EXPECT_EQ(SalesReports::general(Period::None, ReportPeriod::all()).warning,
+              QStringLiteral("Lütfen rapor almak için kriter seçiniz(Günlük - Aylık - Yıllık)"));
+}
+
+TEST_F(ReportLogicTest, StatementPeriodsWrittenForTheReportProgram)
+{
+    // "Tüm Hareketler": from 01.01.2005 to the "Son" day.
+    EXPECT_EQ(subscriberReports.customerStatement(QStringLiteral("12"),
+                                                  ReportPeriod::all(QDate(2026, 12, 10))),
+              QStringLiteral("abone_no"));
+    EXPECT_EQ(rapor("abone_no"), QStringLiteral("12"));
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("01.01.2005"));
+    EXPECT_EQ(rapor("bitis_tarih"), QStringLiteral("10.12.2026"));
+    EXPECT_EQ(
+        subscriberReports.customerStatement(
+            QStringLiteral("12"), ReportPeriod::between(QDate(2026, 11, 1), QDate(2026, 11, 30))),
+        QStringLiteral("abone_no_tarihli"));
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("01.11.2026"));
+    EXPECT_EQ(rapor("bitis_tarih"), QStringLiteral("30.11.2026"));
+
+    exec(QStringLiteral("UPDATE admin SET bayi_adi = ?"),
+         {Obscure::dealerHide(QStringLiteral("YILDIZ GAZ"))});
+    EXPECT_EQ(subscriberReports.carboysTaken(ReportPeriod::all(QDate(2026, 12, 10))),
+              QStringLiteral("alinan_damacana"));
+    EXPECT_EQ(rapor("mahalle"), QStringLiteral("YILDIZ GAZ"));
+    EXPECT_EQ(rapor("aktif"), QStringLiteral("1"));
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("01.01.2005"));
+
+    // The sales groupings: undated they cover 01.01.2005 to today.
+    EXPECT_EQ(
+        salesReports.grouped(Period::Daily, Grouping::Product, false, true, ReportPeriod::all()),
+        QStringLiteral("satislar_gunluk_urun0"));
+    EXPECT_EQ(rapor("abone_no"), QStringLiteral("-1"));
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("01.01.2005"));
+    EXPECT_EQ(rapor("bitis_tarih"), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(rapor("detay"), QStringLiteral("True"));
+    salesReports.grouped(Period::Daily, Grouping::Product, false, false,
+                         ReportPeriod::between(QDate(2026, 12, 1), QDate(2026, 12, 7)));
+    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("01.12.2026"));
+    EXPECT_EQ(rapor("bitis_tarih"), QStringLiteral("07.12.2026"));
+    EXPECT_EQ(rapor("detay"), QStringLiteral("False"));
+
+    // "Tüm Aboneler": the sort key of the choice.
+    EXPECT_EQ(subscriberReports.allSubscribers(QStringLiteral("Özel Kod'a göre")),
+              QStringLiteral("aboneler"));
+    EXPECT_EQ(rapor("sirala"), QStringLiteral("kod"));
+    EXPECT_EQ(subscriberReports.allSubscribers(QString()), QString());
+}
+
+} // namespace
+} // namespace zozir::test

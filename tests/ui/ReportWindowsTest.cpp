@@ -1,10 +1,358 @@
+#include "DemoWorld.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
+#include "data/Sql.h"
+#include "reports/ReportHandover.h"
+#include "reports/Tfrm_abone_rapor.h"
+#include "reports/Tfrm_satis_rapor.h"
+#include "sales/Tfrm_arama.h"
+#include "shell/AppContext.h"
+#include "shell/Session.h"
+#include "shell/TMainForm.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/SubscriberListModel.h"
+#include "subscribers/Tfrm_kayit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
+using namespace zozir;
+
+// Both report windows over the program's own windows on a demo register. Reports started are
+// caught by a stand-in report program that notes its first argument; viewer reports by a
+// viewer hook that keeps what it was handed.
 class ReportWindowsTest : public QObject
 {
     Q_OBJECT
+
+    struct Shown
+    {
+        QString title;
+        QString sql;
+        QString file;
+    };
+
 private Q_SLOTS:
-    void placeholder() {}
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirReportTest"));
+    }
+    void init()
+    {
+        QVERIFY(world.open(12));
+        dm = world.dm.get();
+        intake = std::make_unique<CallerIntake>(*dm);
+        host = std::make_unique<CallerIdHost>(
+            *dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-report-test")});
+        windows = std::make_unique<WindowRegistry>();
+        main = std::make_unique<TMainForm>(*dm, *world.session, *windows);
+        context = std::make_unique<AppContext>(
+            AppContext{*dm, *world.session, *intake, *host, *main, *windows});
+        registerWindows(*context);
+        windows->createAll(main->mdiArea());
+
+        // The stand-in report program.
+        programDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(programDir->isValid());
+        startedFile = programDir->filePath(QStringLiteral("started.txt"));
+        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+
+        shown.clear();
+        ReportHandover::setViewer([this](const QString &t, const QString &s, const QString &r) {
+            shown.push_back({t, s, r});
+        });
+    }
+    void cleanup()
+    {
+        ReportHandover::setViewer({});
+        QSettings().remove(QStringLiteral("programlar/rapor"));
+        main.reset();
+        windows.reset();
+        context.reset();
+        host.reset();
+        intake.reset();
+        programDir.reset();
+        world.close();
+    }
+
+    void commandsWithoutTheirRightDoNothing()
+    {
+        Sql::exec(dm->db(),
+                  QStringLiteral("INSERT INTO cari (abone_no, aciklama) VALUES (1, 'x')"));
+        Sql::exec(dm->db(),
+                  QStringLiteral("UPDATE kullanicilar SET tedarikci = '0', musteri = '0', "
+                                 "borc = '', tum_abone = '0', hic = '0', almayan = '0', "
+                                 "emanet = '0', vade = '0', dolu = '0'"));
+        world.session->reload();
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        for (const char *name : {"tedarikciRaporu", "tumFirmalar", "musteriCari", "almayanlar",
+                                 "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
+                                 "borcuOlanlarOzel", "vadesiGecenler", "doluBos", "aktifPasif"})
+            w.button(QString::fromLatin1(name))->click();
+        QVERIFY(w.sortChoice()->isHidden());
+        // "Şikayetler" needs no right: the only report started.
+        w.button(QStringLiteral("sikayetler"))->click();
+        QTRY_COMPARE(started(), QStringList{QStringLiteral("sikayetler")});
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM cari")).toInt(), 1);
+        QVERIFY(world.messages.shown.isEmpty());
+    }
+
+    void allSubscribersAsksForTheOrderFirst()
+    {
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        QVERIFY(w.sortChoice()->isHidden());
+        w.button(QStringLiteral("tumAboneler"))->click();
+        QVERIFY(!w.sortChoice()->isHidden());
+        QVERIFY(!w.sortCaption()->isHidden());
+        QCOMPARE(w.sortChoice()->currentIndex(), -1);
+        w.sortChoice()->setCurrentIndex(w.sortChoice()->findText(QStringLiteral("Ad'a göre")));
+        w.button(QStringLiteral("tumAboneler"))->click();
+        QTRY_COMPARE(started(), QStringList{QStringLiteral("aboneler")});
+        QCOMPARE(raporValue("sirala"), QStringLiteral("ad"));
+        QCOMPARE(raporValue("aktif"), QStringLiteral("1"));
+
+        // Back to the window: the order is asked for again.
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QVERIFY(w.sortChoice()->isHidden());
+        QVERIFY(w.sortCaption()->isHidden());
+        QCOMPARE(w.sortChoice()->currentIndex(), -1);
+    }
+
+    void reportProgramCommandsWriteTheirParameters()
+    {
+        auto *record = qobject_cast<Tfrm_kayit *>(windows->window(QStringLiteral("Tfrm_kayit")));
+        QVERIFY(record);
+        const int row = record->list()->rowOf(3);
+        QVERIFY(row >= 0);
+        record->listView()->setCurrentIndex(record->list()->index(row, 0));
+        QCOMPARE(qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")))->text(),
+                 QStringLiteral("3"));
+
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        QVERIFY(w.option(QStringLiteral("tumHareketler"))->isChecked());
+        QVERIFY(w.datePanel()->isHidden());
+        w.lastDay()->setDate(QDate(2026, 12, 10));
+        w.button(QStringLiteral("musteriCari"))->click();
+        QTRY_COMPARE(started(), QStringList{QStringLiteral("abone_no")});
+        QCOMPARE(raporValue("abone_no"), QStringLiteral("3"));
+        QCOMPARE(raporValue("basla_tarih"), QStringLiteral("01.01.2005"));
+        QCOMPARE(raporValue("bitis_tarih"), QStringLiteral("10.12.2026"));
+
+        w.option(QStringLiteral("ikiTarihArasi"))->setChecked(true);
+        QVERIFY(!w.datePanel()->isHidden());
+        w.firstDay()->setDate(QDate(2026, 12, 1));
+        w.button(QStringLiteral("musteriCari"))->click();
+        QTRY_COMPARE(started().size(), 2);
+        QCOMPARE(started().last(), QStringLiteral("abone_no_tarihli"));
+        QCOMPARE(raporValue("basla_tarih"), QStringLiteral("01.12.2026"));
+
+        // No order chosen: the descending list.
+        w.button(QStringLiteral("borcuOlanlar"))->click();
+        QTRY_COMPARE(started().size(), 3);
+        QCOMPARE(started().last(), QStringLiteral("son_bakiye2"));
+
+        // Every subscriber of the record window's list, marked by his sales of the days.
+        Sql::exec(dm->db(), QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, verildi) "
+                                           "VALUES (3, '2026-12-10 18:00:00', 'Tüp', 'E')"));
+        w.option(QStringLiteral("satis"))->setChecked(true);
+        w.lastDay()->setDate(QDate(2026, 12, 10));
+        w.button(QStringLiteral("aktifPasif"))->click();
+        QTRY_COMPARE(started().size(), 4);
+        QCOMPARE(started().last(), QStringLiteral("aboneler_suz1"));
+        const int listed =
+            Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE aktif = '1' "
+                                                 "AND abone_no <> 0"))
+                .toInt();
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM rapor_suz")).toInt(),
+                 listed);
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT abone_no FROM rapor_suz WHERE aktif_mi = '1'"))
+                     .toInt(),
+                 3);
+    }
+
+    void subscriberListsGoToTheViewer()
+    {
+        Sql::exec(dm->db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ali''nin')"));
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        // No criterion: nothing.
+        w.button(QStringLiteral("aboneler"))->click();
+        QVERIFY(shown.empty());
+
+        QVERIFY(!w.groupChoice()->isEnabled());
+        w.option(QStringLiteral("kriterGrup"))->setChecked(true);
+        QVERIFY(w.groupChoice()->isEnabled());
+        w.groupChoice()->setCurrentIndex(w.groupChoice()->findText(QStringLiteral("Ali'nin")));
+        QVERIFY(w.groupChoice()->currentIndex() >= 0);
+        w.option(QStringLiteral("ikiTarihArasi"))->setChecked(true);
+        w.firstDay()->setDate(QDate(2026, 12, 1));
+        w.lastDay()->setDate(QDate(2026, 12, 7));
+        w.button(QStringLiteral("aboneler"))->click();
+        w.button(QStringLiteral("aboneler"))->click();
+        w.button(QStringLiteral("enCokKazandiran"))->click();
+        w.button(QStringLiteral("siparisAlmis"))->click();
+        QCOMPARE(int(shown.size()), 4);
+        QCOMPARE(shown[0].title, QStringLiteral("Abone Raporu"));
+        QCOMPARE(shown[0].file, QStringLiteral("grup_abone.rpt"));
+        QVERIFY(shown[0].sql.contains(QStringLiteral("'Ali''nin'")));
+        // The group choice is cleared after the run.
+        QCOMPARE(w.groupChoice()->currentIndex(), -1);
+        QVERIFY(!shown[1].sql.contains(QStringLiteral("Ali")));
+        QCOMPARE(shown[2].title, QStringLiteral("En Çok Kazandıran Aboneler"));
+        QCOMPARE(shown[2].file, QStringLiteral("encok_kazandiran.rpt"));
+        QCOMPARE(shown[3].file, QStringLiteral("satis_abone.rpt"));
+        for (const Shown &s : shown) {
+            QCOMPARE(s.sql.count(QStringLiteral("'2026-12-01'")), 1);
+            QCOMPARE(s.sql.count(QStringLiteral("'2026-12-08'")), 1);
+            QVERIFY(Sql::exec(dm->db(), s.sql).isActive());
+        }
+        w.option(QStringLiteral("kriterAktif"))->setChecked(true);
+        QVERIFY(!w.groupChoice()->isEnabled());
+    }
+
+    void salesReportTakesTheDesksDayAndRelabels()
+    {
+        auto *desk = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        QVERIFY(desk);
+        desk->salesDate()->setDate(QDate(2026, 12, 10));
+        Tfrm_satis_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 10));
+        QCOMPARE(w.lastDay()->date(), QDate(2026, 12, 10));
+        QVERIFY(w.option(QStringLiteral("gunluk"))->isChecked());
+        QVERIFY(!w.firstDay()->isEnabled());
+        w.byDate()->setChecked(true);
+        QVERIFY(w.firstDay()->isEnabled());
+
+        QCOMPARE(w.height(), Tfrm_satis_rapor::ClosedHeight);
+        QVERIFY(w.lowerPanel()->isHidden());
+        w.button(QStringLiteral("panel"))->click();
+        QCOMPARE(w.height(), Tfrm_satis_rapor::OpenHeight);
+        QVERIFY(!w.lowerPanel()->isHidden());
+        QCOMPARE(w.button(QStringLiteral("panel"))->text(), QStringLiteral("<<"));
+
+        QCOMPARE(w.button(QStringLiteral("urunRaporu"))->text(), QStringLiteral("Günlük Ürün"));
+        w.option(QStringLiteral("yillik"))->setChecked(true);
+        QCOMPARE(w.button(QStringLiteral("urunRaporu"))->text(), QStringLiteral("Yıllık Ürün"));
+        QCOMPARE(w.button(QStringLiteral("hasilatRaporu"))->text(),
+                 QStringLiteral("Yıllık Hasılat"));
+
+        w.grouping()->setCurrentIndex(w.grouping()->findText(QStringLiteral("Teslim Edene Göre")));
+        QCOMPARE(w.subGrouping()->count(), 2);
+        QCOMPARE(w.subGrouping()->currentText(), QStringLiteral("Yok"));
+        w.subGrouping()->setCurrentIndex(1);
+        w.option(QStringLiteral("detayEvet"))->setChecked(true);
+        w.button(QStringLiteral("gosterAlt"))->click();
+        QTRY_COMPARE(started(), QStringList{QStringLiteral("satislar_yillik_teslim1")});
+        QCOMPARE(raporValue("abone_no"), QStringLiteral("-1"));
+        QCOMPARE(raporValue("basla_tarih"), QStringLiteral("10.12.2026"));
+        QCOMPARE(raporValue("detay"), QStringLiteral("True"));
+        w.grouping()->setCurrentIndex(w.grouping()->findText(QStringLiteral("Yok")));
+        QCOMPARE(w.subGrouping()->count(), 1);
+
+        // Reopened: the desk's day and "Günlük" again.
+        w.hide();
+        desk->salesDate()->setDate(QDate(2026, 12, 11));
+        w.show();
+        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 11));
+        QVERIFY(w.option(QStringLiteral("gunluk"))->isChecked());
+
+        w.button(QStringLiteral("panel"))->click();
+        QCOMPARE(w.height(), Tfrm_satis_rapor::ClosedHeight);
+        QCOMPARE(w.button(QStringLiteral("panel"))->text(), QStringLiteral(">>"));
+    }
+
+    void salesReportWithoutADeskStartsToday()
+    {
+        WindowRegistry none;
+        Tfrm_satis_rapor w(*dm, *world.session, none, main.get());
+        w.show();
+        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
+    }
+
+    void salesViewerReports()
+    {
+        Tfrm_satis_rapor w(*dm, *world.session, *windows, main.get());
+        w.show();
+        w.button(QStringLiteral("goster"))->click();
+        QCOMPARE(world.messages.shown,
+                 QStringList{QStringLiteral("Uyarı|Lütfen rapor almak için kriter seçiniz.")});
+        QVERIFY(shown.empty());
+
+        w.option(QStringLiteral("aylik"))->setChecked(true);
+        w.option(QStringLiteral("hasilat"))->setChecked(true);
+        w.option(QStringLiteral("grafiksiz"))->setChecked(true);
+        w.byDate()->setChecked(true);
+        w.firstDay()->setDate(QDate(2026, 12, 1));
+        w.lastDay()->setDate(QDate(2026, 12, 31));
+        w.button(QStringLiteral("goster"))->click();
+        w.option(QStringLiteral("mahalle"))->setChecked(true);
+        w.option(QStringLiteral("pastaGrafikli"))->setChecked(true);
+        w.button(QStringLiteral("goster"))->click();
+        w.button(QStringLiteral("silinenSatislar"))->click();
+        w.button(QStringLiteral("genelSatis"))->click();
+        QCOMPARE(int(shown.size()), 4);
+        QCOMPARE(shown[0].title, QStringLiteral("Satış Raporları"));
+        QCOMPARE(shown[0].file, QStringLiteral("aylik_urun_rapor.rpt"));
+        QCOMPARE(shown[1].file, QStringLiteral("aylik_mahalle_pasta.rpt"));
+        QCOMPARE(shown[2].file, QStringLiteral("silinen_satislar.rpt"));
+        QCOMPARE(shown[3].file, QStringLiteral("satisgenel_aylik.rpt"));
+        for (const Shown &s : shown) {
+            QCOMPARE(s.sql.count(QStringLiteral("'2026-12-01'")), 1);
+            QCOMPARE(s.sql.count(QStringLiteral("'2027-01-01'")), 1);
+            QVERIFY(Sql::exec(dm->db(), s.sql).isActive());
+        }
+        QCOMPARE(world.messages.shown.size(), 1);
+    }
+
+private:
+    QStringList started() const
+    {
+        QFile f(startedFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString raporValue(const char *column) const
+    {
+        return Sql::scalar(dm->db(),
+                           QStringLiteral("SELECT %1 FROM rapor").arg(QLatin1String(column)))
+            .toString();
+    }
+
+    test::DemoWorld world;
+    DM *dm = nullptr;
+    std::unique_ptr<CallerIntake> intake;
+    std::unique_ptr<CallerIdHost> host;
+    std::unique_ptr<WindowRegistry> windows;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<QTemporaryDir> programDir;
+    QString startedFile;
+    std::vector<Shown> shown;
 };
 
 QTEST_MAIN(ReportWindowsTest)

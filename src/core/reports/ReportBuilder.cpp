@@ -8,6 +8,7 @@
 #include "data/Obscure.h"
 #include "data/Sql.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -24,8 +25,8 @@ namespace {
 using F = ReportDefinition::Format;
 using P = ReportDefinition::Period;
 
-const char *const MonthNames[] = {"Ocak",   "Şubat",   "Mart",  "Nisan",  "Mayıs", "Haziran",
-                                  "Temmuz", "Ağustos", "Eylül", "Ekim",   "Kasım", "Aralık"};
+const char *const MonthNames[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                  "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
 QString quoted(const QString &identifier)
 {
@@ -46,10 +47,14 @@ QString isoExpression(const QString &field)
 QString groupExpression(const ReportDefinition::Group &g)
 {
     switch (g.period) {
-    case P::Day: return QStringLiteral("substr(%1, 1, 10)").arg(isoExpression(g.field));
-    case P::Month: return QStringLiteral("substr(%1, 1, 7)").arg(isoExpression(g.field));
-    case P::Year: return QStringLiteral("substr(%1, 1, 4)").arg(isoExpression(g.field));
-    case P::None: break;
+    case P::Day:
+        return QStringLiteral("substr(%1, 1, 10)").arg(isoExpression(g.field));
+    case P::Month:
+        return QStringLiteral("substr(%1, 1, 7)").arg(isoExpression(g.field));
+    case P::Year:
+        return QStringLiteral("substr(%1, 1, 4)").arg(isoExpression(g.field));
+    case P::None:
+        break;
     }
     return quoted(g.field);
 }
@@ -72,6 +77,7 @@ QVariantMap reportParameters(const QSqlDatabase &db, const QString &suffix)
     p.insert(QStringLiteral("bitis"), DateText::isoDate(to));
     p.insert(QStringLiteral("bitis_sonra"), DateText::isoDate(to.addDays(1)));
     p.insert(QStringLiteral("etiket_sira"), qMax(1, suffix.toInt()));
+    p.insert(QStringLiteral("bugun"), DateText::isoDate(Clock::today()));
     return p;
 }
 
@@ -132,10 +138,14 @@ QString ReportBuilder::periodKey(const QVariant &value, P period)
     if (!d.isValid())
         return value.toString();
     switch (period) {
-    case P::Day: return d.toString(QStringLiteral("yyyy-MM-dd"));
-    case P::Month: return d.toString(QStringLiteral("yyyy-MM"));
-    case P::Year: return d.toString(QStringLiteral("yyyy"));
-    case P::None: break;
+    case P::Day:
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    case P::Month:
+        return d.toString(QStringLiteral("yyyy-MM"));
+    case P::Year:
+        return d.toString(QStringLiteral("yyyy"));
+    case P::None:
+        break;
     }
     return value.toString();
 }
@@ -154,7 +164,8 @@ QString ReportBuilder::periodText(const QString &key, P period)
         return key;
     }
     case P::Year:
-    case P::None: break;
+    case P::None:
+        break;
     }
     return key;
 }
@@ -164,17 +175,21 @@ QString ReportBuilder::display(const QVariant &value, F format)
     if (value.isNull())
         return {};
     switch (format) {
-    case F::Money: return Money::fromVariant(value).toDisplay();
+    case F::Money:
+        return Money::fromVariant(value).toDisplay();
     case F::Number:
         return QLocale(QLocale::Turkish)
             .toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case F::Integer: return QString::number(qRound64(value.toDouble()));
+    case F::Integer:
+        return QString::number(qRound64(value.toDouble()));
     case F::Date: {
         const QDate d = DateText::dateOf(value);
         return d.isValid() ? DateText::shortDate(d) : value.toString();
     }
-    case F::Month: return periodText(periodKey(value, P::Month), P::Month);
-    case F::Year: return periodKey(value, P::Year);
+    case F::Month:
+        return periodText(periodKey(value, P::Month), P::Month);
+    case F::Year:
+        return periodKey(value, P::Year);
     case F::State: {
         const QString s = value.toString();
         if (s == QLatin1String("E"))
@@ -185,7 +200,8 @@ QString ReportBuilder::display(const QVariant &value, F format)
             return QStringLiteral("Bekliyor");
         return s;
     }
-    case F::Text: break;
+    case F::Text:
+        break;
     }
     return value.toString();
 }
@@ -208,8 +224,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
     const QVariantMap params = reportParameters(m_db, suffix);
 
     // A summary lets the database make the sums: one row per innermost group.
-    const bool summary = !def.detail && !def.groups.isEmpty() && def.layout ==
-                                                                    ReportDefinition::Layout::Table;
+    const bool summary =
+        !def.detail && !def.groups.isEmpty() && def.layout == ReportDefinition::Layout::Table;
     QString effective = selection;
     if (summary) {
         QStringList select, keys;
@@ -225,16 +241,16 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
                 return;
             done.insert(field);
             select << (sum ? QStringLiteral("TOTAL(%1) AS %1") : QStringLiteral("MAX(%1) AS %1"))
-                              .arg(quoted(field));
+                          .arg(quoted(field));
         };
         for (const auto &c : def.columns)
             add(c.field, c.total);
         add(def.chartValue, true);
         add(def.debit, true);
         add(def.credit, true);
-        effective = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %3")
-                        .arg(select.join(QStringLiteral(", ")), selection,
-                             keys.join(QStringLiteral(", ")));
+        effective =
+            QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %3")
+                .arg(select.join(QStringLiteral(", ")), selection, keys.join(QStringLiteral(", ")));
     }
     Selected s = run(m_db, effective, params);
 
@@ -249,8 +265,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         doc.title = def.name;
 
     // The address line is made from the row's address columns when a report asks for it.
-    const bool hasAddress = s.index(QStringLiteral("mahalle")) >= 0 ||
-                            s.index(QStringLiteral("sokak")) >= 0;
+    const bool hasAddress =
+        s.index(QStringLiteral("mahalle")) >= 0 || s.index(QStringLiteral("sokak")) >= 0;
     auto recordOf = [&](const QVariantList &row) {
         QSqlRecord r = s.record;
         for (int i = 0; i < row.size(); ++i)
@@ -309,8 +325,17 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
                 k << keyOf(s.rows[i], g);
             order << qMakePair(k, i);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Group keys in the dealer's order: numbers as numbers, Turkish letters in place.
+        QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+        collator.setNumericMode(true);
+        std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+            for (int i = 0; i < a.first.size(); ++i) {
+                const int c = collator.compare(a.first[i], b.first[i]);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
         QList<QVariantList> sorted;
         sorted.reserve(s.rows.size());
         for (const auto &o : order)
@@ -415,10 +440,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
             openText.resize(headings.size());
             for (int l = changed; l < headings.size(); ++l) {
                 const auto &g = headings[l];
-                const QString text =
-                    g.period == P::None
-                        ? display(valueOf(row, g.field), F::Text)
-                        : periodText(keys[l], g.period);
+                const QString text = g.period == P::None ? display(valueOf(row, g.field), F::Text)
+                                                         : periodText(keys[l], g.period);
                 openText[l] = text.isEmpty() ? QStringLiteral("(boş)") : text;
                 ReportDocument::Line h;
                 h.kind = ReportDocument::Line::Kind::Heading;
@@ -479,9 +502,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
             double rest = 0;
             for (int i = 0; i < order.size(); ++i) {
                 if (i < 11 || order.size() == 12)
-                    series.points << qMakePair(order[i].isEmpty() ? QStringLiteral("(boş)")
-                                                                  : order[i],
-                                               total[order[i]]);
+                    series.points << qMakePair(
+                        order[i].isEmpty() ? QStringLiteral("(boş)") : order[i], total[order[i]]);
                 else
                     rest += total[order[i]];
             }
@@ -497,8 +519,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
             QHash<QString, QHash<QString, double>> values; // series → x → value
             for (const QVariantList &row : std::as_const(s.rows)) {
                 const QString k = keyOf(row, x);
-                const QString name = perCategory ? valueOf(row, def.chartCategory).toString()
-                                                 : valueCaption;
+                const QString name =
+                    perCategory ? valueOf(row, def.chartCategory).toString() : valueCaption;
                 if (!xs.contains(k))
                     xs << k;
                 if (!names.contains(name))

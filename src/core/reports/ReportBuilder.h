@@ -23,9 +23,9 @@ struct ReportDocument
     {
         enum class Kind { Heading, Row, GroupTotal, GrandTotal };
         Kind kind = Kind::Row;
-        int level = 0;      // the group it belongs to
-        QStringList cells;  // one per column (and the running balance last)
-        QString text;       // a heading's text
+        int level = 0;     // the group it belongs to
+        QStringList cells; // one per column (and the running balance last)
+        QString text;      // a heading's text
     };
     QList<Line> lines;
     QStringList captions; // the shown columns, the running balance last

@@ -24,10 +24,10 @@ ReportDefinition::Format formatOf(const QString &text, bool *ok)
 {
     using F = ReportDefinition::Format;
     static const QHash<QString, F> formats = {
-        {QStringLiteral("text"), F::Text},   {QStringLiteral("number"), F::Number},
+        {QStringLiteral("text"), F::Text},       {QStringLiteral("number"), F::Number},
         {QStringLiteral("integer"), F::Integer}, {QStringLiteral("money"), F::Money},
-        {QStringLiteral("date"), F::Date},   {QStringLiteral("month"), F::Month},
-        {QStringLiteral("year"), F::Year},   {QStringLiteral("state"), F::State}};
+        {QStringLiteral("date"), F::Date},       {QStringLiteral("month"), F::Month},
+        {QStringLiteral("year"), F::Year},       {QStringLiteral("state"), F::State}};
     *ok = text.isEmpty() || formats.contains(text);
     return formats.value(text, F::Text);
 }

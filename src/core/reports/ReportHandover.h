@@ -25,8 +25,8 @@ public:
 
     // The in-process report viewer: a window title, a selection query and a report file from
     // the report folder. Installed by the viewer; without one nothing is shown.
-    using Viewer = std::function<void(const QString &title, const QString &sql,
-                                      const QString &reportFile)>;
+    using Viewer =
+        std::function<void(const QString &title, const QString &sql, const QString &reportFile)>;
     static void setViewer(Viewer viewer);
     static bool view(const QString &title, const QString &sql, const QString &reportFile);
 

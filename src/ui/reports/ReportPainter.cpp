@@ -78,9 +78,12 @@ bool ReportPainter::writePdf(const QString &path) const
 int ReportPainter::paint(QPainter &painter, QPagedPaintDevice &device) const
 {
     switch (m_doc.definition.layout) {
-    case ReportDefinition::Layout::Labels: return paintLabels(painter, device);
-    case ReportDefinition::Layout::Envelope: return paintEnvelopes(painter, device);
-    case ReportDefinition::Layout::Table: break;
+    case ReportDefinition::Layout::Labels:
+        return paintLabels(painter, device);
+    case ReportDefinition::Layout::Envelope:
+        return paintEnvelopes(painter, device);
+    case ReportDefinition::Layout::Table:
+        break;
     }
     return paintTable(painter, device);
 }
@@ -180,6 +183,12 @@ int ReportPainter::paintTable(QPainter &p, QPagedPaintDevice &device) const
         if (i > 0)
             device.newPage();
         int y = header(p, page, i + 1, int(pages.size()));
+        const Page &pg = pages[i];
+        if (pg.lineCount == 0 && pg.chart && i > 0) {
+            // A page of its own for the chart: no column heads above it.
+            paintChart(p, QRectF(page.left(), y + row, page.width(), page.height() * 0.5));
+            continue;
+        }
         // Column heads.
         p.setFont(font(8.5, true));
         p.fillRect(QRect(page.left(), y, page.width(), row), HeadFill);
@@ -195,7 +204,6 @@ int ReportPainter::paintTable(QPainter &p, QPagedPaintDevice &device) const
                        m_doc.definition.emptyText);
             y += row * 2;
         }
-        const Page &pg = pages[i];
         for (int k = 0; k < pg.lineCount; ++k) {
             const ReportDocument::Line &l = m_doc.lines[pg.firstLine + k];
             const QRect band(page.left(), y, page.width(), row);
@@ -204,8 +212,9 @@ int ReportPainter::paintTable(QPainter &p, QPagedPaintDevice &device) const
                 p.fillRect(band, GroupFill);
                 p.setFont(font(9, true));
                 const int indent = l.level * row;
-                p.drawText(band.adjusted(pad + indent, 0, -pad, 0),
-                           Qt::AlignLeft | Qt::AlignVCenter, l.text);
+                const QRect text = band.adjusted(pad + indent, 0, -pad, 0);
+                p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                           p.fontMetrics().elidedText(l.text, Qt::ElideRight, text.width()));
                 break;
             }
             case Kind::Row:
@@ -275,6 +284,9 @@ void ReportPainter::paintChart(QPainter &p, const QRectF &area) const
             categories << point.first;
         auto *xAxis = new QBarCategoryAxis;
         xAxis->append(categories);
+        if (categories.size() > 6)
+            xAxis->setLabelsAngle(-45); // months and days stay readable side by side
+        xAxis->setTruncateLabels(false);
         auto *yAxis = new QValueAxis;
         yAxis->setLabelFormat(QStringLiteral("%.0f"));
         chart->addAxis(xAxis, Qt::AlignBottom);

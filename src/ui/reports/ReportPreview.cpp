@@ -103,19 +103,19 @@ std::optional<ReportDocument> ReportViewer::build(const QSqlDatabase &db, const 
 
 void ReportViewer::install(const QSqlDatabase &db, QWidget *parent)
 {
-    ReportHandover::setViewer([db, parent](const QString &title, const QString &sql,
-                                           const QString &file) {
-        QString error;
-        auto doc = build(db, file, sql, title, &error);
-        if (!doc) {
-            Messages::instance().warning(QStringLiteral("Rapor"), error);
-            return;
-        }
-        // The window's title is the one the calling window chose.
-        auto *preview = new ReportPreview(std::move(*doc), parent);
-        preview->setWindowTitle(title.isEmpty() ? preview->document().title : title);
-        preview->show();
-    });
+    ReportHandover::setViewer(
+        [db, parent](const QString &title, const QString &sql, const QString &file) {
+            QString error;
+            auto doc = build(db, file, sql, title, &error);
+            if (!doc) {
+                Messages::instance().warning(QStringLiteral("Rapor"), error);
+                return;
+            }
+            // The window's title is the one the calling window chose.
+            auto *preview = new ReportPreview(std::move(*doc), parent);
+            preview->setWindowTitle(title.isEmpty() ? preview->document().title : title);
+            preview->show();
+        });
 }
 
 } // namespace zozir

@@ -8,6 +8,8 @@
 #include "callerid/Tfrm_aramalar.h"
 #include "callerid/Tfrm_telefonlar.h"
 #include "data/Messages.h"
+#include "reports/Tfrm_abone_rapor.h"
+#include "reports/Tfrm_satis_rapor.h"
 #include "sales/Tfrm_arama.h"
 #include "sales/Tfrm_borc_hatirlat.h"
 #include "sales/Tfrm_emanet.h"
@@ -65,6 +67,12 @@ void registerWindows(AppContext &c)
                 c.windows.show(QStringLiteral("Tfrm_harita"));
         });
         return w;
+    });
+    c.windows.add(QStringLiteral("Tfrm_abone_rapor"), P::Hidden, [&c] {
+        return new Tfrm_abone_rapor(c.dm, c.session, c.windows, &c.main);
+    });
+    c.windows.add(QStringLiteral("Tfrm_satis_rapor"), P::Hidden, [&c] {
+        return new Tfrm_satis_rapor(c.dm, c.session, c.windows, &c.main);
     });
     c.windows.add(QStringLiteral("Tfrm_borc_hatirlat"), P::Hidden,
                   [&c] { return new Tfrm_borc_hatirlat(c.dm, c.session, &c.main); });
