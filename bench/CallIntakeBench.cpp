@@ -11,11 +11,13 @@
 #include "sales/SalePosting.h"
 #include "subscribers/SubscriberRegister.h"
 
+#include "BenchMain.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -208,14 +210,19 @@ BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 void fillSales(const QSqlDatabase &db)
 {
     Transaction tx(db);
-    Sql::exec(db, QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                      "INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, teslim_eden, "
-                      "odeme_sekli, verildi, durum, grup, alinan, birim_fiyati, tutar, kdv_tutar, kalan) "
-                      "SELECT 1 + i % ?, date('2026-12-15', '-' || (699 - (i - 1) * 700 / ?) || ' days'), '10:00', "
-                      "CASE i % 3 WHEN 0 THEN '19 Lt Damacana Su' ELSE '12 Kg Tüp' END, 1 + i % 3, 1, "
-                      "CASE i % 2 WHEN 0 THEN 'Araç 1' ELSE 'Kasa' END, 'Nakit', 'E', '1', 'Ev', 0, 0, 0, 0, 0 FROM n"),
-              {g_sales, g_subscribers, g_sales});
+    Sql::exec(
+        db,
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, "
+            "teslim_eden, "
+            "odeme_sekli, verildi, durum, grup, alinan, birim_fiyati, tutar, kdv_tutar, kalan) "
+            "SELECT 1 + i % ?, date('2026-12-15', '-' || (699 - (i - 1) * 700 / ?) || ' days'), "
+            "'10:00', "
+            "CASE i % 3 WHEN 0 THEN '19 Lt Damacana Su' ELSE '12 Kg Tüp' END, 1 + i % 3, 1, "
+            "CASE i % 2 WHEN 0 THEN 'Araç 1' ELSE 'Kasa' END, 'Nakit', 'E', '1', 'Ev', 0, 0, 0, 0, "
+            "0 FROM n"),
+        {g_sales, g_subscribers, g_sales});
     tx.commit();
     Sql::exec(db, QStringLiteral("ANALYZE"));
 }
@@ -230,7 +237,8 @@ World &worldWithSales()
         QElapsedTimer t;
         t.start();
         fillSales(w.dm.db());
-        std::fprintf(stderr, "order lines: %d, made in %.1f s\n", g_sales, double(t.elapsed()) / 1000.0);
+        std::fprintf(stderr, "order lines: %d, made in %.1f s\n", g_sales,
+                     double(t.elapsed()) / 1000.0);
         filled = true;
     }
     return w;
@@ -242,20 +250,26 @@ void BM_PostAndReverse(benchmark::State &state)
     const SalePosting posting(w.dm.db());
     std::vector<qint64> lines;
     for (int i = 0; i < 200; ++i) {
-        Sql::exec(w.dm.db(),
-                  QStringLiteral("INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, "
-                                 "teslim_eden, odeme_sekli, durum, grup, alinan) VALUES (?, '2026-12-15', '11:00', "
-                                 "'12 Kg Tüp', 2, 1, ?, 'Nakit', '1', 'Ev', 850)"),
-                  {1 + i * 97 % g_subscribers, i % 2 ? QStringLiteral("Kasa") : QStringLiteral("Araç 1")});
-        lines.push_back(Sql::scalar(w.dm.db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong());
+        Sql::exec(
+            w.dm.db(),
+            QStringLiteral(
+                "INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, emanet_miktar, "
+                "teslim_eden, odeme_sekli, durum, grup, alinan) VALUES (?, '2026-12-15', '11:00', "
+                "'12 Kg Tüp', 2, 1, ?, 'Nakit', '1', 'Ev', 850)"),
+            {1 + i * 97 % g_subscribers,
+             i % 2 ? QStringLiteral("Kasa") : QStringLiteral("Araç 1")});
+        lines.push_back(Sql::scalar(w.dm.db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar"))
+                            .toLongLong());
     }
     size_t i = 0;
     for (auto _ : state) {
         const qint64 no = lines[i++ % lines.size()];
-        if (posting.post(no) != SalePosting::Result::Done || posting.reverse(no) != SalePosting::Result::Done)
+        if (posting.post(no) != SalePosting::Result::Done ||
+            posting.reverse(no) != SalePosting::Result::Done)
             state.SkipWithError("posting failed");
     }
-    state.counters["order_lines"] = double(Sql::scalar(w.dm.db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong());
+    state.counters["order_lines"] = double(
+        Sql::scalar(w.dm.db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong());
 }
 BENCHMARK(BM_PostAndReverse)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
@@ -303,21 +317,7 @@ int main(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--subscribers" && i + 1 < argc)
-            g_subscribers = std::atoi(argv[++i]);
-        else if (a == "--calls" && i + 1 < argc)
-            g_calls = std::atoi(argv[++i]);
-        else if (a == "--sales" && i + 1 < argc)
-            g_sales = std::atoi(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(
+        argc, argv,
+        {{"--subscribers", &g_subscribers}, {"--calls", &g_calls}, {"--sales", &g_sales}});
 }

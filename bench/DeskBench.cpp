@@ -18,12 +18,14 @@
 #include "subscribers/CallerCards.h"
 #include "subscribers/Tfrm_bilgi.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -189,19 +191,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--subscribers" && i + 1 < argc)
-            g_subscribers = std::atoi(argv[++i]);
-        else if (a == "--calls" && i + 1 < argc)
-            g_calls = std::atoi(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int n = int(rest.size());
-    benchmark::Initialize(&n, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {{"--subscribers", &g_subscribers}, {"--calls", &g_calls}});
 }

@@ -1,5 +1,5 @@
-#include "DemoWorld.h"
 #include "FakeMessages.h"
+#include "ProgramWorld.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
@@ -43,31 +43,17 @@ private Q_SLOTS:
     }
     void init()
     {
-        QVERIFY(world.open(12));
+        QVERIFY(world.open(12, QStringLiteral("zozir-desk-test")));
         dm = world.dm.get();
-        intake = std::make_unique<CallerIntake>(*dm);
-        host = std::make_unique<CallerIdHost>(
-            *dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-test")});
-        windows = std::make_unique<WindowRegistry>();
-        main = std::make_unique<TMainForm>(*dm, *world.session, *windows);
-        context = std::make_unique<AppContext>(
-            AppContext{*dm, *world.session, *intake, *host, *main, *windows});
-        registerWindows(*context);
-        windows->createAll(main->mdiArea());
-        desk = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        intake = world.intake.get();
+        host = world.host.get();
+        windows = world.windows.get();
+        desk = world.window<Tfrm_arama>(QStringLiteral("Tfrm_arama"));
         QVERIFY(desk);
-        main->show();
+        world.main->show();
         windows->show(QStringLiteral("Tfrm_arama"));
     }
-    void cleanup()
-    {
-        main.reset();
-        windows.reset();
-        context.reset();
-        host.reset();
-        intake.reset();
-        world.close();
-    }
+    void cleanup() { world.close(); }
 
     void callListFollowsEveryCallAndColoursOrders()
     {
@@ -482,13 +468,11 @@ private:
             .toString();
     }
 
-    test::DemoWorld world;
+    test::ProgramWorld world;
     DM *dm = nullptr;
-    std::unique_ptr<CallerIntake> intake;
-    std::unique_ptr<CallerIdHost> host;
-    std::unique_ptr<WindowRegistry> windows;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<AppContext> context;
+    CallerIntake *intake = nullptr;
+    CallerIdHost *host = nullptr;
+    WindowRegistry *windows = nullptr;
     Tfrm_arama *desk = nullptr;
 };
 

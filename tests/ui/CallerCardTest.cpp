@@ -1,4 +1,4 @@
-#include "DemoWorld.h"
+#include "ProgramWorld.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
@@ -41,7 +41,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        QVERIFY(world.open(6));
+        QVERIFY(world.open(6, QStringLiteral("zozir-caller-card-test")));
         DM &dm = *world.dm;
         dm.setSetting(QStringLiteral("adi"), QStringLiteral("1")); // a card for every call
         dm.setSetting(QStringLiteral("tek_satis"), QStringLiteral("False"));
@@ -51,15 +51,10 @@ private Q_SLOTS:
         Sql::exec(dm.db(), s("UPDATE abone SET cep_tel = '05551110001' WHERE abone_no = 1"));
         Sql::exec(dm.db(), s("UPDATE abone SET cep_tel = '05551110002', sonbakiye = 250 "
                              "WHERE abone_no = 2"));
-        host = std::make_unique<CallerIdHost>(
-            dm, intake(), DeviceSettings{{}, {}, QStringLiteral("zozir-caller-card-test")});
-        main = std::make_unique<TMainForm>(dm, *world.session, windows());
-        context = std::make_unique<AppContext>(
-            AppContext{dm, *world.session, intake(), *host, *main, windows()});
-        registerWindows(*context);
-        windows().createAll(main->mdiArea());
+        host = world.host.get();
+        main = world.main.get();
         // The program's own card maker, which the desk owns.
-        cards = windows().window(QStringLiteral("Tfrm_arama"))->findChild<CallerCards *>();
+        cards = world.windows->window(QStringLiteral("Tfrm_arama"))->findChild<CallerCards *>();
         QVERIFY(cards);
         cards->smsSender = [this](const QString &number, const QString &text) {
             sent << number + QLatin1Char('|') + text;
@@ -73,15 +68,7 @@ private Q_SLOTS:
         booked.clear();
         world.messages.shown.clear();
     }
-    void cleanup()
-    {
-        context.reset();
-        main.reset(); // the cards and the windows go with it
-        host.reset();
-        m_windows.reset();
-        m_intake.reset();
-        world.close();
-    }
+    void cleanup() { world.close(); }
 
     void aCallerWithoutDebtIsMaroonAndNeverWarned()
     {
@@ -331,29 +318,11 @@ private:
                                              QStringLiteral("1"), QStringLiteral("12/15 10:30")});
         return error.isEmpty() ? cards->newest() : nullptr;
     }
-    CallerIntake &intake()
-    {
-        if (!m_intake)
-            m_intake = std::make_unique<CallerIntake>(*world.dm);
-        return *m_intake;
-    }
-    WindowRegistry &windows()
-    {
-        if (!m_windows)
-            m_windows = std::make_unique<WindowRegistry>();
-        return *m_windows;
-    }
-    Tfrm_kayit *record() const
-    {
-        return qobject_cast<Tfrm_kayit *>(m_windows->window(QStringLiteral("Tfrm_kayit")));
-    }
+    Tfrm_kayit *record() const { return world.window<Tfrm_kayit>(QStringLiteral("Tfrm_kayit")); }
 
-    test::DemoWorld world;
-    std::unique_ptr<CallerIntake> m_intake;
-    std::unique_ptr<WindowRegistry> m_windows;
-    std::unique_ptr<CallerIdHost> host;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<AppContext> context;
+    test::ProgramWorld world;
+    CallerIdHost *host = nullptr;
+    TMainForm *main = nullptr;
     CallerCards *cards = nullptr;
     QStringList sent;
     QList<QPair<qint64, QDate>> booked;

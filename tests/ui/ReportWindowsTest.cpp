@@ -1,4 +1,4 @@
-#include "DemoWorld.h"
+#include "ProgramWorld.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
@@ -51,17 +51,9 @@ private Q_SLOTS:
     }
     void init()
     {
-        QVERIFY(world.open(12));
+        QVERIFY(world.open(12, QStringLiteral("zozir-report-test")));
         dm = world.dm.get();
-        intake = std::make_unique<CallerIntake>(*dm);
-        host = std::make_unique<CallerIdHost>(
-            *dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-report-test")});
-        windows = std::make_unique<WindowRegistry>();
-        main = std::make_unique<TMainForm>(*dm, *world.session, *windows);
-        context = std::make_unique<AppContext>(
-            AppContext{*dm, *world.session, *intake, *host, *main, *windows});
-        registerWindows(*context);
-        windows->createAll(main->mdiArea());
+        windows = world.windows.get();
 
         // The stand-in report program.
         programDir = std::make_unique<QTemporaryDir>();
@@ -84,11 +76,6 @@ private Q_SLOTS:
     {
         ReportHandover::setViewer({});
         QSettings().remove(QStringLiteral("programlar/rapor"));
-        main.reset();
-        windows.reset();
-        context.reset();
-        host.reset();
-        intake.reset();
         programDir.reset();
         world.close();
     }
@@ -102,7 +89,7 @@ private Q_SLOTS:
                                  "borc = '', tum_abone = '0', hic = '0', almayan = '0', "
                                  "emanet = '0', vade = '0', dolu = '0'"));
         world.session->reload();
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         for (const char *name : {"tedarikciRaporu", "tumFirmalar", "musteriCari", "almayanlar",
                                  "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
@@ -118,7 +105,7 @@ private Q_SLOTS:
 
     void allSubscribersAsksForTheOrderFirst()
     {
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QVERIFY(w.sortChoice()->isHidden());
         w.button(QStringLiteral("tumAboneler"))->click();
@@ -149,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")))->text(),
                  QStringLiteral("3"));
 
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QVERIFY(w.option(QStringLiteral("tumHareketler"))->isChecked());
         QVERIFY(w.datePanel()->isHidden());
@@ -196,7 +183,7 @@ private Q_SLOTS:
     void subscriberListsGoToTheViewer()
     {
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ali''nin')"));
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         // No criterion: nothing.
         w.button(QStringLiteral("aboneler"))->click();
@@ -238,7 +225,7 @@ private Q_SLOTS:
         auto *desk = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
         QVERIFY(desk);
         desk->salesDate()->setDate(QDate(2026, 12, 10));
-        Tfrm_satis_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_satis_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 10));
         QCOMPARE(w.lastDay()->date(), QDate(2026, 12, 10));
@@ -288,14 +275,14 @@ private Q_SLOTS:
     void salesReportWithoutADeskStartsToday()
     {
         WindowRegistry none;
-        Tfrm_satis_rapor w(*dm, *world.session, none, main.get());
+        Tfrm_satis_rapor w(*dm, *world.session, none, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
     }
 
     void salesViewerReports()
     {
-        Tfrm_satis_rapor w(*dm, *world.session, *windows, main.get());
+        Tfrm_satis_rapor w(*dm, *world.session, *windows, world.main.get());
         w.show();
         w.button(QStringLiteral("goster"))->click();
         QCOMPARE(world.messages.shown,
@@ -343,13 +330,9 @@ private:
             .toString();
     }
 
-    test::DemoWorld world;
+    test::ProgramWorld world;
     DM *dm = nullptr;
-    std::unique_ptr<CallerIntake> intake;
-    std::unique_ptr<CallerIdHost> host;
-    std::unique_ptr<WindowRegistry> windows;
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<AppContext> context;
+    WindowRegistry *windows = nullptr;
     std::unique_ptr<QTemporaryDir> programDir;
     QString startedFile;
     std::vector<Shown> shown;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSqlRecord>
 #include <QWidget>
 #include <functional>
 
@@ -163,6 +164,8 @@ private:
     int currentCallRow() const;
     int lineSubscriber() const;
     bool can(const QString &right) const;
+    bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
+                      QString *mobile);
     void selectSubscriber(int aboneNo);
     void runOnLines(const QList<qint64> &lines, const std::function<void(qint64)> &step);
     DailySales::Filter filterNow() const;

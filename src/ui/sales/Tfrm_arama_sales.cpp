@@ -742,34 +742,6 @@ void Tfrm_arama::salesReport()
         m_windows.exec(QStringLiteral("Tfrm_satis_rapor"));
 }
 
-void Tfrm_arama::smsToVehicle()
-{
-    if (!can(QStringLiteral("sms_ayar")))
-        return;
-    const qint64 line = currentLine();
-    const int no = lineSubscriber();
-    if (line < 0 || no < 0)
-        return;
-    try {
-        const QSqlRecord l = m_daily.line(line);
-        const QString mobile =
-            m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
-        if (mobile.isEmpty()) {
-            Messages::instance().warning(
-                QStringLiteral("Uyarı"),
-                QStringLiteral("Teslim edecek kişiye Telefon numarası tanımlanmamış."));
-            return;
-        }
-        const QSqlRecord a =
-            Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
-        QMetaObject::invokeMethod(m_windows.window(QStringLiteral("Tfrm_sms")), "openWith",
-                                  Q_ARG(QString, mobile),
-                                  Q_ARG(QString, DailySales::vehicleMessage(l, a)));
-    } catch (const DbError &e) {
-        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
-    }
-}
-
 namespace {
 
 // A message through a messaging path, logged when it went out.
@@ -799,29 +771,50 @@ void sendLogged(DM &dm, const std::function<bool(const QString &, const QString 
 
 } // namespace
 
-void Tfrm_arama::smsToPlace()
+// The current line, its subscriber and the mobile number of its payment place, for the
+// messages to the one who delivers it; false (told when the place has no number) otherwise.
+bool Tfrm_arama::placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
+                              QString *mobile)
 {
     if (!can(QStringLiteral("sms_ayar")))
-        return;
-    const qint64 line = currentLine();
+        return false;
+    const qint64 current = currentLine();
     const int no = lineSubscriber();
-    if (line < 0 || no < 0)
-        return;
+    if (current < 0 || no < 0)
+        return false;
     try {
-        const QSqlRecord l = m_daily.line(line);
-        const QString mobile =
-            m_daily.placeMobile(l.value(QStringLiteral("teslim_eden")).toString());
-        if (mobile.isEmpty()) {
-            Messages::instance().warning(QStringLiteral("Uyarı"),
-                                         QStringLiteral("Telefon numarası Yok."));
-            return;
+        *line = m_daily.line(current);
+        *mobile = m_daily.placeMobile(line->value(QStringLiteral("teslim_eden")).toString());
+        if (mobile->isEmpty()) {
+            Messages::instance().warning(QStringLiteral("Uyarı"), noNumber);
+            return false;
         }
-        const QSqlRecord a =
+        *abone =
             Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
-        sendLogged(m_dm, smsProcessing, mobile, DailySales::subscriberMessage(l, a));
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+        return false;
     }
+    return true;
+}
+
+void Tfrm_arama::smsToVehicle()
+{
+    QSqlRecord line, abone;
+    QString mobile;
+    if (placeMessage(QStringLiteral("Teslim edecek kişiye Telefon numarası tanımlanmamış."), &line,
+                     &abone, &mobile))
+        QMetaObject::invokeMethod(m_windows.window(QStringLiteral("Tfrm_sms")), "openWith",
+                                  Q_ARG(QString, mobile),
+                                  Q_ARG(QString, DailySales::vehicleMessage(line, abone)));
+}
+
+void Tfrm_arama::smsToPlace()
+{
+    QSqlRecord line, abone;
+    QString mobile;
+    if (placeMessage(QStringLiteral("Telefon numarası Yok."), &line, &abone, &mobile))
+        sendLogged(m_dm, smsProcessing, mobile, DailySales::subscriberMessage(line, abone));
 }
 
 void Tfrm_arama::creditSms()

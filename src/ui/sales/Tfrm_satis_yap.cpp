@@ -92,14 +92,7 @@ Tfrm_satis_yap::Tfrm_satis_yap(DM &dm, Session &session, QWidget *parent)
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_product = new QComboBox(this);
-    m_quantity = new QComboBox(this);
-    m_quantity->setEditable(true);
-    m_quantity->setInsertPolicy(QComboBox::NoInsert);
-    for (int i = 1; i <= 15; ++i)
-        m_quantity->addItem(QString::number(i));
-    // Digits, a minus and a decimal separator: anything else cannot be typed.
-    m_quantity->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]*[,.]?[0-9]*")), m_quantity));
+    m_quantity = makeQuantityBox(this);
     m_unit = new QComboBox(this);
     m_place = new QComboBox(this);
     m_type = new QComboBox(this);

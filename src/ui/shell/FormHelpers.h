@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QString>
 
 namespace zozir {
@@ -21,6 +22,20 @@ inline QLabel *fieldCaption(const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+// The order quantity: a list of 1 to 15 that also takes a typed amount (digits, a minus and a
+// decimal separator; anything else cannot be typed).
+inline QComboBox *makeQuantityBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 1; i <= 15; ++i)
+        box->addItem(QString::number(i));
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]*[,.]?[0-9]*")), box));
+    return box;
 }
 
 } // namespace zozir

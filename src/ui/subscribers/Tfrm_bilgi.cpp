@@ -222,15 +222,8 @@ void Tfrm_bilgi::build()
     form->setHorizontalSpacing(8);
     m_product = new QComboBox(m_orderBox);
     m_product->setObjectName(QStringLiteral("urun"));
-    m_quantity = new QComboBox(m_orderBox);
+    m_quantity = makeQuantityBox(m_orderBox);
     m_quantity->setObjectName(QStringLiteral("miktar"));
-    m_quantity->setEditable(true);
-    m_quantity->setInsertPolicy(QComboBox::NoInsert);
-    for (int i = 1; i <= 15; ++i)
-        m_quantity->addItem(QString::number(i));
-    // Digits, a minus and a decimal separator: anything else cannot be typed.
-    m_quantity->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]*[,.]?[0-9]*")), m_quantity));
     m_place = new QComboBox(m_orderBox);
     m_place->setObjectName(QStringLiteral("odemeYeri"));
     m_type = new QComboBox(m_orderBox);
