@@ -4,12 +4,10 @@
 #include "data/DM.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
-#include "reports/ReportPreview.h"
-#include "sales/Tfrm_arama.h"
-#include "subscribers/CallerCards.h"
-#include "subscribers/Tfrm_bilgi.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
+#include "reports/ReportPreview.h"
+#include "sales/Tfrm_arama.h"
 #include "shell/AppContext.h"
 #include "shell/AppSettings.h"
 #include "shell/MessageBoxMessages.h"
@@ -21,6 +19,8 @@
 #include "shell/Tfrm_giris.h"
 #include "shell/Tfrm_ilk_kullanici.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/Tfrm_bilgi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,18 +125,30 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
         for (int page = 0; page < 3; ++page) {
             desk->tabs()->setCurrentIndex(page);
             QApplication::processEvents();
-            ok = main.grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(pages[page]))) &&
+            ok = main.grab().save(folder +
+                                  QStringLiteral("/%1.png").arg(QLatin1String(pages[page]))) &&
                  ok;
         }
         // The caller's card of the day's latest call.
         auto *cards = desk->findChild<CallerCards *>();
-        const qint64 latest = Sql::scalar(dm.db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar "
-                                                                  "WHERE abone_no <> 0"))
-                                  .toLongLong();
+        const qint64 latest =
+            Sql::scalar(dm.db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar "
+                                                "WHERE abone_no <> 0"))
+                .toLongLong();
         if (Tfrm_bilgi *card = cards ? cards->openFromList(latest) : nullptr) {
             QApplication::processEvents();
             ok = card->grab().save(folder + QStringLiteral("/abone_bilgileri.png")) && ok;
             card->close();
+        }
+    }
+    for (const char *name : {"Tfrm_abone_rapor", "Tfrm_satis_rapor"}) {
+        if (QWidget *w = windows.window(QLatin1String(name))) {
+            w->show();
+            QApplication::processEvents();
+            ok = w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) +
+                                QStringLiteral(".png")) &&
+                 ok;
+            w->hide();
         }
     }
     if (auto *settings =
