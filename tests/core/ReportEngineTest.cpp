@@ -130,6 +130,19 @@ TEST_F(ReportEngineTest, StatementRunsItsBalanceAndReadsTheHandOverPeriod)
     EXPECT_EQ(doc.captions.last(), s("Bakiye"));
 }
 
+// A column made from the others is summed like any other: the balance of each product.
+TEST_F(ReportEngineTest, ComputedColumns)
+{
+    const ReportDefinition d =
+        parse(R"json({"query": "SELECT urun, kdv_tutar, alinan FROM satislar",
+        "groups": [{"field": "urun"}], "detail": false,
+        "columns": [{"field": "urun"},
+                    {"field": "acik", "format": "money", "total": true,
+                     "expression": "COALESCE(kdv_tutar, 0) - COALESCE(alinan, 0)"}]})json");
+    EXPECT_EQ(flat(build(d)),
+              (QStringList{s("R 12 Kg Tüp|0,00"), s("R Su|60,00"), s("G Genel Toplam|60,00")}));
+}
+
 TEST_F(ReportEngineTest, ChartsFollowTheGroups)
 {
     const ReportDefinition pie = parse(R"({"query": "SELECT tarih, urun, kdv_tutar FROM satislar",

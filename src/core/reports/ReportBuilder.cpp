@@ -218,9 +218,17 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         Sql::scalar(m_db, QStringLiteral("SELECT bayi_adi FROM admin ORDER BY id LIMIT 1"))
             .toString());
 
-    const QString selection = sql.trimmed().isEmpty() ? def.query : sql.trimmed();
+    QString selection = sql.trimmed().isEmpty() ? def.query : sql.trimmed();
     if (selection.isEmpty())
         throw DbError(QStringLiteral("Raporun sorgusu yok: ") + def.name);
+    // Columns made from others are added to every row of the selection.
+    QStringList computed;
+    for (const auto &c : def.columns)
+        if (!c.expression.isEmpty())
+            computed << QStringLiteral("(%1) AS %2").arg(c.expression, quoted(c.field));
+    if (!computed.isEmpty())
+        selection = QStringLiteral("SELECT *, %1 FROM (%2)")
+                        .arg(computed.join(QStringLiteral(", ")), selection);
     const QVariantMap params = reportParameters(m_db, suffix);
 
     // A summary lets the database make the sums: one row per innermost group.

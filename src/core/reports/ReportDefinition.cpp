@@ -79,6 +79,7 @@ std::optional<ReportDefinition> ReportDefinition::parse(const QByteArray &json, 
         if (col.field.isEmpty())
             return fail(QStringLiteral("alanı olmayan sütun"));
         col.caption = c.value(QStringLiteral("caption")).toString(col.field);
+        col.expression = c.value(QStringLiteral("expression")).toString().trimmed();
         bool ok = false;
         col.format = formatOf(c.value(QStringLiteral("format")).toString(), &ok);
         if (!ok)

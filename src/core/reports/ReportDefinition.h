@@ -20,6 +20,7 @@ struct ReportDefinition
     {
         QString field;
         QString caption;
+        QString expression; // a column made from the others ("gelir - gider")
         Format format = Format::Text;
         double width = 1;
         Qt::Alignment align = Qt::AlignLeft;

@@ -291,7 +291,7 @@ void ReportPainter::paintChart(QPainter &p, const QRectF &area) const
         yAxis->setLabelFormat(QStringLiteral("%.0f"));
         chart->addAxis(xAxis, Qt::AlignBottom);
         chart->addAxis(yAxis, Qt::AlignLeft);
-        double top = 0;
+        double top = 0, bottom = 0; // a balance may be below zero
         if (def.chart == ReportDefinition::Chart::Bar) {
             auto *bars = new QBarSeries;
             for (const auto &s : m_doc.chart) {
@@ -299,6 +299,7 @@ void ReportPainter::paintChart(QPainter &p, const QRectF &area) const
                 for (const auto &point : s.points) {
                     *set << point.second;
                     top = qMax(top, point.second);
+                    bottom = qMin(bottom, point.second);
                 }
                 bars->append(set);
             }
@@ -313,13 +314,14 @@ void ReportPainter::paintChart(QPainter &p, const QRectF &area) const
                 for (int i = 0; i < s.points.size(); ++i) {
                     line->append(i, s.points[i].second);
                     top = qMax(top, s.points[i].second);
+                    bottom = qMin(bottom, s.points[i].second);
                 }
                 chart->addSeries(line);
                 line->attachAxis(xAxis);
                 line->attachAxis(yAxis);
             }
         }
-        yAxis->setRange(0, top > 0 ? top * 1.1 : 1);
+        yAxis->setRange(bottom * 1.1, top > 0 ? top * 1.1 : 1);
         yAxis->applyNiceNumbers();
         if (m_doc.chart.size() == 1)
             chart->legend()->hide();
