@@ -11,6 +11,7 @@
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/Tfrm_kayit.h"
 
+#include "shell/FormHelpers.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,19 +28,6 @@
 #include <QVBoxLayout>
 
 namespace zozir {
-
-namespace {
-
-QDateTimeEdit *dayPicker(const QString &name, QWidget *parent)
-{
-    auto *e = new QDateTimeEdit(Clock::now(), parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return e;
-}
-
-} // namespace
 
 Tfrm_abone_rapor::Tfrm_abone_rapor(DM &dm, Session &session, WindowRegistry &windows,
                                    QWidget *parent)
@@ -59,8 +47,8 @@ Tfrm_abone_rapor::Tfrm_abone_rapor(DM &dm, Session &session, WindowRegistry &win
     m_all->setChecked(true);
     m_datePanel = new QWidget(periodBox);
     m_datePanel->setObjectName(QStringLiteral("tarihPaneli"));
-    m_first = dayPicker(QStringLiteral("ilk"), m_datePanel);
-    m_last = dayPicker(QStringLiteral("son"), m_datePanel);
+    m_first = dayPicker(m_datePanel, QStringLiteral("ilk"));
+    m_last = dayPicker(m_datePanel, QStringLiteral("son"));
     auto *dates = new QGridLayout(m_datePanel);
     dates->setContentsMargins(0, 0, 0, 0);
     dates->addWidget(new QLabel(QStringLiteral("İlk"), m_datePanel), 0, 0);

@@ -8,6 +8,7 @@
 #include "sales/Tfrm_arama.h"
 #include "shell/WindowRegistry.h"
 
+#include "shell/FormHelpers.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,15 +25,6 @@
 namespace zozir {
 
 namespace {
-
-QDateEdit *dayPicker(const QString &name, QWidget *parent)
-{
-    auto *e = new QDateEdit(Clock::today(), parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return e;
-}
 
 QGroupBox *optionBox(QWidget *parent)
 {
@@ -86,8 +78,8 @@ Tfrm_satis_rapor::Tfrm_satis_rapor(DM &dm, Session &session, WindowRegistry &win
 
     m_byDate = new QCheckBox(QStringLiteral("Tarihe Göre"), upper);
     m_byDate->setObjectName(QStringLiteral("tariheGore"));
-    m_first = dayPicker(QStringLiteral("ilkTarih"), upper);
-    m_last = dayPicker(QStringLiteral("sonTarih"), upper);
+    m_first = dayPicker(upper, QStringLiteral("ilkTarih"));
+    m_last = dayPicker(upper, QStringLiteral("sonTarih"));
     m_first->setEnabled(false);
     m_last->setEnabled(false);
     connect(m_byDate, &QCheckBox::toggled, m_first, &QWidget::setEnabled);

@@ -9,6 +9,7 @@
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/ReportHandover.h"
+#include "shell/FormHelpers.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/Tfrm_kayit.h"
 
@@ -58,10 +59,7 @@ QWidget *Tfrm_arama::buildCallsPage()
     auto *page = new QWidget(this);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Tarih"), page));
-    m_callDate = new QDateEdit(page);
-    m_callDate->setObjectName(QStringLiteral("arayanTarih"));
-    m_callDate->setCalendarPopup(true);
-    m_callDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_callDate = dayPicker(page, QStringLiteral("arayanTarih"));
     connect(m_callDate, &QDateEdit::dateChanged, this, [this] {
         if (!m_filling)
             refreshCalls();

@@ -14,6 +14,7 @@
 #include "reports/ReportHandover.h"
 #include "sales/OrderTicket.h"
 #include "sales/SalePosting.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/CurrentSubscriber.h"
@@ -60,10 +61,7 @@ QWidget *Tfrm_arama::buildSalesPage()
     auto *filters = new QGridLayout;
     filters->setHorizontalSpacing(6);
     filters->addWidget(new QLabel(QStringLiteral("Tarih"), page), 0, 0);
-    m_salesDate = new QDateEdit(page);
-    m_salesDate->setObjectName(QStringLiteral("satisTarih"));
-    m_salesDate->setCalendarPopup(true);
-    m_salesDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_salesDate = dayPicker(page, QStringLiteral("satisTarih"));
     filters->addWidget(m_salesDate, 1, 0);
     connect(m_salesDate, &QDateEdit::dateChanged, this, [this] {
         if (!m_filling)

@@ -88,9 +88,7 @@ Tfrm_satis_yap::Tfrm_satis_yap(DM &dm, Session &session, QWidget *parent)
     main->addLayout(head);
 
     auto *form = new QGridLayout;
-    m_date = new QDateEdit(this);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date = dayPicker(this);
     m_product = new QComboBox(this);
     m_quantity = makeQuantityBox(this);
     m_unit = new QComboBox(this);
@@ -219,12 +217,14 @@ bool Tfrm_satis_yap::prepare(int aboneNo)
 void Tfrm_satis_yap::reloadLists()
 {
     const QSqlDatabase db = m_dm.db();
-    fill(m_product, Sql::texts(db, QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
+    fill(m_product,
+         Sql::texts(db, QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
     fill(m_unit, Sql::texts(db, QStringLiteral("SELECT DISTINCT birim FROM birim ORDER BY birim")));
     fill(m_place,
-         Sql::texts(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar ORDER BY hesap_adi")));
+         Sql::texts(db,
+                    QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar ORDER BY hesap_adi")));
     fill(m_type, Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
-                                           "ORDER BY odeme_sekli")));
+                                               "ORDER BY odeme_sekli")));
 }
 
 void Tfrm_satis_yap::followProductUnit()
@@ -254,7 +254,8 @@ void Tfrm_satis_yap::selectByBarcode()
             {code});
         // A product added meanwhile in the products window is offered too.
         fill(m_product,
-             Sql::texts(m_dm.db(), QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
+             Sql::texts(m_dm.db(),
+                        QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
         if (product.isValid())
             m_product->setCurrentIndex(m_product->findText(product.toString()));
     } catch (const DbError &e) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QString>
+
+#include "data/Clock.h"
 
 namespace zozir {
 
@@ -22,6 +25,17 @@ inline QLabel *fieldCaption(const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+// A day picker as every form shows it: today, a calendar to pick from, "dd.MM.yyyy".
+inline QDateEdit *dayPicker(QWidget *parent, const QString &objectName = {})
+{
+    auto *e = new QDateEdit(Clock::today(), parent);
+    if (!objectName.isEmpty())
+        e->setObjectName(objectName);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return e;
 }
 
 // The order quantity: a list of 1 to 15 that also takes a typed amount (digits, a minus and a

@@ -228,9 +228,7 @@ void Tfrm_bilgi::build()
     m_place->setObjectName(QStringLiteral("odemeYeri"));
     m_type = new QComboBox(m_orderBox);
     m_type->setObjectName(QStringLiteral("odemeSekli"));
-    m_date = new QDateEdit(m_orderBox);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date = dayPicker(m_orderBox);
     m_note = new QLineEdit(m_orderBox);
     m_note->setObjectName(QStringLiteral("siparisAciklamasi"));
     m_note->setMaxLength(100);
@@ -310,10 +308,11 @@ void Tfrm_bilgi::fillLists()
         db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY urun_adi")));
     m_place->clear();
     m_place->addItems(Sql::texts(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar "
-                                                "WHERE hesap_adi <> '' ORDER BY hesap_adi")));
+                                                    "WHERE hesap_adi <> '' ORDER BY hesap_adi")));
     m_type->clear();
-    m_type->addItems(Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
-                                               "WHERE odeme_sekli <> '' ORDER BY odeme_sekli")));
+    m_type->addItems(
+        Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
+                                      "WHERE odeme_sekli <> '' ORDER BY odeme_sekli")));
     m_product->setCurrentIndex(-1);
     m_place->setCurrentIndex(-1);
     m_type->setCurrentIndex(-1);
