@@ -7,6 +7,7 @@
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "data/TurkishText.h"
 #include "sales/DailySales.h"
 #include "sales/SalePosting.h"
 #include "subscribers/SubscriberRegister.h"
@@ -147,26 +148,172 @@ void BM_LookupNaive(benchmark::State &state)
 BENCHMARK(BM_LookupNaive)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The register's searches as the window runs them on every keystroke: the query, the first
-// screen of rows (the list fetches the rest as it scrolls) and the count.
-void runListQuery(const QSqlDatabase &db, const SubscriberRegister::Query &q,
-                  benchmark::State &state)
+// screen of rows (the list fetches the rest as it scrolls) and the count. Answers the count.
+int runListQuery(const QSqlDatabase &db, const SubscriberRegister::Query &q)
 {
     QSqlQuery rows = Sql::exec(db, q.sql, q.binds);
     int n = 0;
     while (n < 40 && rows.next())
         ++n;
     rows.finish();
-    int count = n;
-    if (!q.countSql.isEmpty())
-        count = Sql::scalar(db, q.countSql, q.binds).toInt();
-    state.counters["rows"] = double(count);
+    if (q.countSql.isEmpty())
+        return n;
+    return Sql::scalar(db, q.countSql, q.binds).toInt();
 }
 
-void BM_RegisterSearch(benchmark::State &state)
+// The LIKE search the folded search text replaced, built here to measure against: each text
+// box a prefix LIKE on `abone`, tried in the typed, Turkish upper and Turkish lower forms, on
+// case-insensitive indexes of the searched columns (which fold plain Latin letters only).
+namespace like {
+
+void ensureIndexes(const QSqlDatabase &db)
 {
-    World &w = world();
+    static bool made = false;
+    if (made)
+        return;
+    for (const char *c : {"adi", "adi2", "soyadi", "soyadi2", "firma_adi", "grup", "mahalle",
+                          "cadde", "sokak", "apartman", "site_adi"})
+        Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_like_%1` ON `abone` (`%1` "
+                                     "COLLATE NOCASE)")
+                          .arg(QString::fromLatin1(c)));
+    Sql::exec(db, QStringLiteral("ANALYZE"));
+    made = true;
+}
+
+QString prefix(const QString &text)
+{
+    QString e = text;
+    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return e + QLatin1Char('%');
+}
+
+QString condition(const QStringList &columns, const QString &value, QVariantList &binds)
+{
+    auto asciiFolded = [](QString t) {
+        for (QChar &ch : t)
+            if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                ch = QChar(ch.unicode() + 32);
+        return t;
+    };
+    QStringList variants, seen;
+    for (const QString &v : {value, TurkishText::upper(value), TurkishText::lower(value)})
+        if (!seen.contains(asciiFolded(v))) {
+            seen << asciiFolded(v);
+            variants << v;
+        }
+    QStringList any;
+    for (const QString &c : columns)
+        for (const QString &v : variants) {
+            any << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(c);
+            binds << prefix(v);
+        }
+    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString phoneCondition(const QString &digits, QVariantList &binds)
+{
+    QStringList any;
+    QStringList phones = {"telefon", "cep_tel", "telefon2"};
+    for (int i = 3; i <= 10; ++i)
+        phones << QStringLiteral("telefon%1").arg(i);
+    for (const QString &c : phones) {
+        any << QStringLiteral("(%1 >= ? AND %1 < ? AND %1 <> '')").arg(c);
+        binds << digits << digits + QChar(0xFFFF);
+    }
+    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+SubscriberRegister::Query query(const QStringList &where, const QVariantList &binds)
+{
+    const QString condition = where.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
+    return {QStringLiteral("SELECT abone_no, adi, soyadi, firma_adi, telefon, mahalle, cadde, "
+                           "site_adi, blok, sokak, apartman, no1, abonelik, kat, grup, sonbakiye "
+                           "FROM abone ") +
+                condition,
+            QStringLiteral("SELECT COUNT(*) FROM abone ") + condition, binds};
+}
+
+SubscriberRegister::Query combined(const SubscriberRegister::Filter &f)
+{
+    QStringList where;
+    QVariantList binds;
+    auto add = [&](const QStringList &columns, const QString &value) {
+        if (!value.isEmpty())
+            where << condition(columns, value, binds);
+    };
+    add({QStringLiteral("firma_adi")}, f.firma);
+    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
+    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
+    if (!f.telefon.isEmpty())
+        where << phoneCondition(f.telefon, binds);
+    add({QStringLiteral("grup")}, f.grup);
+    return query(where, binds);
+}
+
+// The desk's address boxes and balance range (the ones measured here).
+SubscriberRegister::Query advanced(const SubscriberRegister::Advanced &f)
+{
+    QStringList where = {QStringLiteral("aktif = '1'")};
+    QVariantList binds;
+    const std::pair<const char *, QString> boxes[] = {{"mahalle", f.mahalle},
+                                                      {"cadde", f.cadde},
+                                                      {"sokak", f.sokak},
+                                                      {"apartman", f.apartman},
+                                                      {"site_adi", f.site}};
+    for (const auto &[column, value] : boxes)
+        if (!value.isEmpty())
+            where << condition({QString::fromLatin1(column)}, value, binds);
+    bool okFrom = false, okTo = false;
+    const qlonglong from = f.bakiyeFrom.toLongLong(&okFrom);
+    const qlonglong to = f.bakiyeTo.toLongLong(&okTo);
+    if (okFrom && okTo) {
+        // As it ran before the balance index existed: the + keeps that index out of its plan.
+        where << QStringLiteral("+sonbakiye BETWEEN ? AND ?");
+        binds << from << to;
+    }
+    SubscriberRegister::Query q = query(where, binds);
+    q.sql += QStringLiteral(" ORDER BY abone_no");
+    return q;
+}
+
+} // namespace like
+
+// Both searches measured against their LIKE counterparts: the counter "ratio" is the LIKE
+// query's time over ours, each run here on the same filter; "rows" is the count shown.
+void measureAgainstLike(benchmark::State &state, const QSqlDatabase &db,
+                        const SubscriberRegister::Query &ours,
+                        const SubscriberRegister::Query &theirs)
+{
+    like::ensureIndexes(db);
+    int count = 0;
+    for (auto _ : state)
+        count = runListQuery(db, theirs);
+    // Each side for a fifth of a second at least, so a slow neighbour on the machine evens out.
+    auto perRun = [&](const SubscriberRegister::Query &q) {
+        QElapsedTimer t;
+        t.start();
+        int runs = 0;
+        while (runs < 5 || t.nsecsElapsed() < 200000000) {
+            runListQuery(db, q);
+            ++runs;
+        }
+        return double(t.nsecsElapsed()) / runs;
+    };
+    const double theirsNs = perRun(theirs);
+    state.counters["ratio"] = theirsNs / perRun(ours);
+    state.counters["rows"] = double(count);
+    if (runListQuery(db, ours) != count)
+        state.SkipWithError("the two searches count differently");
+}
+
+SubscriberRegister::Filter registerFilter(int64_t which)
+{
     SubscriberRegister::Filter f;
-    switch (state.range(0)) {
+    switch (which) {
     case 0:
         f.adi = QStringLiteral("AYŞ");
         break;
@@ -180,19 +327,37 @@ void BM_RegisterSearch(benchmark::State &state)
         f.firma = QStringLiteral("öz");
         break;
     }
-    const auto q = SubscriberRegister::combined(f);
+    return f;
+}
+
+void BM_RegisterSearch(benchmark::State &state)
+{
+    World &w = world();
+    const auto q = SubscriberRegister::combined(registerFilter(state.range(0)));
+    int count = 0;
     for (auto _ : state)
-        runListQuery(w.dm.db(), q, state);
+        count = runListQuery(w.dm.db(), q);
+    state.counters["rows"] = double(count);
 }
 BENCHMARK(BM_RegisterSearch)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_RegisterSearchLike(benchmark::State &state)
+{
+    World &w = world();
+    const auto f = registerFilter(state.range(0));
+    measureAgainstLike(state, w.dm.db(), SubscriberRegister::combined(f), like::combined(f));
+}
+BENCHMARK(BM_RegisterSearchLike)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_RegisterNumberBox(benchmark::State &state)
 {
     World &w = world();
     int n = 1;
+    int count = 0;
     for (auto _ : state)
-        runListQuery(w.dm.db(),
-                     SubscriberRegister::byNumber(QString::number(n++ % g_subscribers + 1)), state);
+        count = runListQuery(
+            w.dm.db(), SubscriberRegister::byNumber(QString::number(n++ % g_subscribers + 1)));
+    state.counters["rows"] = double(count);
 }
 BENCHMARK(BM_RegisterNumberBox)->Unit(benchmark::kMicrosecond);
 
@@ -200,8 +365,10 @@ BENCHMARK(BM_RegisterNumberBox)->Unit(benchmark::kMicrosecond);
 void BM_RegisterAllActive(benchmark::State &state)
 {
     World &w = world();
+    int count = 0;
     for (auto _ : state)
-        runListQuery(w.dm.db(), SubscriberRegister::activeList(QString()), state);
+        count = runListQuery(w.dm.db(), SubscriberRegister::activeList(QString()));
+    state.counters["rows"] = double(count);
 }
 BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 
@@ -297,19 +464,35 @@ void BM_DayOrderList(benchmark::State &state)
 }
 BENCHMARK(BM_DayOrderList)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
 
-// The desk's subscriber search on a column without its own index ("Mahalle" prefix).
+// The desk's subscriber search by an address piece ("Mahalle" prefix), alone and with the
+// balance range, which stays a condition on `abone`.
+SubscriberRegister::Advanced deskFilter(int64_t which)
+{
+    SubscriberRegister::Advanced f;
+    f.mahalle = QStringLiteral("çam");
+    if (which == 1)
+        f.bakiyeFrom = QStringLiteral("1000"), f.bakiyeTo = QStringLiteral("2000");
+    return f;
+}
+
 void BM_DeskSearch(benchmark::State &state)
 {
     World &w = world();
-    SubscriberRegister::Advanced f;
-    f.mahalle = QStringLiteral("çam");
-    if (state.range(0) == 1)
-        f.bakiyeFrom = QStringLiteral("1000"), f.bakiyeTo = QStringLiteral("2000");
-    const auto q = SubscriberRegister::advanced(f);
+    const auto q = SubscriberRegister::advanced(deskFilter(state.range(0)));
+    int count = 0;
     for (auto _ : state)
-        runListQuery(w.dm.db(), q, state);
+        count = runListQuery(w.dm.db(), q);
+    state.counters["rows"] = double(count);
 }
 BENCHMARK(BM_DeskSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DeskSearchLike(benchmark::State &state)
+{
+    World &w = world();
+    const auto f = deskFilter(state.range(0));
+    measureAgainstLike(state, w.dm.db(), SubscriberRegister::advanced(f), like::advanced(f));
+}
+BENCHMARK(BM_DeskSearchLike)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

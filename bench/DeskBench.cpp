@@ -1,6 +1,6 @@
 // The operator's desk at a busy dealer, with its windows built as the program builds them
 // (offscreen): a call from the device to its card on screen, and the desk's reload of a day.
-//   zozir_desk_bench [--subscribers N] [--calls N] [benchmark flags]
+//   zozir_desk_bench [--subscribers N] [--calls N] [--year-lines N] [benchmark flags]
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Clock.h"
@@ -35,6 +35,7 @@ namespace {
 
 int g_subscribers = 200000;
 int g_calls = 2000000;
+int g_yearLines = 1000000;
 
 struct Desk
 {
@@ -91,10 +92,53 @@ struct Desk
     }
 };
 
+// A year of order lines for the report benchmark, spread evenly over its days.
+struct Year
+{
+    QTemporaryDir dir;
+    DM dm;
+
+    Year()
+    {
+        QString error;
+        if (!dm.open(dir.filePath(QStringLiteral("year.db")), &error))
+            qFatal("%s", qPrintable(error));
+        Transaction tx(dm.db());
+        Sql::exec(dm.db(),
+                  QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                      "?) INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, "
+                      "teslim_eden, odeme_sekli, verildi, durum, alinan, kdv_tutar, kalan) "
+                      "SELECT 1 + i % 20000, date('2026-01-01', '+' || ((i - 1) * 365 / "
+                      "?) || ' days'), '10:00', CASE i % 5 WHEN 0 THEN '19 Lt Damacana Su' "
+                      "WHEN 1 THEN '2 Kg Tüp' WHEN 2 THEN '5 Lt Pet Su' ELSE '12 Kg Tüp' END, "
+                      "1 + i % 3, 'Kasa', 'Nakit', 'E', '1', 100, 100, 0 FROM n"),
+                  {qMax(1, g_yearLines), qMax(1, g_yearLines)});
+        tx.commit();
+    }
+};
+
+// The worlds are made by the first benchmark that needs them and owned by main, so windows and
+// connections go before the application does.
+struct Worlds
+{
+    std::unique_ptr<Desk> desk;
+    std::unique_ptr<Year> year;
+};
+Worlds *g_worlds = nullptr;
+
 Desk &desk()
 {
-    static Desk d;
-    return d;
+    if (!g_worlds->desk)
+        g_worlds->desk = std::make_unique<Desk>();
+    return *g_worlds->desk;
+}
+
+Year &year()
+{
+    if (!g_worlds->year)
+        g_worlds->year = std::make_unique<Year>();
+    return *g_worlds->year;
 }
 
 // From the device's report to the caller's card shown and painted, with the call logged and
@@ -135,30 +179,11 @@ void BM_DeskDayReload(benchmark::State &state)
 }
 BENCHMARK(BM_DeskDayReload)->Unit(benchmark::kMillisecond);
 
-// A year of sales (1 000 000 order lines) through the monthly product report with its pie,
-// from the selection to the PDF file.
+// A year of sales (1 000 000 order lines unless --year-lines) through the monthly product report
+// with its pie, from the selection to the PDF file.
 void BM_MonthlyProductReportPdf(benchmark::State &state)
 {
-    static QTemporaryDir dir;
-    static DM dm;
-    static bool filled = false;
-    if (!filled) {
-        QString error;
-        if (!dm.open(dir.filePath(QStringLiteral("year.db")), &error))
-            qFatal("%s", qPrintable(error));
-        Transaction tx(dm.db());
-        Sql::exec(dm.db(),
-                  QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                      "1000000) INSERT INTO satislar (abone_no, tarih, saati, urun, miktar, "
-                      "teslim_eden, odeme_sekli, verildi, durum, alinan, kdv_tutar, kalan) "
-                      "SELECT 1 + i % 20000, date('2026-01-01', '+' || ((i - 1) * 365 / "
-                      "1000000) || ' days'), '10:00', CASE i % 5 WHEN 0 THEN '19 Lt Damacana Su' "
-                      "WHEN 1 THEN '2 Kg Tüp' WHEN 2 THEN '5 Lt Pet Su' ELSE '12 Kg Tüp' END, "
-                      "1 + i % 3, 'Kasa', 'Nakit', 'E', '1', 100, 100, 0 FROM n"));
-        tx.commit();
-        filled = true;
-    }
+    Year &y = year();
     QString error;
     const auto definition = ReportDefinition::parse(
         R"({"title": "Aylık Ürün Satışları", "groups": [{"field": "tarih", "period": "month"},
@@ -174,9 +199,9 @@ void BM_MonthlyProductReportPdf(benchmark::State &state)
                                        "'2026-01-01' AND tarih < '2027-01-01'");
     int pages = 0;
     for (auto _ : state) {
-        const ReportDocument doc = ReportBuilder(dm.db()).build(*definition, sql);
+        const ReportDocument doc = ReportBuilder(y.dm.db()).build(*definition, sql);
         const ReportPainter painter(doc);
-        if (!painter.writePdf(dir.filePath(QStringLiteral("yil.pdf"))))
+        if (!painter.writePdf(y.dir.filePath(QStringLiteral("yil.pdf"))))
             state.SkipWithError("no pdf");
         pages = doc.rows;
     }
@@ -191,5 +216,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    return runBenchmarks(argc, argv, {{"--subscribers", &g_subscribers}, {"--calls", &g_calls}});
+    Worlds worlds;
+    g_worlds = &worlds;
+    const int rc = runBenchmarks(
+        argc, argv,
+        {{"--subscribers", &g_subscribers}, {"--calls", &g_calls}, {"--year-lines", &g_yearLines}});
+    g_worlds = nullptr;
+    return rc;
 }

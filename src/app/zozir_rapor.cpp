@@ -85,10 +85,11 @@ int main(int argc, char **argv)
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         return ReportPainter(*doc).print(printer) > 0 ? 0 : 1;
     }
-    // On screen without taking the focus from the program that started it.
-    auto *preview = new ReportPreview(std::move(*doc));
-    preview->setAttribute(Qt::WA_ShowWithoutActivating);
-    preview->setAttribute(Qt::WA_DeleteOnClose, false);
-    preview->show();
+    // On screen without taking the focus from the program that started it; it goes before the
+    // data module does.
+    ReportPreview preview(std::move(*doc));
+    preview.setAttribute(Qt::WA_ShowWithoutActivating);
+    preview.setAttribute(Qt::WA_DeleteOnClose, false);
+    preview.show();
     return app.exec();
 }

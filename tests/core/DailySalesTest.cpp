@@ -174,6 +174,16 @@ TEST_F(DailySalesTest, GridEditsRepriceAndNeverTouchADeliveredLine)
                          Bad{"emanet_miktar", "1,5"}})
         EXPECT_EQ(daily().edit(1, s(b.column), s(b.value)), DailySales::Edit::BadValue) << b.column;
     EXPECT_EQ(daily().edit(99, s("miktar"), s("1")), DailySales::Edit::Gone);
+
+    // A barcode scanned into a quantity cell, or an amount no dealer meets: refused, the line
+    // stays as it was.
+    const QSqlRecord kept = daily().line(1);
+    for (const Bad &b : {Bad{"miktar", "1234567890123"}, Bad{"emanet_miktar", "3000000000"},
+                         Bad{"miktar", "-100001"}, Bad{"alinan", "1.000.000.000"},
+                         Bad{"el_iskontosu", "123456789012345678"}})
+        EXPECT_EQ(daily().edit(1, s(b.column), s(b.value)), DailySales::Edit::OutOfRange)
+            << b.column << " " << b.value;
+    EXPECT_EQ(daily().line(1), kept);
 }
 
 TEST_F(DailySalesTest, InvoiceSelectionIsTheSubscribersWaitingLinesOfTheDay)

@@ -140,6 +140,14 @@ TEST_F(DepositsCollectionsTest, HandEnteredMovementsMoveMainStockAndSummary)
     const auto first = deposits.movements(7).first();
     EXPECT_EQ(first.tarih, today);
     EXPECT_TRUE(first.satisId.isNull());
+
+    // A count no dealer meets is refused before anything moves (it once wrapped at 32 bits).
+    const double stockBefore = stock(u("Boş Damacana"));
+    const QString summaryBefore = summary();
+    EXPECT_THROW(deposits.add(7, u("Boş Damacana"), 3'000'000'000LL, QStringLiteral("0"), today),
+                 DbError);
+    EXPECT_EQ(stock(u("Boş Damacana")), stockBefore);
+    EXPECT_EQ(summary(), summaryBefore);
 }
 
 TEST_F(DepositsCollectionsTest, RemovingAMovementUndoesItsEffects)
@@ -297,6 +305,10 @@ TEST_F(DepositsCollectionsTest, RefusedCollectionsWriteNothing)
         {"12.34,5", "", "Kasa", Collections::Result::BadAmount},
         {"-5", "", "Kasa", Collections::Result::BadAmount},
         {"50", "on", "Kasa", Collections::Result::BadDiscount},
+        // Beyond the amounts a dealer meets (a barcode in the amount box).
+        {"1234567890123", "", "Kasa", Collections::Result::BadAmount},
+        {"1.000.000.000", "", "Kasa", Collections::Result::BadAmount},
+        {"50", "99999999999999999", "Kasa", Collections::Result::BadDiscount},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.amount) + "|" + c.discount + "|" + c.place);

@@ -1,6 +1,7 @@
 #include "sales/OrderTaking.h"
 #include "TestDb.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
 
 #include <gtest/gtest.h>
 
@@ -113,21 +114,35 @@ TEST_F(OrderTakingTest, AnOrderIsAWaitingPricedLineAndReactivatesTheSubscriber)
     }
 }
 
-TEST_F(OrderTakingTest, AQuantityThatIsNoNumberIsRefusedWithNothingWritten)
+TEST_F(OrderTakingTest, AQuantityThatIsNoNumberOrOutOfRangeIsRefusedWithNothingWritten)
 {
     exec(s("UPDATE abone SET aktif = '0' WHERE abone_no = 7"));
-    for (const char *typed : {"", "-", ",", "1,2,3", "abc", "1e3", "--2"}) {
+    const std::pair<const char *, const char *> refused[] = {
+        {"", "Miktar bir sayı olmalıdır."},
+        {"-", "Miktar bir sayı olmalıdır."},
+        {",", "Miktar bir sayı olmalıdır."},
+        {"1,2,3", "Miktar bir sayı olmalıdır."},
+        {"abc", "Miktar bir sayı olmalıdır."},
+        {"1e3", "Miktar bir sayı olmalıdır."},
+        {"--2", "Miktar bir sayı olmalıdır."},
+        // A barcode scanned into the quantity box.
+        {"1234567890123", "Miktar -100.000 ile 100.000 arasında olmalıdır."},
+        {"100000,5", "Miktar -100.000 ile 100.000 arasında olmalıdır."},
+        {"-100001", "Miktar -100.000 ile 100.000 arasında olmalıdır."},
+        {"99999999999999999999999", "Miktar -100.000 ile 100.000 arasında olmalıdır."},
+    };
+    for (const auto &[typed, message] : refused) {
         messages.shown.clear();
         EXPECT_FALSE(taking().take(order(s(typed))).has_value()) << typed;
-        EXPECT_EQ(messages.shown, QStringList{s("Dikkat|Miktar bir sayı olmalıdır.")}) << typed;
+        EXPECT_EQ(messages.shown, QStringList{s("Dikkat|") + s(message)}) << typed;
     }
     EXPECT_EQ(lines(), 0);
     EXPECT_EQ(scalar(s("SELECT aktif FROM abone WHERE abone_no = 7")).toString(), s("0"));
 
     const std::pair<const char *, double> accepted[] = {
-        {"3", 3}, {"-1", -1}, {"1.5", 1.5}, {",5", 0.5}};
+        {"3", 3}, {"-1", -1}, {"1.5", 1.5}, {",5", 0.5}, {"100000", 100000}, {"-100000", -100000}};
     for (const auto &[typed, value] : accepted)
-        EXPECT_EQ(OrderTaking::parseQuantity(s(typed)), std::optional<double>(value)) << typed;
+        EXPECT_EQ(Limits::parseQuantity(s(typed)), std::optional<double>(value)) << typed;
 }
 
 TEST_F(OrderTakingTest, AFailingRepricingLeavesNoLineAndTheSubscriberAsHeWas)

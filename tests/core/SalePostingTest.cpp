@@ -180,7 +180,12 @@ TEST_F(SalePostingTest, RecalculationPricesAndDerivesTotals)
         const char *unit;
     };
     const Case cases[] = {
-        {"net price 0 is a price", 0, "", "%10", "0"},
+        // A net price of 0 or an empty text (older rows, imports) is no special price: the
+        // list price less his own discount holds, never a sale at 0,00.
+        {"net price 0 is none", 0, "", "%10", "850"},
+        {"net price 0 with own discount", 0, "%10", nullptr, "765"},
+        {"empty net price text", QStringLiteral(""), "50", "%10", "800"},
+        {"blank net price text", QStringLiteral("  "), "", nullptr, "850"},
         {"net price", 700, "", nullptr, "700"},
         {"own discount as an amount", QVariant(), "50", "%10", "800"},
         {"own percentage", QVariant(), "%10", nullptr, "765"},
@@ -400,6 +405,103 @@ TEST_F(SalePostingTest, VehicleReportedDeliveries)
     EXPECT_EQ(cash("Araç 1"), 1000.5);
     r.siparisNo = 4242; // gone
     EXPECT_EQ(posting.importVehicleRow(r), SalePosting::Result::Skipped);
+}
+
+TEST_F(SalePostingTest, AProductTakenOutOfTheCatalogueStillLeavesTheVehicle)
+{
+    // The vehicle was loaded with full and empty cylinders, then the product was deleted from
+    // the catalogue; its deliveries must still take them off the vehicle.
+    exec(QStringLiteral("INSERT INTO depo_urunler (hesap_adi, urun_adi, stok_durumu) VALUES "
+                        "('Araç 1', '12 Kg Tüp', 20), ('Araç 1', '12 Kg Boş Tüp', 4)"));
+    const qint64 no = addLine({{QStringLiteral("teslim_eden"), QStringLiteral("Araç 1")},
+                               {QStringLiteral("emanet"), QStringLiteral("12 Kg Boş Tüp")},
+                               {QStringLiteral("miktar"), 3},
+                               {QStringLiteral("emanet_miktar"), 1},
+                               {QStringLiteral("kalan"), 0}});
+    exec(QStringLiteral("DELETE FROM urunler WHERE urun_adi IN ('12 Kg Tüp', '12 Kg Boş Tüp')"));
+    auto onVehicle = [&](const char *product) {
+        return num(QStringLiteral("SELECT stok_durumu FROM depo_urunler WHERE hesap_adi = 'Araç 1' "
+                                  "AND urun_adi = ?"),
+                   {QString::fromUtf8(product)});
+    };
+    ASSERT_EQ(posting.post(no), SalePosting::Result::Done);
+    EXPECT_EQ(onVehicle("12 Kg Tüp"), 17);
+    EXPECT_EQ(onVehicle("12 Kg Boş Tüp"), 2); // three full left, one empty came back
+    ASSERT_EQ(posting.reverse(no), SalePosting::Result::Done);
+    EXPECT_EQ(onVehicle("12 Kg Tüp"), 20);
+    EXPECT_EQ(onVehicle("12 Kg Boş Tüp"), 4);
+
+    // The vehicle's own report of the same delivery: the line's empty product is used when the
+    // catalogue no longer knows it.
+    SalePosting::VehicleRow r;
+    r.siparisNo = no;
+    r.aboneNo = 7;
+    r.urun = QStringLiteral("12 Kg Tüp");
+    r.miktar = 3;
+    r.emanetMiktar = 1;
+    r.alinan = QStringLiteral("0");
+    r.teslimEden = QStringLiteral("Araç 1");
+    r.tarih = QDate(2026, 12, 15);
+    ASSERT_EQ(posting.importVehicleRow(r), SalePosting::Result::Done);
+    EXPECT_EQ(onVehicle("12 Kg Tüp"), 17);
+    EXPECT_EQ(onVehicle("12 Kg Boş Tüp"), 2);
+
+    // Collections and reminders carry money only: still no depot row for them.
+    for (const char *money : {"Borç Ödeme", "Borç Hatırlatma"}) {
+        const qint64 m = addLine({{QStringLiteral("urun"), QString::fromUtf8(money)},
+                                  {QStringLiteral("teslim_eden"), QStringLiteral("Araç 1")}});
+        ASSERT_EQ(posting.post(m), SalePosting::Result::Done);
+        ASSERT_EQ(posting.reverse(m), SalePosting::Result::Done);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM depo_urunler")).toInt(), 2);
+}
+
+TEST_F(SalePostingTest, AbsurdQuantitiesAndAmountsAreRefusedWithNothingWritten)
+{
+    // A quantity that reached the table past the entry checks (an older import): 3 000 000 000
+    // used to be narrowed to 32 bits and make the stock rise.
+    exec(QStringLiteral("UPDATE urunler SET stok_durumu = 5e9 WHERE urun_adi = '12 Kg Tüp'"));
+    const qint64 huge =
+        addLine({{QStringLiteral("miktar"), 3e9}, {QStringLiteral("emanet_miktar"), 3e9}});
+    EXPECT_THROW(posting.post(huge), DbError);
+    EXPECT_EQ(stock("12 Kg Tüp"), 5e9);
+    EXPECT_EQ(line(huge).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
+    EXPECT_EQ(balance(), 0);
+    EXPECT_EQ(deposits(), 0);
+
+    // Price × quantity beyond what Money holds: refused, the line keeps its amounts.
+    exec(QStringLiteral("UPDATE urunler SET fiyati = 99999999999 WHERE urun_adi = 'Su'"));
+    const qint64 dear = addLine({{QStringLiteral("urun"), QStringLiteral("Su")},
+                                 {QStringLiteral("miktar"), 100000},
+                                 {QStringLiteral("tutar"), 1},
+                                 {QStringLiteral("kdv_tutar"), 1}});
+    EXPECT_THROW(posting.recalculate(dear, true), AmountOutOfRange);
+    EXPECT_THROW(posting.post(dear), AmountOutOfRange);
+    EXPECT_EQ(line(dear).value(QStringLiteral("tutar")).toDouble(), 1);
+    EXPECT_EQ(line(dear).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
+    EXPECT_EQ(stock("Su"), 50);
+
+    // A vehicle report with a barcode for a quantity, or an absurd amount, is not imported.
+    SalePosting::VehicleRow r;
+    r.siparisNo = huge;
+    r.aboneNo = 7;
+    r.urun = QStringLiteral("12 Kg Tüp");
+    r.teslimEden = QStringLiteral("Araç 1");
+    r.tarih = QDate(2026, 12, 15);
+    const struct
+    {
+        double miktar, emanet;
+        const char *alinan;
+    } reports[] = {{1234567890123.0, 1, "0"}, {1, 3e9, "0"}, {1, 1, "123456789012345678"}};
+    for (const auto &c : reports) {
+        r.miktar = c.miktar;
+        r.emanetMiktar = c.emanet;
+        r.alinan = QString::fromUtf8(c.alinan);
+        EXPECT_EQ(posting.importVehicleRow(r), SalePosting::Result::BadAmount) << c.alinan;
+    }
+    EXPECT_EQ(line(huge).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM depo_urunler")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gelir_gider")).toInt(), 0);
 }
 
 TEST_F(SalePostingTest, OneTimeDataPatch)

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 #include "TestDb.h"
 #include "callerid/CallerIntake.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -147,21 +148,85 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
     }
 }
 
-TEST_F(SchemaTest, OlderDatabaseIsBroughtUpToDate)
+namespace {
+
+// Turns the new database of the fixture into one of an older version: no folded search text,
+// and the indexes that version had (the case-insensitive search indexes from version 2 on).
+void makeOlder(const QSqlDatabase &db, int version)
 {
-    // A database of the first version: no search indexes yet.
-    for (const QSqlRecord &r : rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                                   "(name LIKE 'ix_abone_ara_%' OR name LIKE 'ix_abone_adres_%' OR name = 'ix_abone_aktif' OR "
-                                                   "name = 'ix_arayanlar_tel')")))
-        exec(QStringLiteral("DROP INDEX `%1`").arg(r.value(0).toString()));
-    exec(QStringLiteral("PRAGMA user_version = 1"));
-    addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("KALAN")}});
-    dm.close();
-    ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
-    EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ix_abone_ara_%'")).toInt(), 6);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ix_abone_adres_%'")).toInt(), 5);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(), QStringLiteral("KALAN"));
+    for (const char *t : {"abone_ara_ekle", "abone_ara_degistir", "abone_ara_sil"})
+        Sql::exec(db, QStringLiteral("DROP TRIGGER `%1`").arg(QString::fromLatin1(t)));
+    Sql::exec(db, QStringLiteral("DROP TABLE `abone_ara`"));
+    Sql::exec(db, QStringLiteral("DROP INDEX `ix_abone_aktif`"));
+    Sql::exec(db, QStringLiteral("DROP INDEX `ix_arayanlar_tel`"));
+    if (version >= 2) {
+        Sql::exec(db,
+                  QStringLiteral("CREATE INDEX `ix_abone_aktif` ON `abone` (`aktif`, `abone_no`)"));
+        for (const char *c : {"adi", "adi2", "soyadi", "soyadi2", "firma_adi", "grup"})
+            Sql::exec(db, QStringLiteral(
+                              "CREATE INDEX `ix_abone_ara_%1` ON `abone` (`%1` COLLATE NOCASE)")
+                              .arg(QString::fromLatin1(c)));
+    }
+    if (version >= 3) {
+        for (const char *c : {"mahalle", "cadde", "sokak", "apartman", "site_adi"})
+            Sql::exec(db, QStringLiteral(
+                              "CREATE INDEX `ix_abone_adres_%1` ON `abone` (`%1` COLLATE NOCASE)")
+                              .arg(QString::fromLatin1(c)));
+        Sql::exec(db, QStringLiteral("CREATE INDEX `ix_arayanlar_tel` ON `arayanlar` (`tel`)"));
+    }
+    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+} // namespace
+
+TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
+{
+    for (int version : {1, 3}) {
+        SCOPED_TRACE(version);
+        if (version == 3) { // a fresh file for each
+            dm.close();
+            QFile::remove(dir.filePath(QStringLiteral("zurudu.db")));
+            ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+        }
+        makeOlder(db(), version);
+        addSubscriber(9, {{QStringLiteral("adi"), QStringLiteral("KALAN")},
+                          {QStringLiteral("mahalle"), QStringLiteral("İNÖNÜ")}});
+        addSubscriber(10, {{QStringLiteral("adi"), QStringLiteral("ŞÜKRÜ")},
+                           {QStringLiteral("mahalle"), QStringLiteral("ISPARTAKULE")},
+                           {QStringLiteral("aktif"), QStringLiteral("0")}});
+        dm.close();
+        ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+        EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
+        auto count = [&](const char *sql) { return scalar(QString::fromUtf8(sql)).toInt(); };
+        // The case-insensitive search indexes made way for the folded text.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name GLOB 'ix_abone_ara_*' "
+                        "OR name GLOB 'ix_abone_adres_*'"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('ix_abone_aktif', "
+                        "'ix_arayanlar_tel', 'abone_ara', 'abone_ara_ekle', "
+                        "'abone_ara_degistir', 'abone_ara_sil')"),
+                  6);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(),
+                  QStringLiteral("KALAN"));
+        // Every subscriber of the old file is found, deleted ones by the register only.
+        auto listed = [&](const SubscriberRegister::Query &q) {
+            QList<int> out;
+            for (const QSqlRecord &r : rows(q.sql, q.binds))
+                out << r.value(0).toInt();
+            EXPECT_EQ(scalar(q.countSql, q.binds).toInt(), out.size());
+            return out;
+        };
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("kal"), {}, {}, {}})),
+                  QList<int>{9});
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("şük"), {}, {}, {}})),
+                  QList<int>{10});
+        SubscriberRegister::Advanced desk;
+        desk.mahalle = QStringLiteral("i");
+        EXPECT_EQ(listed(SubscriberRegister::advanced(desk)), QList<int>{9});
+        // And what is written from now on.
+        addSubscriber(11, {{QStringLiteral("mahalle"), QStringLiteral("İSKELE")}});
+        EXPECT_EQ(listed(SubscriberRegister::advanced(desk)), (QList<int>{9, 11}));
+    }
 }
 
 TEST(SchemaOpen, RefusesWhatItCannotUse)

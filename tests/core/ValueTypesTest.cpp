@@ -3,8 +3,11 @@
 #include "data/Money.h"
 #include "data/Obscure.h"
 #include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
 #include "data/TurkishText.h"
 
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -51,8 +54,9 @@ TEST(Money, ParsesTypedAndReportedAmounts)
         bool ok = !c.ok;
         const Money m = Money::parse(QString::fromUtf8(c.text), &ok);
         EXPECT_EQ(ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(m.raw(), c.raw);
+        }
     }
 }
 
@@ -89,6 +93,51 @@ TEST(Money, ReadsStoredDoublesWithoutDrift)
     for (int i = 0; i < 1000; ++i)
         sum += Money::fromDouble(0.1);
     EXPECT_EQ(sum, Money::lira(100));
+}
+
+TEST(Money, EveryAmountInRangeReadsBackAsWritten)
+{
+    // Stored in REAL columns and read back: no ten-thousandth gained or lost, up to the top of
+    // the range, where scaling the double by 10000 used to round to a neighbour.
+    std::vector<int64_t> raws = {
+        Money::MaxRaw, Money::MaxRaw - 1, 999'999'999'999'995, 123'456'789'012'345, 1, 5, 50000, 0};
+    std::mt19937_64 random(20261215);
+    for (int64_t top = 10; top <= Money::MaxRaw; top *= 10)
+        for (int i = 0; i < 2000; ++i)
+            raws.push_back(int64_t(random() % uint64_t(top)));
+    for (int64_t raw : raws)
+        for (int64_t r : {raw, -raw}) {
+            ASSERT_EQ(Money::fromDouble(Money::fromRaw(r).toDouble()).raw(), r) << r;
+            ASSERT_EQ(Money::fromVariant(QVariant(Money::fromRaw(r).toDouble())).raw(), r) << r;
+        }
+}
+
+TEST(Money, RefusesToLeaveItsRangeInsteadOfWrapping)
+{
+    const Money top = Money::fromRaw(Money::MaxRaw);
+    EXPECT_THROW(top + Money::fromRaw(1), AmountOutOfRange);
+    EXPECT_THROW(-top - Money::fromRaw(1), AmountOutOfRange);
+    EXPECT_THROW(Money::lira(850).times(3'000'000'000.0), AmountOutOfRange);
+    EXPECT_THROW(Money::lira(99'999'999'999).times(Money::lira(2)), AmountOutOfRange);
+    EXPECT_THROW(Money::lira(99'999'999'999).mulDiv(3, 1), AmountOutOfRange);
+    EXPECT_THROW(Money::lira(100'000'000'000), AmountOutOfRange);
+    Money sum = top;
+    EXPECT_THROW(sum += top, AmountOutOfRange);
+    EXPECT_EQ(sum, top); // unchanged after the refusal
+    // A stored amount beyond the range (written by another tool, or by the overflow of an older
+    // version) is refused, never read as a neighbouring value.
+    EXPECT_THROW(Money::fromDouble(178'364'151'952'109.9549), AmountOutOfRange);
+    EXPECT_THROW(Money::fromVariant(QVariant(-1e15)), AmountOutOfRange);
+    EXPECT_THROW(Money::fromVariant(QVariant(qlonglong(1'000'000'000'000'000))), AmountOutOfRange);
+    // Typed: beyond the range is no amount; a list cell still shows the stored number.
+    bool ok = true;
+    Money::parse(QStringLiteral("100.000.000.000"), &ok);
+    EXPECT_FALSE(ok);
+    Money::parse(QStringLiteral("99.999.999.999,9999"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(s(Money::displayOf(QVariant(2.5e13))), "25000000000000.00");
+    EXPECT_EQ(s(Money::displayOf(QVariant(1234.5))), "1.234,50");
+    EXPECT_EQ(s(Money::displayOf(QVariant())), "");
 }
 
 TEST(Money, ShowsTurkishFormats)
@@ -198,6 +247,49 @@ TEST(TurkishText, UpperCasesAndFolds)
         EXPECT_EQ(s(TurkishText::plainKeepCase(in)), c.keepCase);
         EXPECT_EQ(s(TurkishText::mapAddress(in)), c.map);
     }
+}
+
+TEST(TurkishText, SearchFoldingIsTheDatabasesFolding)
+{
+    // Typed text is folded here, stored text by the database: a search finds a row only when
+    // both give the same letters.
+    struct Case
+    {
+        const char *in;
+        const char *folded;
+    };
+    const Case cases[] = {
+        {"İSTANBUL", "istanbul"},
+        {"ISTANBUL", "istanbul"},
+        {"ıstanbul", "istanbul"},
+        {"Istanbul", "istanbul"},
+        {"IŞIK", "işik"},
+        {"ŞĞÜÖÇ şğüöç", "şğüöç şğüöç"},
+        {"ÇAĞLA GÜNEŞ ÖZTÜRK", "çağla güneş öztürk"},
+        {"ÂLİ Îİ Û", "âli îi û"},
+        {"MeHmEt", "mehmet"},
+        {"O'NEİL", "o'neil"},
+        {"%_\\ 50%", "%_\\ 50%"},
+        {"12 Kg Tüp", "12 kg tüp"},
+        {"\"ALİ\"", "\"ali\""},
+        {"ÉCOLE Straße 😀", "École straße 😀"}, // letters beyond Turkish stay as typed
+        {"", ""},
+    };
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("search_fold"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        const QString fold =
+            QStringLiteral("SELECT ") + Schema::searchFoldExpression(QStringLiteral("?"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.in);
+            const QString in = QString::fromUtf8(c.in);
+            EXPECT_EQ(s(TurkishText::searchFold(in)), c.folded);
+            EXPECT_EQ(s(Sql::scalar(db, fold, {in}).toString()), c.folded);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("search_fold"));
 }
 
 TEST(PasswordHash, SaltedAndVerifiable)

@@ -10,8 +10,13 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export ZOZIR_CALL_SOCKET="zozir-e2e-$$"
 unset QT_QPA_PLATFORM # a real X display, as the dealer has
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Its own home and folders, never the user's; a UTF-8 locale whatever the caller has, as the
+# window titles searched for are Turkish.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 db="$work/zurudu.db"
 
 password=$(env -u DISPLAY -u QT_QPA_PLATFORM "$build/src/app/zozir" --demo --db "$db" --data "$work" |

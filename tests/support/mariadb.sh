@@ -12,13 +12,21 @@ start)
   user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
   if [ ! -d "$dir/data/mysql" ]; then
+    # The server is reached by address and socket only, so the machine's host name need not
+    # resolve (a root without /etc/hosts): --force skips that lookup, which otherwise fails.
     mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$dir/data" --auth-root-authentication-method=normal \
-      --skip-test-db >"$dir/install.log" 2>&1
+      --skip-test-db --skip-name-resolve --force >"$dir/install.log" 2>&1 || {
+      echo "mariadb-install-db başarısız:" >&2
+      tail -20 "$dir/install.log" >&2
+      exit 1
+    }
   fi
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --pid-file="$dir/pid" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --skip-grant-tables=0 \
     --innodb-buffer-pool-size=32M --log-error="$dir/error.log" >/dev/null 2>&1 &
+  server=$!
   for _ in $(seq 1 150); do
+    kill -0 "$server" 2>/dev/null || break # it gave up (the port taken, say): no use waiting
     if mariadb --no-defaults --socket="$dir/sock" -uroot -e "SELECT 1" >/dev/null 2>&1; then
       mariadb --no-defaults --socket="$dir/sock" -uroot -e "
         CREATE DATABASE IF NOT EXISTS guncelleme;

@@ -1,5 +1,6 @@
 #include "FakeMessages.h"
 #include "ProgramWorld.h"
+#include "TestMain.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
@@ -7,6 +8,8 @@
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
 #include "sales/Tfrm_arama.h"
+#include "sales/Tfrm_borc_hatirlat.h"
+#include "sales/Tfrm_tahsilat.h"
 #include "shell/AppContext.h"
 #include "shell/TMainForm.h"
 #include "shell/WindowRegistry.h"
@@ -15,8 +18,10 @@
 #include "subscribers/Tfrm_bilgi.h"
 #include "subscribers/Tfrm_kayit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +31,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 
 using namespace zozir;
 
@@ -435,6 +442,69 @@ private Q_SLOTS:
         QVERIFY(pdf.read(5) == "%PDF-");
     }
 
+    // The desk's commands act on the subscriber the desk shows, even while the record window is
+    // editing someone else, and that subscriber stays chosen after each of them.
+    void searchCommandsActOnTheDesksSubscriberAndKeepHim()
+    {
+        dm->Q_abone().select(2);
+        dm->Q_abone().beginEdit(); // the record window is editing subscriber 2
+        const double twoBefore = balance(2);
+        const double nineBefore = balance(9);
+        desk->tabs()->setCurrentIndex(Tfrm_arama::SearchPage);
+        QTableView *list = desk->subscriberView();
+        const int row = desk->subscriberList()->rowOf(9);
+        QVERIFY(row > 0);
+        list->setCurrentIndex(desk->subscriberList()->index(row, 0));
+        auto current = [&] {
+            return desk->subscriberList()->aboneNoAt(list->currentIndex().row());
+        };
+        const QString who = QStringLiteral(" - 9: ") +
+                            Sql::scalar(dm->db(), QStringLiteral("SELECT adi || ' ' || soyadi "
+                                                                 "FROM abone WHERE abone_no = 9"))
+                                .toString();
+
+        QString caption;
+        onModal([&](QDialog *d) {
+            caption = d->windowTitle();
+            d->findChild<QLineEdit *>(QStringLiteral("odemeTutari"))->setText(QStringLiteral("50"));
+            d->findChild<QComboBox *>(QStringLiteral("odemeYeri"))
+                ->setCurrentText(QStringLiteral("Kasa"));
+            QVERIFY(
+                QMetaObject::invokeMethod(d, [d] { static_cast<Tfrm_tahsilat *>(d)->tamam(); }));
+        });
+        desk->button(QStringLiteral("searchCollection"))->click();
+        QCOMPARE(caption, QStringLiteral("Tahsilat") + who);
+        QCOMPARE(balance(9), nineBefore - 50);
+        QCOMPARE(balance(2), twoBefore);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT abone_no FROM satislar WHERE urun = "
+                                                      "'Borç Ödeme'"))
+                     .toInt(),
+                 9);
+        QCOMPARE(current(), 9);
+
+        onModal([&](QDialog *d) {
+            caption = d->windowTitle();
+            d->reject();
+        });
+        desk->button(QStringLiteral("emanetVer"))->click();
+        QCOMPARE(caption, QStringLiteral("Emanet") + who);
+        QCOMPARE(current(), 9);
+
+        onModal([&](QDialog *d) {
+            caption = d->windowTitle();
+            QVERIFY(QMetaObject::invokeMethod(
+                d, [d] { static_cast<Tfrm_borc_hatirlat *>(d)->tamam(); }));
+        });
+        desk->button(QStringLiteral("borcHatirlat"))->click();
+        QCOMPARE(caption, QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat") + who);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT abone_no FROM satislar WHERE urun = "
+                                                      "'Borç Hatırlatma'"))
+                     .toInt(),
+                 9);
+        QCOMPARE(current(), 9);
+        dm->Q_abone().cancel();
+    }
+
     void statusBarOnlyOnTheSalesPage()
     {
         auto *status = desk->findChild<QStatusBar *>();
@@ -459,6 +529,24 @@ private:
         o.paymentType = QStringLiteral("Nakit");
         return OrderTaking(dm->db()).take(o).value_or(-1);
     }
+    double balance(int aboneNo)
+    {
+        return Sql::scalar(dm->db(),
+                           QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"),
+                           {aboneNo})
+            .toDouble();
+    }
+    // Runs `act` on the next modal dialog once it is up (the command under test blocks in it).
+    void onModal(std::function<void(QDialog *)> act)
+    {
+        QTimer::singleShot(0, this, [act] {
+            QDialog *d = nullptr;
+            QTRY_VERIFY((d = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+            act(d);
+            if (d->isVisible())
+                d->reject();
+        });
+    }
     QString state(qint64 line)
     {
         return Sql::scalar(dm->db(),
@@ -476,5 +564,5 @@ private:
     Tfrm_arama *desk = nullptr;
 };
 
-QTEST_MAIN(CallSaleWindowTest)
+ZOZIR_TEST_MAIN(CallSaleWindowTest)
 #include "CallSaleWindowTest.moc"

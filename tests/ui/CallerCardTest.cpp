@@ -1,4 +1,5 @@
 #include "ProgramWorld.h"
+#include "TestMain.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
@@ -328,5 +329,5 @@ private:
     QList<QPair<qint64, QDate>> booked;
 };
 
-QTEST_MAIN(CallerCardTest)
+ZOZIR_TEST_MAIN(CallerCardTest)
 #include "CallerCardTest.moc"

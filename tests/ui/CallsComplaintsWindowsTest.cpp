@@ -1,4 +1,5 @@
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "callerid/Tfrm_aramalar.h"
 #include "callerid/Tfrm_telefonlar.h"
 #include "data/AppPaths.h"
@@ -477,5 +478,5 @@ private:
     test::FakeMessages messages;
 };
 
-QTEST_MAIN(CallsComplaintsWindowsTest)
+ZOZIR_TEST_MAIN(CallsComplaintsWindowsTest)
 #include "CallsComplaintsWindowsTest.moc"

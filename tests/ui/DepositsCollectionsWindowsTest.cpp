@@ -1,5 +1,6 @@
 #include "DemoWorld.h"
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void depositsAreAddedColouredAndRemoved()
     {
         Tfrm_emanet w(*dm, *session);
+        w.setSubscriber(3);
         show(&w);
         QCOMPARE(label(w, "aboneNo"), QStringLiteral("3"));
         QCOMPARE(label(w, "adi"), QStringLiteral("AYŞE"));
@@ -119,6 +121,7 @@ private Q_SLOTS:
     {
         exec(QStringLiteral("UPDATE abone SET sonbakiye = -5 WHERE abone_no = 3"));
         Tfrm_tahsilat w(*dm, *session);
+        w.setSubscriber(3);
         show(&w);
         QCOMPARE(label(w, "adiSoyadi"), QStringLiteral("AYŞE KAYA"));
         QCOMPARE(label(w, "telefon"), QStringLiteral("02164443322"));
@@ -168,8 +171,10 @@ private Q_SLOTS:
     void reminderGoesOnTheChosenDay()
     {
         Tfrm_borc_hatirlat w(*dm, *session);
+        w.setSubscriber(3);
         show(&w);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat - 3: AYŞE KAYA"));
         auto *text = w.findChild<QLineEdit *>(QStringLiteral("yazi"));
         QCOMPARE(text->text(), QStringLiteral("AYŞE KAYA 15.12.2026 tarihinde Borç ödeyecek."));
         w.findChild<QCalendarWidget *>(QStringLiteral("takvim"))
@@ -199,6 +204,7 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE abone SET mahalle = 'İNÖNÜ', cadde = 'ATATÜRK', no1 = '12', "
                             "kat = '3', abonelik = '7' WHERE abone_no = 3"));
         Tfrm_emanet e(*dm, *session);
+        e.setSubscriber(3);
         show(&e);
         e.findChild<QComboBox *>(QStringLiteral("malzeme"))
             ->setCurrentText(QStringLiteral("19 Lt Boş Damacana"));
@@ -213,6 +219,7 @@ private Q_SLOTS:
         QVERIFY(e.grab().save(folder + QStringLiteral("/emanet.png")));
 
         Tfrm_tahsilat t(*dm, *session);
+        t.setSubscriber(3);
         show(&t);
         t.findChild<QLineEdit *>(QStringLiteral("odemeTutari"))->setText(QStringLiteral("50"));
         t.findChild<QComboBox *>(QStringLiteral("odemeYeri"))
@@ -220,6 +227,7 @@ private Q_SLOTS:
         QVERIFY(t.grab().save(folder + QStringLiteral("/tahsilat.png")));
 
         Tfrm_borc_hatirlat b(*dm, *session);
+        b.setSubscriber(3);
         show(&b);
         QVERIFY(b.grab().save(folder + QStringLiteral("/borc_hatirlat.png")));
     }
@@ -262,5 +270,5 @@ private:
     static int rowCount(QWidget &w) { return list(w)->model()->rowCount(); }
 };
 
-QTEST_MAIN(DepositsCollectionsWindowsTest)
+ZOZIR_TEST_MAIN(DepositsCollectionsWindowsTest)
 #include "DepositsCollectionsWindowsTest.moc"

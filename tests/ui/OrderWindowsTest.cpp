@@ -1,5 +1,6 @@
 #include "DemoWorld.h"
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -191,5 +192,5 @@ private:
     std::unique_ptr<Tfrm_satis_yap> form;
 };
 
-QTEST_MAIN(OrderWindowsTest)
+ZOZIR_TEST_MAIN(OrderWindowsTest)
 #include "OrderWindowsTest.moc"

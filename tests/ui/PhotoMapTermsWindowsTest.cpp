@@ -1,4 +1,5 @@
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -500,5 +501,5 @@ private:
     test::FakeMessages messages;
 };
 
-QTEST_MAIN(PhotoMapTermsWindowsTest)
+ZOZIR_TEST_MAIN(PhotoMapTermsWindowsTest)
 #include "PhotoMapTermsWindowsTest.moc"

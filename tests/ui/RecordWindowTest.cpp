@@ -1,11 +1,14 @@
 #include "DemoWorld.h"
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
 #include "data/DemoData.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
+#include "sales/Collections.h"
+#include "sales/Deposits.h"
 #include "shell/Rights.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
@@ -77,10 +80,9 @@ private Q_SLOTS:
                  QStringLiteral("İNÖNÜ"));
         QVERIFY(form->kaydet());
         QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
-        const auto row = Sql::exec(
+        QSqlQuery q = Sql::exec(
             dm->db(), QStringLiteral("SELECT adi, soyadi, cep_tel, grup, mahalle, aktif, web "
                                      "FROM abone WHERE abone_no = 31"));
-        QSqlQuery q = row;
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("ŞÜKRÜ"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("YILDIZ"));
@@ -93,6 +95,36 @@ private Q_SLOTS:
         QCOMPARE(form->list()->aboneNoAt(form->listView()->currentIndex().row()), 31);
         QCOMPARE(form->addressLabel()->text(), QStringLiteral("İNÖNÜ Mh. "));
         QCOMPARE(dm->Q_abone().aboneNo(), 31);
+    }
+
+    // "Düzenle", a collection and a deposit posted for him elsewhere meanwhile, "Kaydet": the
+    // edit lands and the postings stay.
+    void savingAnEditKeepsWhatWasPostedMeanwhile()
+    {
+        select(5);
+        const double balance = value("SELECT sonbakiye FROM abone WHERE abone_no = 5").toDouble();
+        click(QStringLiteral("duzenle"));
+        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Editing);
+        auto *phone = qobject_cast<QLineEdit *>(form->field(QStringLiteral("telefon")));
+        phone->clear();
+        QTest::keyClicks(phone, QStringLiteral("2223344"));
+
+        Collections::Payment p;
+        p.aboneNo = 5;
+        p.amount = QStringLiteral("40");
+        p.place = QStringLiteral("Kasa");
+        p.paymentType = QStringLiteral("Nakit");
+        p.day = QDate(2026, 12, 15);
+        QCOMPARE(Collections(dm->db()).collect(p), Collections::Result::Done);
+        Deposits(dm->db()).add(5, QStringLiteral("12 Kg Boş Tüp"), 2, Deposits::Given,
+                               QDate(2026, 12, 15));
+
+        QVERIFY(form->kaydet());
+        QCOMPARE(value("SELECT telefon FROM abone WHERE abone_no = 5").toString(),
+                 QStringLiteral("2223344"));
+        QCOMPARE(value("SELECT sonbakiye FROM abone WHERE abone_no = 5").toDouble(), balance - 40);
+        QCOMPARE(value("SELECT emanet FROM abone WHERE abone_no = 5").toString(),
+                 QStringLiteral("12 Kg Boş Tüp : 2 / "));
     }
 
     void missingGroupFlashesAndShortMobileRefuses()
@@ -290,6 +322,7 @@ private:
             QApplication::sendEvent(w, &release);
         }
     }
+    QVariant value(const char *sql) { return Sql::scalar(dm->db(), QString::fromUtf8(sql)); }
     int activeCount()
     {
         return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE aktif = '1'"))
@@ -325,5 +358,5 @@ private:
     std::unique_ptr<Tfrm_kayit> form;
 };
 
-QTEST_MAIN(RecordWindowTest)
+ZOZIR_TEST_MAIN(RecordWindowTest)
 #include "RecordWindowTest.moc"

@@ -1,4 +1,5 @@
 #include "ProgramWorld.h"
+#include "TestMain.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
@@ -338,5 +339,5 @@ private:
     std::vector<Shown> shown;
 };
 
-QTEST_MAIN(ReportWindowsTest)
+ZOZIR_TEST_MAIN(ReportWindowsTest)
 #include "ReportWindowsTest.moc"

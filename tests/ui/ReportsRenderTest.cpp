@@ -1,4 +1,5 @@
 #include "DemoWorld.h"
+#include "TestMain.h"
 #include "callerid/CallList.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
@@ -223,5 +224,5 @@ private:
     QStringList names;
 };
 
-QTEST_MAIN(ReportsRenderTest)
+ZOZIR_TEST_MAIN(ReportsRenderTest)
 #include "ReportsRenderTest.moc"

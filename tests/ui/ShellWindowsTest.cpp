@@ -1,4 +1,5 @@
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         form.command(QStringLiteral("kasa"))->trigger();
         QVERIFY(cash.isVisible());
         QVERIFY(messages.shown.isEmpty());
-        // A window of a later issue that does not exist yet: nothing happens.
+        // A command whose window is not registered ("Hatırlatmalar" here): nothing happens.
         form.command(QStringLiteral("hatirlatmalar"))->trigger();
         QVERIFY(messages.shown.isEmpty());
 
@@ -306,5 +307,5 @@ private:
     test::FakeMessages messages;
 };
 
-QTEST_MAIN(ShellWindowsTest)
+ZOZIR_TEST_MAIN(ShellWindowsTest)
 #include "ShellWindowsTest.moc"

@@ -1,5 +1,6 @@
 #include "shell/UserPage.h"
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "data/DM.h"
 #include "data/Messages.h"
 #include "data/PasswordHash.h"
@@ -282,5 +283,5 @@ private:
     RecordedMessages messages;
 };
 
-QTEST_MAIN(UserPageTest)
+ZOZIR_TEST_MAIN(UserPageTest)
 #include "UserPageTest.moc"

@@ -1,4 +1,5 @@
 #include "FakeMessages.h"
+#include "TestMain.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +82,22 @@ private Q_SLOTS:
                 .toInt(),
             1);
         QCOMPARE(QFile(AppPaths::file(QStringLiteral("telefon.dll"))).size(), 0);
+    }
+
+    // After start-up the window the dealer sees is the active one: maximising it maximises it,
+    // not the minimised "Arama ve Satış" made after it. Runs first, on the frame as created.
+    void theWindowOnTopIsTheActiveOne()
+    {
+        QApplication::processEvents(); // the frame's activation, as after the login
+        QMdiArea *area = main->mdiArea();
+        QVERIFY(area->activeSubWindow());
+        QCOMPARE(area->activeSubWindow()->widget(), record);
+        area->activeSubWindow()->showMaximized();
+        QApplication::processEvents();
+        QVERIFY(record->parentWidget()->isMaximized());
+        QWidget *desk = windows.window(QStringLiteral("Tfrm_arama"));
+        QVERIFY(desk && desk->parentWidget()->isMinimized());
+        record->parentWidget()->showNormal();
     }
 
     void recordCommandsOpenTheirWindows_data()
@@ -176,5 +195,5 @@ private:
     Tfrm_kayit *record = nullptr;
 };
 
-QTEST_MAIN(WiringTest)
+ZOZIR_TEST_MAIN(WiringTest)
 #include "WiringTest.moc"

@@ -4,8 +4,8 @@
 
 namespace zozir {
 
-// The data folder takes the place of the program folder of the original layout: the offline
-// call file, the provisioning file, photos, report files, logs and release notes live there.
+// The data folder holds what belongs to one installation beside its database: the offline
+// call file, the provisioning file, photos, report files, logs and release notes.
 // Default: the user's XDG data folder; the option --data and ZOZIR_DATA override it. The
 // database file defaults to zurudu.db inside it; --db and ZOZIR_DB override that.
 class AppPaths

@@ -41,25 +41,34 @@ bool DM::open(const QString &path, QString *error)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("Klasör oluşturulamadı."));
+    // Failures are said after each block: close() removes the connection, which must not
+    // happen while a copy of it is still held here.
+    QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
-            return fail(db.lastError().text());
+            why = db.lastError().text();
     }
+    if (!why.isEmpty())
+        return fail(why);
     m_path = path;
     try {
         const QSqlDatabase d = db();
         // A file that is not a database fails here, not at the first call of the day.
         const QString mode = Sql::scalar(d, QStringLiteral("PRAGMA journal_mode=WAL")).toString();
-        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-            return fail(QStringLiteral("WAL günlüğü açılamadı (%1).").arg(mode));
-        Sql::exec(d, QStringLiteral("PRAGMA synchronous=FULL"));
-        Schema::migrate(d);
+        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            why = QStringLiteral("WAL günlüğü açılamadı (%1).").arg(mode);
+        } else {
+            Sql::exec(d, QStringLiteral("PRAGMA synchronous=FULL"));
+            Schema::migrate(d);
+        }
     } catch (const DbError &e) {
-        return fail(e.message());
+        why = e.message();
     }
+    if (!why.isEmpty())
+        return fail(why);
     pointKisilerAt(-1);
     refreshTodaysCalls();
     return true;

@@ -131,7 +131,7 @@ void DataRoutines::DecreaseStock(const QString &product, double quantity,
     }
 }
 
-void DataRoutines::RecordDeposit(int aboneNo, const QString &material, int count,
+void DataRoutines::RecordDeposit(int aboneNo, const QString &material, qint64 count,
                                  const QString &status, const QVariant &saleId,
                                  const QDate &day) const
 {

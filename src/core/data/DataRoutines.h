@@ -29,7 +29,7 @@ public:
     void PostDailySalesIncome(Money amount, const QString &account, const QDate &day) const;
     // Lowers the stock of the main depot, or of the account's own depot.
     void DecreaseStock(const QString &product, double quantity, const QString &account) const;
-    void RecordDeposit(int aboneNo, const QString &material, int count, const QString &status,
+    void RecordDeposit(int aboneNo, const QString &material, qint64 count, const QString &status,
                        const QVariant &saleId, const QDate &day) const;
     void RefreshDepositSummary(int aboneNo) const;
     QString SubscriberMapAddress(int aboneNo) const;

@@ -1,12 +1,18 @@
 #include "Money.h"
 
-#include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <limits>
+#include <string_view>
 
 namespace zozir {
 
-int64_t divRoundHalfEven(__int128 n, __int128 d)
+AmountOutOfRange::AmountOutOfRange()
+    : DbError(QStringLiteral("Tutar çok büyük: bir tutar en fazla 99.999.999.999,99 TL olabilir. "
+                             "İşlem yapılmadı."))
+{
+}
+
+__int128 divRoundHalfEven(__int128 n, __int128 d)
 {
     if (d < 0) {
         n = -n;
@@ -21,18 +27,44 @@ int64_t divRoundHalfEven(__int128 n, __int128 d)
     const __int128 twice = 2 * r;
     if (twice > d || (twice == d && (q & 1) != 0))
         q += 1;
-    return int64_t(q);
+    return q;
 }
 
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // A stored 12.345 is 12.3449999...: rounding the scaled value to the nearest integer
-    // recovers the four-decimal amount that was written.
-    const double scaled = value * double(Scale);
-    double rounded = std::nearbyint(scaled); // default mode: to nearest, ties to even
-    return fromRaw(int64_t(rounded));
+    if (std::fabs(value) >= 1e11)
+        throw AmountOutOfRange();
+    // A stored 12.345 is 12.3449999...; scaling it by 10000 in doubles adds a rounding of its
+    // own, which for large amounts lands on the wrong ten-thousandth. The shortest decimal
+    // text that reads back as the same double is the amount that was written (in range it
+    // has at most fifteen significant digits), so that text is rounded, exactly, to four
+    // decimals.
+    char text[400];
+    const auto r =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return {};
+    const std::string_view digits(text, size_t(r.ptr - text));
+    const size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+    int64_t raw = 0;
+    for (char c : whole)
+        raw = raw * 10 + (c - '0');
+    for (size_t i = 0; i < 4; ++i)
+        raw = raw * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    if (fraction.size() > 4) {
+        const std::string_view rest = fraction.substr(4);
+        const bool aboveHalf =
+            rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != rest.npos);
+        const bool half = rest[0] == '5' && !aboveHalf;
+        if (aboveHalf || (half && (raw & 1) != 0))
+            ++raw;
+    }
+    return checked(value < 0 ? -raw : raw);
 }
 
 Money Money::fromVariant(const QVariant &value)
@@ -114,7 +146,7 @@ Money Money::parse(const QString &input, bool *ok)
     for (QChar c : whole + fraction)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return fail();
-    if (whole.size() > 14)
+    if (whole.size() > 18)
         return fail();
     __int128 raw = 0;
     for (QChar c : whole)
@@ -130,6 +162,8 @@ Money Money::parse(const QString &input, bool *ok)
             return fail();
     }
     raw += divRoundHalfEven(frac * Scale, fracScale);
+    if (raw > MaxRaw)
+        return fail();
     if (ok)
         *ok = true;
     return fromRaw(int64_t(negative ? -raw : raw));
@@ -144,12 +178,12 @@ Money Money::times(double factor) const
 
 Money Money::times(Money factor) const
 {
-    return fromRaw(divRoundHalfEven(__int128(m_raw) * factor.m_raw, Scale));
+    return checked(divRoundHalfEven(__int128(m_raw) * factor.m_raw, Scale));
 }
 
 Money Money::mulDiv(int64_t numerator, int64_t denominator) const
 {
-    return fromRaw(divRoundHalfEven(__int128(m_raw) * numerator, denominator));
+    return checked(divRoundHalfEven(__int128(m_raw) * numerator, denominator));
 }
 
 static QString groupThousands(QString digits)
@@ -167,6 +201,17 @@ QString Money::toDisplay() const
     QString s = groupThousands(QString::number(a / 100)) + QLatin1Char(',') +
                 QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + s : s;
+}
+
+QString Money::displayOf(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    try {
+        return fromVariant(stored).toDisplay();
+    } catch (const AmountOutOfRange &) {
+        return QString::number(stored.toDouble(), 'f', 2);
+    }
 }
 
 QString Money::toPlain() const

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "DbError.h"
+#include "TurkishText.h"
 
 #include <QSqlQuery>
 
@@ -9,6 +10,17 @@ namespace zozir {
 namespace {
 
 using Col = Schema::Column;
+
+// Indexes that came after the first version; the older steps of migrate() add them.
+const QString ListStateIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_aktif` ON `abone` (`aktif`, `abone_no`)");
+// The caller's card finds an unregistered caller's earlier calls by his number.
+const QString CallerNumberIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_tel` ON `arayanlar` (`tel`)");
+// The desk's balance range beside a text box: the numbers in the range come from this index,
+// so counting never reads the register's rows.
+const QString BalanceIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_bakiye` ON `abone` (`sonbakiye`)");
 
 std::vector<Col> cols(std::initializer_list<const char *> specs)
 {
@@ -459,41 +471,134 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
       << QStringLiteral(
              "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)");
+      << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
+      << ListStateIndex << CallerNumberIndex << BalanceIndex;
     return s;
 }
 
-QStringList Schema::searchIndexStatements(Sql::Dialect dialect)
+namespace {
+
+// The searched columns and the mark each one's text carries in `abone_ara`. adi2 and soyadi2
+// share the mark of adi and soyadi, so one box finds either. Marks are plain capitals, which
+// folded text never holds.
+struct SearchField
 {
-    // The register's prefix searches are LIKE matches that ignore case: an index in that
-    // collation turns each into a range.
-    const QString collate =
-        dialect == Sql::Dialect::SQLite ? QStringLiteral(" COLLATE NOCASE") : QString();
-    QStringList s;
-    for (const char *c : {"adi", "adi2", "soyadi", "soyadi2", "firma_adi", "grup"})
-        s << QStringLiteral("CREATE INDEX `ix_abone_ara_%1` ON `abone` (`%1`%2)")
-                 .arg(QString::fromLatin1(c), collate);
-    s << QStringLiteral("CREATE INDEX `ix_abone_aktif` ON `abone` (`aktif`, `abone_no`)");
-    return s;
+    const char *column;
+    char mark;
+};
+const SearchField SearchFields[] = {
+    {"adi", 'A'},      {"adi2", 'A'},    {"soyadi", 'S'},   {"soyadi2", 'S'}, {"firma_adi", 'F'},
+    {"grup", 'G'},     {"mahalle", 'M'}, {"cadde", 'C'},    {"sokak", 'K'},   {"apartman", 'P'},
+    {"site_adi", 'T'}, {"no1", 'N'},     {"abonelik", 'D'}, {"blok", 'B'},    {"urun_adi", 'U'},
+};
+// Starts every field in the stored text; removed from stored and typed text alike.
+const QChar FieldStart(0x1F);
+// The trigram a row that is not active carries, so the desk leaves it out within the search.
+const QString NotActive = QString(FieldStart) + QStringLiteral("X0");
+
+// The stored search text of one row: "\x1FAmehmet\x1FSkaya\x1FMçamlık..." (empty columns
+// left out). `row` is NEW, OLD or a table name.
+QString searchText(const QString &row)
+{
+    QStringList parts;
+    for (const SearchField &f : SearchFields) {
+        const QString column = QStringLiteral("%1.`%2`").arg(row, QString::fromLatin1(f.column));
+        parts << QStringLiteral("CASE WHEN %1 <> '' THEN char(31) || '%2' || %3 ELSE '' END")
+                     .arg(column, QString(QLatin1Char(f.mark)),
+                          Schema::searchFoldExpression(
+                              QStringLiteral("replace(%1, char(31), '')").arg(column)));
+    }
+    parts
+        << QStringLiteral("CASE WHEN %1.`aktif` = '1' THEN '' ELSE char(31) || 'X0' END").arg(row);
+    return parts.join(QStringLiteral(" || "));
 }
 
-QStringList Schema::addressIndexStatements(Sql::Dialect dialect)
+} // namespace
+
+QString Schema::searchFoldExpression(const QString &operand)
 {
-    // The desk searches address pieces by prefix on every keystroke.
-    const QString collate =
-        dialect == Sql::Dialect::SQLite ? QStringLiteral(" COLLATE NOCASE") : QString();
-    QStringList s;
-    for (const char *c : {"mahalle", "cadde", "sokak", "apartman", "site_adi"})
-        s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_adres_%1` ON `abone` (`%1`%2)")
-                 .arg(QString::fromLatin1(c), collate);
-    // The caller's card finds an unregistered caller's earlier calls by his number.
-    s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_tel` ON `arayanlar` (`tel`)");
-    return s;
+    // Nested replace() and lower() are built into every SQLite, so the sqlite3 tool writes the
+    // same text through the triggers as the program. lower() folds plain Latin letters only.
+    QString e = operand;
+    for (const auto &[from, to] : TurkishText::searchFoldLetters())
+        e = QStringLiteral("replace(%1, '%2', '%3')").arg(e, QString(from), QString(to));
+    return QStringLiteral("lower(%1)").arg(e);
+}
+
+QStringList Schema::searchStatements(Sql::Dialect dialect)
+{
+    // MariaDB will search generated columns in utf8mb4_turkish_ci instead (docs/ARCHITECTURE.md).
+    if (dialect != Sql::Dialect::SQLite)
+        return {};
+    // A trigram full-text table: a field prefix is the phrase of its mark and the typed text,
+    // so boxes combine as merged lists in subscriber order and the count needs no `abone` row.
+    // It keeps its own copy of the text, so a row is removed by its number alone, even when
+    // INSERT OR REPLACE removed the old `abone` row without firing a trigger.
+    QStringList columns = {QStringLiteral("`abone_no`"), QStringLiteral("`aktif`")};
+    for (const SearchField &f : SearchFields)
+        columns << QStringLiteral("`%1`").arg(QString::fromLatin1(f.column));
+    const QString insertNew =
+        QStringLiteral("INSERT INTO `abone_ara` (rowid, metin) VALUES (NEW.`abone_no`, %1);")
+            .arg(searchText(QStringLiteral("NEW")));
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE `abone_ara` USING fts5(metin, "
+                       "tokenize = 'trigram case_sensitive 1', columnsize = 0)"),
+        QStringLiteral("CREATE TRIGGER `abone_ara_ekle` AFTER INSERT ON `abone` BEGIN "
+                       "DELETE FROM `abone_ara` WHERE rowid = NEW.`abone_no`; %1 END")
+            .arg(insertNew),
+        QStringLiteral("CREATE TRIGGER `abone_ara_degistir` AFTER UPDATE OF %1 ON `abone` BEGIN "
+                       "DELETE FROM `abone_ara` WHERE rowid = OLD.`abone_no`; "
+                       "DELETE FROM `abone_ara` WHERE rowid = NEW.`abone_no`; %2 END")
+            .arg(columns.join(QStringLiteral(", ")), insertNew),
+        QStringLiteral("CREATE TRIGGER `abone_ara_sil` AFTER DELETE ON `abone` BEGIN "
+                       "DELETE FROM `abone_ara` WHERE rowid = OLD.`abone_no`; END"),
+    };
+}
+
+void Schema::fillSearch(const QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM `abone_ara`"));
+    Sql::exec(db, QStringLiteral("INSERT INTO `abone_ara` (rowid, metin) SELECT `abone_no`, %1 "
+                                 "FROM `abone`")
+                      .arg(searchText(QStringLiteral("`abone`"))));
+    // One segment instead of the many a bulk insert leaves: fewer lists to merge per search.
+    Sql::exec(db, QStringLiteral("INSERT INTO `abone_ara` (`abone_ara`) VALUES ('optimize')"));
+}
+
+Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &boxes,
+                                      bool activeOnly)
+{
+    QStringList phrases;
+    for (const auto &[column, text] : boxes) {
+        const SearchField *field = nullptr;
+        for (const SearchField &f : SearchFields)
+            if (column == QLatin1String(f.column))
+                field = &f;
+        if (!field)
+            throw DbError(QStringLiteral("Aranamayan alan: %1").arg(column));
+        QString folded = TurkishText::searchFold(text);
+        folded.remove(FieldStart);
+        if (folded.isEmpty())
+            continue;
+        // A quoted phrase: the typed text is data, its quotes doubled.
+        phrases << QLatin1Char('"') + FieldStart + QLatin1Char(field->mark) +
+                       folded.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    if (phrases.isEmpty())
+        return {};
+    QString match = phrases.join(QStringLiteral(" AND "));
+    if (activeOnly)
+        match += QStringLiteral(" NOT \"%1\"").arg(NotActive);
+    return {QStringLiteral("JOIN abone_ara ON abone_ara.rowid = abone.abone_no"),
+            QStringLiteral("abone_ara MATCH ?"),
+            QStringLiteral("abone_ara"),
+            QStringLiteral("abone_ara.rowid"),
+            {match}};
 }
 
 int Schema::currentVersion()
 {
-    return 3;
+    return 4;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -507,6 +612,8 @@ void Schema::createAll(const QSqlDatabase &db)
     for (const Table &t : tables())
         Sql::exec(db, createStatement(t, d));
     for (const QString &s : indexStatements(d))
+        Sql::exec(db, s);
+    for (const QString &s : searchStatements(d))
         Sql::exec(db, s);
     seedOneRowTables(db);
 }
@@ -556,14 +663,28 @@ void Schema::migrate(const QSqlDatabase &db)
                           "Lütfen programı güncelleyin.")
                           .arg(v));
     Transaction tx(db);
+    const Sql::Dialect d = Sql::dialectOf(db);
     if (v == 0)
-        createAll(db);
-    if (v < 2) // the register's searches
-        for (const QString &statement : searchIndexStatements(Sql::dialectOf(db)))
+        createAll(db); // the current shape at once
+    if (v == 1)        // the register's lists by state
+        Sql::exec(db, ListStateIndex);
+    if (v >= 1 && v < 3) // the caller's card
+        Sql::exec(db, CallerNumberIndex);
+    if (v >= 1 && v < 4) {
+        // The folded search text replaces the case-insensitive search indexes of versions 2
+        // and 3, which folded plain Latin letters only.
+        for (const char *c : {"adi", "adi2", "soyadi", "soyadi2", "firma_adi", "grup"})
+            Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS `ix_abone_ara_%1`")
+                              .arg(QString::fromLatin1(c)));
+        for (const char *c : {"mahalle", "cadde", "sokak", "apartman", "site_adi"})
+            Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS `ix_abone_adres_%1`")
+                              .arg(QString::fromLatin1(c)));
+        for (const QString &statement : searchStatements(d))
             Sql::exec(db, statement);
-    if (v < 3) // the desk's address searches
-        for (const QString &statement : addressIndexStatements(Sql::dialectOf(db)))
-            Sql::exec(db, statement);
+        if (d == Sql::Dialect::SQLite)
+            fillSearch(db);
+        Sql::exec(db, BalanceIndex);
+    }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }

@@ -5,12 +5,14 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <utility>
 #include <vector>
 
 namespace zozir {
 
 // The tables of the database file with their exact names, the indexes of the hot paths, the
-// one-row tables a new database needs, and the forward migrations.
+// subscriber search text, the one-row tables a new database needs, and the forward migrations.
 class Schema
 {
 public:
@@ -29,9 +31,26 @@ public:
     static const std::vector<Table> &tables();
     static const Table *table(const QString &name);
     static QStringList indexStatements(Sql::Dialect dialect);
-    static QStringList searchIndexStatements(Sql::Dialect dialect);
-    static QStringList addressIndexStatements(Sql::Dialect dialect);
     static QString createStatement(const Table &t, Sql::Dialect dialect);
+
+    // The subscriber search. `abone_ara` holds, per subscriber, the folded text of every
+    // searched column behind its field mark; triggers keep it in step with `abone` however a row
+    // is written. The table and its triggers:
+    static QStringList searchStatements(Sql::Dialect dialect);
+    // The SQL that folds `operand` (a column or "?") as TurkishText::searchFold folds typed text.
+    static QString searchFoldExpression(const QString &operand);
+    // Field-prefix boxes as one condition. Each box is (column, typed text), every filled one
+    // must match (AND); "adi" also finds adi2, "soyadi" soyadi2. activeOnly leaves out rows
+    // whose `aktif` is not '1'.
+    struct TextSearch
+    {
+        QString join;      // appended to "... FROM abone"
+        QString condition; // the WHERE condition, binding `binds`
+        QString countFrom; // counts the matches without reading `abone` (with `condition` alone)
+        QString order;     // the order the matches come in without sorting: by abone_no
+        QVariantList binds;
+    };
+    static TextSearch textSearch(const QList<std::pair<QString, QString>> &boxes, bool activeOnly);
 
     // The version a database of this build has. Each step of migrate() raises it by one.
     static int currentVersion();
@@ -45,6 +64,7 @@ public:
 
 private:
     static void createAll(const QSqlDatabase &db);
+    static void fillSearch(const QSqlDatabase &db);
     static void seedOneRowTables(const QSqlDatabase &db);
 };
 

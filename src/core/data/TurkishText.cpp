@@ -87,4 +87,31 @@ QString mapAddress(const QString &text)
     return out;
 }
 
+const std::vector<std::pair<QChar, QChar>> &searchFoldLetters()
+{
+    static const std::vector<std::pair<QChar, QChar>> letters = {
+        {QChar(u'İ'), QChar(u'i')}, {QChar(u'ı'), QChar(u'i')}, {QChar(u'Ş'), QChar(u'ş')},
+        {QChar(u'Ğ'), QChar(u'ğ')}, {QChar(u'Ü'), QChar(u'ü')}, {QChar(u'Ö'), QChar(u'ö')},
+        {QChar(u'Ç'), QChar(u'ç')}, {QChar(u'Â'), QChar(u'â')}, {QChar(u'Î'), QChar(u'î')},
+        {QChar(u'Û'), QChar(u'û')}};
+    return letters;
+}
+
+QString searchFold(const QString &text)
+{
+    QString out(text);
+    for (QChar &c : out) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + 32); // what SQLite's lower() does, and nothing more
+            continue;
+        }
+        for (const auto &[from, to] : searchFoldLetters())
+            if (c == from) {
+                c = to;
+                break;
+            }
+    }
+    return out;
+}
+
 } // namespace zozir::TurkishText

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace zozir {
 
@@ -19,6 +21,14 @@ QString plainUpper(const QString &text);
 QString plainKeepCase(const QString &text);
 // Map service address: plain upper case with every blank written as "+".
 QString mapAddress(const QString &text);
+
+// Subscriber search boxes: İ, I, ı and i become one letter (i), the other Turkish capitals and
+// the plain Latin ones their small letter; anything else stays as typed. The database folds
+// the stored text the same way (Schema::searchFoldExpression), so the two meet exactly.
+QString searchFold(const QString &text);
+// The letters searchFold replaces beyond plain Latin capitals, as (from, to). Changing them
+// means refilling the stored search text in a migration step.
+const std::vector<std::pair<QChar, QChar>> &searchFoldLetters();
 
 } // namespace TurkishText
 } // namespace zozir

@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
+#include "data/Limits.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -47,12 +48,12 @@ Collections::Result Collections::collect(const Payment &p, qint64 *satisNo) cons
         return Result::EmptyField;
     bool ok = false;
     const Money paid = Money::parse(p.amount, &ok);
-    if (!ok || paid < Money())
+    if (!ok || paid < Money() || !Limits::amountInRange(paid))
         return Result::BadAmount;
     Money discount;
     if (!p.discount.trimmed().isEmpty()) {
         discount = Money::parse(p.discount, &ok);
-        if (!ok || discount < Money())
+        if (!ok || discount < Money() || !Limits::amountInRange(discount))
             return Result::BadDiscount;
     }
     const Money remainder = -(paid + discount);

@@ -28,6 +28,7 @@ public:
         QString paymentType;
         QDate day;
     };
+    // BadAmount and BadDiscount: unreadable, negative or beyond the amounts a dealer meets.
     enum class Result { Done, EmptyField, BadAmount, BadDiscount };
 
     // The line, the day's sales total of the place (payment only) and the balance (payment and

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
+#include "data/Limits.h"
 #include "data/Sql.h"
 
 #include <QLocale>
@@ -228,26 +229,28 @@ DailySales::Edit DailySales::edit(qint64 satisNo, const QString &column,
     QVariant stored = value;
     static const QStringList amounts = {QStringLiteral("el_iskontosu"), QStringLiteral("alinan")};
     if (amounts.contains(column)) {
-        bool ok = false;
         const QString text = value.toString().trimmed();
-        const Money m = text.isEmpty() ? Money() : Money::parse(text, &ok);
-        if (!ok && !text.isEmpty())
-            return Edit::BadValue;
-        stored = m.toVariant();
+        if (text.isEmpty()) {
+            stored = Money().toVariant();
+        } else {
+            QString why;
+            const std::optional<Money> m = Limits::parseAmount(text, &why);
+            if (!m)
+                return why == Limits::amountMessage() ? Edit::OutOfRange : Edit::BadValue;
+            stored = m->toVariant();
+        }
     } else if (column == QLatin1String("miktar")) {
-        bool ok = false;
-        QString text = value.toString().trimmed();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double v = text.toDouble(&ok);
-        if (!ok)
-            return Edit::BadValue;
-        stored = v;
+        QString why;
+        const std::optional<double> v = Limits::parseQuantity(value.toString(), &why);
+        if (!v)
+            return why == Limits::quantityMessage() ? Edit::OutOfRange : Edit::BadValue;
+        stored = *v;
     } else if (column == QLatin1String("emanet_miktar")) {
-        bool ok = false;
-        const int v = value.toString().trimmed().toInt(&ok);
-        if (!ok)
-            return Edit::BadValue;
-        stored = v;
+        QString why;
+        const std::optional<qint64> v = Limits::parseCount(value.toString(), &why);
+        if (!v)
+            return why == Limits::quantityMessage() ? Edit::OutOfRange : Edit::BadValue;
+        stored = *v;
     } else {
         stored = value.toString();
     }

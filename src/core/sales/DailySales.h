@@ -90,7 +90,8 @@ public:
     QString waybill(qint64 satisNo) const;
     void setWaybill(qint64 satisNo, const QString &number) const;
 
-    enum class Edit { Stored, Delivered, Gone, BadValue };
+    // OutOfRange: a quantity or amount beyond what a dealer meets (Limits); nothing written.
+    enum class Edit { Stored, Delivered, Gone, BadValue, OutOfRange };
     // A grid edit of one column: refused on a delivered line; product, quantity, discount and
     // received amount reprice the line (the first three also refill the received amount when
     // the setting says so), all in one transaction.

@@ -2,6 +2,8 @@
 
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
+#include "data/DbError.h"
+#include "data/Limits.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -10,7 +12,7 @@ namespace zozir {
 
 namespace {
 
-void changeMainStock(const QSqlDatabase &db, const QString &material, int delta)
+void changeMainStock(const QSqlDatabase &db, const QString &material, qint64 delta)
 {
     // A material that is no product matches no row: the movement is kept without stock.
     Sql::exec(db,
@@ -34,7 +36,7 @@ QList<Deposits::Movement> Deposits::movements(int aboneNo) const
         m.id = q.value(0).toLongLong();
         m.tarih = DateText::dateOf(q.value(1));
         m.malzeme = q.value(2).toString();
-        m.adet = q.value(3).toInt();
+        m.adet = q.value(3).toLongLong();
         m.durum = q.value(4).toString();
         m.satisId = q.value(5);
         out << m;
@@ -64,9 +66,11 @@ QString Deposits::refreshSummary(int aboneNo) const
     return summary;
 }
 
-qint64 Deposits::add(int aboneNo, const QString &material, int count, const QString &status,
+qint64 Deposits::add(int aboneNo, const QString &material, qint64 count, const QString &status,
                      const QDate &day) const
 {
+    if (!Limits::quantityInRange(double(count)))
+        throw DbError(Limits::quantityMessage());
     Transaction tx(m_db);
     // The row and the summary; inside the transaction the highest id is the new row.
     DataRoutines(m_db).RecordDeposit(aboneNo, material, count, status, QVariant(), day);
@@ -87,12 +91,12 @@ bool Deposits::remove(qint64 id) const
         return false;
     const int aboneNo = q.value(0).toInt();
     const QString material = q.value(1).toString();
-    const int count = q.value(2).toInt();
+    const qint64 count = q.value(2).toLongLong();
     const bool given = q.value(3).toString() == Given;
     const QVariant saleId = q.value(4);
     q.finish();
     // Undoing a given container puts it back; undoing a return takes it out again.
-    const int back = given ? count : -count;
+    const qint64 back = given ? count : -count;
 
     bool linked = false;
     if (!saleId.isNull()) {

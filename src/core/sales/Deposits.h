@@ -26,7 +26,7 @@ public:
         qint64 id = 0;
         QDate tarih;
         QString malzeme;
-        int adet = 0;
+        qint64 adet = 0;
         QString durum;
         QVariant satisId; // null for movements entered by hand
     };
@@ -41,7 +41,8 @@ public:
 
     // A movement entered by hand: giving takes the containers from the main depot, taking
     // back puts them there (only for a material that is a product). Answers the new id.
-    qint64 add(int aboneNo, const QString &material, int count, const QString &status,
+    // A count beyond what a dealer meets is refused as DbError with nothing written.
+    qint64 add(int aboneNo, const QString &material, qint64 count, const QString &status,
                const QDate &day) const;
     // Removes one movement and undoes its stock effect. A movement a delivery wrote counts the
     // line's empties as returned in full again. False when the movement is gone already.

@@ -5,10 +5,10 @@
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -58,27 +58,12 @@ OrderTaking::Defaults OrderTaking::defaultsFor(int aboneNo) const
     return d;
 }
 
-std::optional<double> OrderTaking::parseQuantity(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    QString c = t;
-    c.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 std::optional<qint64> OrderTaking::take(const Order &order) const
 {
-    const std::optional<double> quantity = parseQuantity(order.quantity);
+    QString why;
+    const std::optional<double> quantity = Limits::parseQuantity(order.quantity, &why);
     if (!quantity) {
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     QStringLiteral("Miktar bir sayı olmalıdır."));
+        Messages::instance().warning(QStringLiteral("Dikkat"), why);
         return std::nullopt;
     }
     const QSqlRecord abone = subscriberRow(m_db, order.aboneNo);
@@ -98,6 +83,8 @@ std::optional<qint64> OrderTaking::take(const Order &order) const
 
 qint64 OrderTaking::takeQuick(const QuickOrder &o) const
 {
+    if (!Limits::quantityInRange(o.miktar) || !Limits::quantityInRange(double(o.emanetMiktar)))
+        throw DbError(Limits::quantityMessage());
     return insertAndPrice(
         QStringLiteral("abone_no, durum, adi, soyadi, grup, urun, emanet, tutar, saati, "
                        "teslim_eden, odeme_sekli, tarih, aciklama, miktar, emanet_miktar"),

@@ -36,9 +36,9 @@ public:
         QString paymentType;
         QString note;
     };
-    // The new line's number, or nothing when the quantity is no number (told to the user,
-    // nothing written). The subscriber becomes active again. Failures rise as DbError with
-    // nothing left behind.
+    // The new line's number, or nothing when the quantity is no number or out of range (told
+    // to the user, nothing written). The subscriber becomes active again. Failures rise as DbError
+    // with nothing left behind.
     std::optional<qint64> take(const Order &order) const;
 
     // The values the caller's card prepared for a quick order.
@@ -55,16 +55,13 @@ public:
         QDate tarih;
         QString aciklama;
         double miktar = 0;
-        int emanetMiktar = 0;
+        qint64 emanetMiktar = 0;
     };
     qint64 takeQuick(const QuickOrder &order) const;
 
     // Moves a waiting line to another day and time ("HH:mm"). A delivered line is left alone
     // and false answered, silently; an impossible time is told and refused.
     bool redate(qint64 satisNo, const QDate &day, const QString &time) const;
-
-    // The quantity box's text as a number: a decimal comma or point, a leading minus.
-    static std::optional<double> parseQuantity(const QString &text);
 
 private:
     qint64 insertAndPrice(const QString &columns, const QVariantList &values, int aboneNo,

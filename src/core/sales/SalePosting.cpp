@@ -1,10 +1,12 @@
 #include "SalePosting.h"
 
+#include "Collections.h"
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
+#include "data/Limits.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -20,9 +22,13 @@ QSqlRecord lineOf(const QSqlDatabase &db, qint64 satisNo)
     return Sql::row(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
 }
 
-int asCount(const QVariant &v)
+// Counts are whole and 64-bit all the way: a stored quantity is never narrowed.
+qint64 asCount(const QVariant &v)
 {
-    return int(std::llround(v.toDouble()));
+    const double d = v.toDouble();
+    if (!Limits::quantityInRange(d))
+        throw DbError(Limits::quantityMessage());
+    return std::llround(d);
 }
 
 // A line is acted on only when it has a subscriber and that subscriber is not in the deleted list.
@@ -32,12 +38,20 @@ bool workable(const QSqlRecord &line)
            line.value(QStringLiteral("durum")).toString() != QLatin1String("0");
 }
 
-bool isProduct(const QSqlDatabase &db, const QString &name)
+// Collections, reminders and price-difference lines carry money only: no depot holds them.
+bool movesStock(const QString &product)
 {
-    return Sql::scalar(db,
-                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM urunler WHERE urun_adi = ?)"),
-                       {name})
-               .toInt() == 1;
+    return !product.isEmpty() && product != Collections::PaymentProduct &&
+           product != Collections::ReminderProduct && product != QLatin1String("Zam Farkı");
+}
+
+// A special net price counts only when it is a positive amount; older rows and imports leave
+// an empty text or 0 where none was set.
+bool netPriceSet(const QVariant &stored)
+{
+    if (stored.isNull() || stored.toString().trimmed().isEmpty())
+        return false;
+    return !Money::fromVariant(stored).isZero();
 }
 
 QDate dayOf(const QSqlRecord &line)
@@ -82,10 +96,11 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
                 "SELECT net_fiyat, fiyat FROM urun_iskonto WHERE abone_no = ? AND urun_adi = ?"),
             {aboneNo, product});
         if (own.next()) {
-            // The subscriber's own terms: a set net price (even 0) wins; else his discount.
-            unit = own.value(0).isNull()
-                       ? DataRoutines::applyDiscount(listPrice, own.value(1).toString())
-                       : Money::fromVariant(own.value(0));
+            // The subscriber's own terms: a set net price wins; else the list price less his
+            // own discount.
+            unit = netPriceSet(own.value(0))
+                       ? Money::fromVariant(own.value(0))
+                       : DataRoutines::applyDiscount(listPrice, own.value(1).toString());
             own.finish();
         } else {
             own.finish();
@@ -97,7 +112,10 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
                     .toString();
             unit = DataRoutines::applyDiscount(listPrice, group);
         }
-        const Money amount = unit.times(line.value(QStringLiteral("miktar")).toDouble());
+        const double quantity = line.value(QStringLiteral("miktar")).toDouble();
+        if (!Limits::quantityInRange(quantity))
+            throw DbError(Limits::quantityMessage());
+        const Money amount = unit.times(quantity);
         total = amount - discount;
         set[QStringLiteral("birim")] = item.value(QStringLiteral("birim"));
         set[QStringLiteral("birim_fiyati")] = unit.toVariant();
@@ -145,19 +163,21 @@ SalePosting::Result SalePosting::post(qint64 satisNo) const
     const int aboneNo = line.value(QStringLiteral("abone_no")).toInt();
     const QString product = line.value(QStringLiteral("urun")).toString();
     const QString empty = line.value(QStringLiteral("emanet")).toString();
-    const int q = asCount(line.value(QStringLiteral("miktar")));
-    const int e = asCount(line.value(QStringLiteral("emanet_miktar")));
+    const qint64 q = asCount(line.value(QStringLiteral("miktar")));
+    const qint64 e = asCount(line.value(QStringLiteral("emanet_miktar")));
     const QDate day = dayOf(line);
     if (q != e)
         routines.RecordDeposit(aboneNo, empty.isEmpty() ? product : empty, std::abs(q - e),
                                q > e ? QStringLiteral("0") : QStringLiteral("1"), satisNo, day);
     else
         routines.RefreshDepositSummary(aboneNo);
-    // Stock moves only for real products: a collection ("Borç Ödeme") leaves no depot row.
-    if (!empty.isEmpty() && isProduct(m_db, empty))
-        routines.DecreaseStock(empty, q - e, place); // the empties that stayed with the customer
-    if (!product.isEmpty() && isProduct(m_db, product))
+    // A product taken out of the catalogue may still be on a vehicle: the vehicle's stock moves
+    // all the same (the main depot holds only catalogue products).
+    if (movesStock(product)) {
+        if (!empty.isEmpty())
+            routines.DecreaseStock(empty, q - e, place); // the empties that stayed with him
         routines.DecreaseStock(product, q, place);
+    }
     routines.AddToSubscriberBalance(Money::fromVariant(line.value(QStringLiteral("kalan"))),
                                     aboneNo);
     Sql::exec(
@@ -197,18 +217,19 @@ SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
     const QString product = line.value(QStringLiteral("urun")).toString();
     const QString empty = line.value(QStringLiteral("emanet")).toString();
     const QString place = line.value(QStringLiteral("teslim_eden")).toString();
-    const int q = asCount(line.value(QStringLiteral("miktar")));
-    const int e = asCount(line.value(QStringLiteral("emanet_miktar")));
+    const qint64 q = asCount(line.value(QStringLiteral("miktar")));
+    const qint64 e = asCount(line.value(QStringLiteral("emanet_miktar")));
     const QDate day = dayOf(line);
     if (q != e)
         routines.RecordDeposit(aboneNo, empty.isEmpty() ? product : empty, std::abs(q - e),
                                q > e ? QStringLiteral("1") : QStringLiteral("0"), satisNo, day);
     else
         routines.RefreshDepositSummary(aboneNo);
-    if (!empty.isEmpty() && isProduct(m_db, empty))
-        routines.DecreaseStock(empty, e - q, place);
-    if (!product.isEmpty() && isProduct(m_db, product))
+    if (movesStock(product)) {
+        if (!empty.isEmpty())
+            routines.DecreaseStock(empty, e - q, place);
         routines.DecreaseStock(product, -q, place);
+    }
     routines.AddToSubscriberBalance(-Money::fromVariant(line.value(QStringLiteral("kalan"))),
                                     aboneNo);
     // The day's cash row gives the money back; a missing row is not created.
@@ -301,12 +322,14 @@ QString SalePosting::cleanAmountText(const QString &reported)
 
 SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
 {
-    // A received amount that is no number stops the row before anything is written.
+    // A received amount that is no number, or amounts and counts beyond what a dealer meets,
+    // stop the row before anything is written.
     const QString amountText = cleanAmountText(row.alinan);
     bool ok = false;
     const Money received =
         amountText.count(QLatin1Char(',')) > 1 ? Money() : Money::parse(amountText, &ok);
-    if (!ok)
+    if (!ok || !Limits::amountInRange(received) || !Limits::quantityInRange(row.miktar) ||
+        !Limits::quantityInRange(row.emanetMiktar))
         return Result::BadAmount;
 
     Transaction tx(m_db);
@@ -318,23 +341,28 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
     const Money amount = unit.times(row.miktar);
     const Money remainder = amount - received;
     const QString note = row.aciklama == QLatin1String(" +") ? QString() : row.aciklama;
+    const qint64 empties = std::llround(row.emanetMiktar);
     Sql::exec(
         m_db,
         QStringLiteral("UPDATE satislar SET gelis_saati = ?, verildi = 'E', aciklama = ?, tutar = "
                        "?, kdv_tutar = ?, "
                        "alinan = ?, kalan = ?, miktar = ?, emanet_miktar = ? WHERE satis_no = ?"),
         {row.teslimSaati, note, amount.toVariant(), amount.toVariant(), received.toVariant(),
-         remainder.toVariant(), row.miktar, int(std::llround(row.emanetMiktar)), row.siparisNo});
+         remainder.toVariant(), row.miktar, empties, row.siparisNo});
     routines.AddToSubscriberBalance(remainder, row.aboneNo);
-    const QString empty = routines.EmptyProductOf(row.urun);
-    const int n = int(std::llround(row.miktar - row.emanetMiktar));
+    // A product taken out of the catalogue keeps the empty its line was ordered with.
+    QString empty = routines.EmptyProductOf(row.urun);
+    if (empty.isEmpty() && line.value(QStringLiteral("urun")).toString() == row.urun)
+        empty = line.value(QStringLiteral("emanet")).toString();
+    const qint64 n = std::llround(row.miktar) - empties;
     if (n != 0 && !empty.isEmpty()) {
-        routines.DecreaseStock(empty, n, row.teslimEden);
+        routines.DecreaseStock(empty, double(n), row.teslimEden);
         routines.RecordDeposit(row.aboneNo, empty, std::abs(n),
                                n > 0 ? QStringLiteral("0") : QStringLiteral("1"), row.siparisNo,
                                row.tarih);
     }
-    routines.DecreaseStock(row.urun, row.miktar, row.teslimEden);
+    if (movesStock(row.urun))
+        routines.DecreaseStock(row.urun, row.miktar, row.teslimEden);
     routines.PostDailySalesIncome(received, row.teslimEden, row.tarih);
     tx.commit();
     return Result::Done;

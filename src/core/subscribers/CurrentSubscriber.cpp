@@ -58,6 +58,7 @@ void CurrentSubscriber::beginEdit()
 {
     if (m_stored < 0)
         return;
+    m_before = m_row;
     m_mode = Mode::Editing;
     emit modeChanged(m_mode);
 }
@@ -75,6 +76,7 @@ bool CurrentSubscriber::setValue(const QString &column, const QVariant &value)
 
 void CurrentSubscriber::finish(int aboneNo)
 {
+    m_before = QSqlRecord();
     m_mode = Mode::Browsing;
     emit modeChanged(m_mode);
     select(aboneNo);
@@ -82,6 +84,7 @@ void CurrentSubscriber::finish(int aboneNo)
 
 void CurrentSubscriber::cancel()
 {
+    m_before = QSqlRecord();
     m_mode = Mode::Browsing;
     emit modeChanged(m_mode);
     reload();

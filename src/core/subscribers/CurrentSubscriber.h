@@ -24,6 +24,8 @@ public:
     int aboneNo() const; // -1 when there is none
     QVariant value(const QString &column) const;
     QSqlRecord row() const { return m_row; }
+    // While editing: the stored row as it was when editing began (what the draft changes).
+    QSqlRecord before() const { return m_before; }
     Mode mode() const { return m_mode; }
     bool editing() const { return m_mode != Mode::Browsing; }
 
@@ -49,6 +51,7 @@ signals:
 private:
     DM &m_dm;
     QSqlRecord m_row;
+    QSqlRecord m_before;
     int m_stored = -1;
     Mode m_mode = Mode::Browsing;
 };

@@ -1,5 +1,6 @@
 #include "SpecialTerms.h"
 
+#include "data/Limits.h"
 #include "data/Money.h"
 #include "data/Sql.h"
 
@@ -59,7 +60,7 @@ std::optional<QVariant> SpecialTerms::parsePrice(const QString &text)
         return QVariant(QMetaType(QMetaType::Double));
     bool ok = false;
     const Money m = Money::parse(text, &ok);
-    if (!ok || m < Money())
+    if (!ok || m < Money() || !Limits::amountInRange(m))
         return std::nullopt;
     return m.toVariant();
 }

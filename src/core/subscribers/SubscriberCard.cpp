@@ -4,6 +4,7 @@
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
 #include "data/Flags.h"
+#include "data/Limits.h"
 #include "data/Sql.h"
 #include "data/TurkishText.h"
 
@@ -125,10 +126,10 @@ QString SubscriberCard::lastCallLine(int aboneNo, const QString &tel, const QDat
            QStringLiteral(" tarihinde aradı");
 }
 
-std::optional<OrderTaking::QuickOrder> SubscriberCard::quickOrder(const Subscriber &s,
-                                                                  const OrderForm &form) const
+std::optional<OrderTaking::QuickOrder>
+SubscriberCard::quickOrder(const Subscriber &s, const OrderForm &form, QString *why) const
 {
-    const std::optional<double> quantity = OrderTaking::parseQuantity(form.quantity);
+    const std::optional<double> quantity = Limits::parseQuantity(form.quantity, why);
     if (!quantity)
         return std::nullopt;
     OrderTaking::QuickOrder o;
@@ -144,7 +145,7 @@ std::optional<OrderTaking::QuickOrder> SubscriberCard::quickOrder(const Subscrib
     o.tarih = form.day;
     o.aciklama = form.note;
     o.miktar = *quantity;
-    o.emanetMiktar = int(std::llround(*quantity));
+    o.emanetMiktar = std::llround(*quantity);
     return o;
 }
 

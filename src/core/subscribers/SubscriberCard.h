@@ -77,9 +77,10 @@ public:
         QDate day;
         QString note;
     };
-    // The quick order's values; nothing when the quantity is no number.
-    std::optional<OrderTaking::QuickOrder> quickOrder(const Subscriber &s,
-                                                      const OrderForm &form) const;
+    // The quick order's values; nothing when the quantity is no number or out of range, with
+    // the message for the operator in `why`.
+    std::optional<OrderTaking::QuickOrder> quickOrder(const Subscriber &s, const OrderForm &form,
+                                                      QString *why = nullptr) const;
 
     // The automatic order SMS of an incoming call.
     struct SmsRequest

@@ -2,12 +2,14 @@
 
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
-#include "data/TurkishText.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
+#include <optional>
 
 namespace zozir {
 
@@ -16,15 +18,6 @@ namespace {
 const QString ListSelect = QStringLiteral("SELECT abone_no, adi, soyadi, firma_adi, telefon, "
                                           "mahalle, cadde, site_adi, blok, sokak, apartman, "
                                           "no1, abonelik, kat, grup, sonbakiye FROM abone ");
-
-QString likePrefix(const QString &text)
-{
-    QString e = text;
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return e + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -79,33 +72,6 @@ SubscriberRegister::Query SubscriberRegister::byNumber(const QString &text)
 
 namespace {
 
-// Prefix LIKE on columns indexed with NOCASE: each condition is an index range. NOCASE folds
-// only plain Latin letters, so the text is also tried in Turkish upper and lower case ("öz"
-// finds "Öz Lokanta").
-QString prefixCondition(const QStringList &columns, const QString &value, QVariantList &binds)
-{
-    // Variants that differ only in plain Latin letters are the same range for NOCASE.
-    auto asciiFolded = [](QString t) {
-        for (QChar &ch : t)
-            if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-                ch = QChar(ch.unicode() + 32);
-        return t;
-    };
-    QStringList variants, seen;
-    for (const QString &v : {value, TurkishText::upper(value), TurkishText::lower(value)})
-        if (!seen.contains(asciiFolded(v))) {
-            seen << asciiFolded(v);
-            variants << v;
-        }
-    QStringList any;
-    for (const QString &c : columns)
-        for (const QString &v : variants) {
-            any << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(c);
-            binds << likePrefix(v);
-        }
-    return QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
 // Phones are digits: a prefix is a range, which the phone indexes answer.
 QString phonePrefixCondition(const QString &prefix, QVariantList &binds)
 {
@@ -131,25 +97,64 @@ SubscriberRegister::Query listWhere(const QStringList &where)
     return q;
 }
 
+// The text boxes of a search as (column, typed text); an empty box is no condition.
+using Boxes = QList<std::pair<QString, QString>>;
+
+// The text boxes go through the folded search text (Schema::textSearch), which also leaves out
+// rows that are not active; the other conditions stay on `abone`. Without them the count reads
+// the search text alone; with only the balance range beside them, the count walks the balance
+// index and checks each number against the matches, taken once, never reading the register's
+// rows. `balance` names its column as %1: a unary + keeps an index from driving where another
+// loop should. The list and its count bind the same values in the same order.
+SubscriberRegister::Query searchQuery(const Boxes &boxes, bool activeOnly, QStringList where,
+                                      const QVariantList &binds, const QString &balance = {},
+                                      const QVariantList &balanceBinds = {})
+{
+    const Schema::TextSearch text = Schema::textSearch(boxes, activeOnly);
+    SubscriberRegister::Query q;
+    if (text.condition.isEmpty()) {
+        // The desk lists by number; the register keeps the order its phone indexes give.
+        if (activeOnly)
+            where.prepend(QStringLiteral("aktif = '1'"));
+        if (!balance.isEmpty())
+            where << balance.arg(QStringLiteral("sonbakiye"));
+        q = listWhere(where);
+        if (activeOnly)
+            q.sql += QStringLiteral(" ORDER BY abone_no");
+        q.binds = binds + balanceBinds;
+        return q;
+    }
+    const bool textOnly = where.isEmpty();
+    where.prepend(text.condition);
+    QString condition = QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!balance.isEmpty())
+        condition += QStringLiteral(" AND ") + balance.arg(QStringLiteral("+sonbakiye"));
+    q.sql = ListSelect + text.join + condition + QStringLiteral(" ORDER BY ") + text.order;
+    if (textOnly && !balance.isEmpty())
+        q.countSql = QStringLiteral("SELECT COUNT(*) FROM abone WHERE +abone_no IN (SELECT %1 "
+                                    "FROM %2 WHERE %3) AND %4")
+                         .arg(text.order, text.countFrom, text.condition,
+                              balance.arg(QStringLiteral("sonbakiye")));
+    else
+        q.countSql = QStringLiteral("SELECT COUNT(*) FROM ") +
+                     (textOnly ? text.countFrom : QStringLiteral("abone ") + text.join) + condition;
+    q.binds = text.binds + binds + balanceBinds;
+    return q;
+}
+
 } // namespace
 
 SubscriberRegister::Query SubscriberRegister::combined(const Filter &f)
 {
+    const Boxes boxes = {{QStringLiteral("firma_adi"), f.firma},
+                         {QStringLiteral("adi"), f.adi},
+                         {QStringLiteral("soyadi"), f.soyadi},
+                         {QStringLiteral("grup"), f.grup}};
     QStringList where;
     QVariantList binds;
-    auto add = [&](const QStringList &columns, const QString &value) {
-        if (!value.isEmpty())
-            where << prefixCondition(columns, value, binds);
-    };
-    add({QStringLiteral("firma_adi")}, f.firma);
-    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
-    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
     if (!f.telefon.isEmpty())
         where << phonePrefixCondition(f.telefon, binds);
-    add({QStringLiteral("grup")}, f.grup);
-    Query q = listWhere(where);
-    q.binds = binds;
-    return q;
+    return searchQuery(boxes, false, where, binds);
 }
 
 bool SubscriberRegister::Advanced::empty() const
@@ -165,12 +170,16 @@ SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f)
 {
     if (f.empty())
         return activeList();
-    QStringList where = {QStringLiteral("aktif = '1'")};
+    const Boxes boxes = {
+        {QStringLiteral("adi"), f.adi},         {QStringLiteral("soyadi"), f.soyadi},
+        {QStringLiteral("grup"), f.grup},       {QStringLiteral("firma_adi"), f.firma},
+        {QStringLiteral("mahalle"), f.mahalle}, {QStringLiteral("cadde"), f.cadde},
+        {QStringLiteral("sokak"), f.sokak},     {QStringLiteral("apartman"), f.apartman},
+        {QStringLiteral("site_adi"), f.site},   {QStringLiteral("no1"), f.no1},
+        {QStringLiteral("abonelik"), f.daire},  {QStringLiteral("urun_adi"), f.urun},
+        {QStringLiteral("blok"), f.blok}};
+    QStringList where;
     QVariantList binds;
-    auto add = [&](const QStringList &columns, const QString &value) {
-        if (!value.isEmpty())
-            where << prefixCondition(columns, value, binds);
-    };
     // Route and special code are numbers: a box that holds no number finds nobody.
     auto equalNumber = [&](const QString &column, const QString &value) {
         if (value.isEmpty())
@@ -180,38 +189,24 @@ SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f)
         where << QStringLiteral("%1 = ?").arg(column);
         binds << (ok ? QVariant(n) : QVariant(QStringLiteral("-")));
     };
-    add({QStringLiteral("adi"), QStringLiteral("adi2")}, f.adi);
-    add({QStringLiteral("soyadi"), QStringLiteral("soyadi2")}, f.soyadi);
-    add({QStringLiteral("grup")}, f.grup);
     equalNumber(QStringLiteral("yol"), f.yol);
     equalNumber(QStringLiteral("ozel_kod"), f.ozelKod);
     if (!f.telefon.isEmpty())
         where << phonePrefixCondition(f.telefon, binds);
-    add({QStringLiteral("firma_adi")}, f.firma);
-    add({QStringLiteral("mahalle")}, f.mahalle);
-    add({QStringLiteral("cadde")}, f.cadde);
-    add({QStringLiteral("sokak")}, f.sokak);
-    add({QStringLiteral("apartman")}, f.apartman);
-    add({QStringLiteral("site_adi")}, f.site);
-    add({QStringLiteral("no1")}, f.no1);
-    add({QStringLiteral("abonelik")}, f.daire);
-    add({QStringLiteral("urun_adi")}, f.urun);
-    add({QStringLiteral("blok")}, f.blok);
     // Balance range: both bounds included; the upper bound alone is no condition.
     bool okFrom = false, okTo = false;
     const qlonglong from = f.bakiyeFrom.toLongLong(&okFrom);
     const qlonglong to = f.bakiyeTo.toLongLong(&okTo);
+    QString balance;
+    QVariantList balanceBinds;
     if (okFrom && okTo) {
-        where << QStringLiteral("sonbakiye BETWEEN ? AND ?");
-        binds << from << to;
+        balance = QStringLiteral("%1 BETWEEN ? AND ?");
+        balanceBinds << from << to;
     } else if (okFrom) {
-        where << QStringLiteral("sonbakiye >= ?");
-        binds << from;
+        balance = QStringLiteral("%1 >= ?");
+        balanceBinds << from;
     }
-    Query q = listWhere(where);
-    q.sql += QStringLiteral(" ORDER BY abone_no");
-    q.binds = binds;
-    return q;
+    return searchQuery(boxes, true, where, binds, balance, balanceBinds);
 }
 
 SubscriberRegister::Query SubscriberRegister::reordered(const Query &q, const QString &column,
@@ -260,7 +255,41 @@ QSqlRecord SubscriberRegister::newRow(const QDateTime &now) const
     return r;
 }
 
-SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft, int original) const
+namespace {
+
+// Columns that only postings write: deliveries, collections and deposits change them by
+// relative updates, never by storing a value read earlier.
+bool postingOwned(const QString &column)
+{
+    return column == QLatin1String("emanet") || column == QLatin1String("sonbakiye");
+}
+
+std::optional<Money> balanceOf(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return Money();
+    if (v.typeId() == QMetaType::QString)
+        return Limits::parseAmount(v.toString());
+    try {
+        const Money m = Money::fromVariant(v);
+        return Limits::amountInRange(m) ? std::optional<Money>(m) : std::nullopt;
+    } catch (const AmountOutOfRange &) {
+        return std::nullopt;
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ||
+               (a.isNull() ? b.toString().isEmpty() : a.toString().isEmpty());
+    return a == b || a.toString() == b.toString();
+}
+
+} // namespace
+
+SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft, int original,
+                                                        const QSqlRecord &before) const
 {
     const QString mobile = draft.value(QStringLiteral("cep_tel")).toString();
     if (!mobile.isEmpty() && mobile.size() != 11)
@@ -271,11 +300,28 @@ SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft,
     draft.value(QStringLiteral("abone_no")).toString().toInt(&numberOk);
     if (!numberOk)
         return SaveResult::DuplicateNumber; // no usable number: the same message, the row stays
+    const std::optional<Money> balance = balanceOf(draft.value(QStringLiteral("sonbakiye")));
+    if (!balance)
+        return SaveResult::BadBalance;
     QStringList names;
     QVariantList values;
     for (int i = 0; i < draft.count(); ++i) {
-        names << draft.fieldName(i);
-        values << draft.value(i);
+        const QString name = draft.fieldName(i);
+        if (original < 0) {
+            names << name;
+            values << (name == QLatin1String("sonbakiye") ? balance->toVariant() : draft.value(i));
+        } else if (!postingOwned(name) && name != QLatin1String("abone_no") &&
+                   (before.isEmpty() || before.indexOf(name) < 0 ||
+                    !sameValue(before.value(name), draft.value(i)))) {
+            names << name;
+            values << draft.value(i);
+        }
+    }
+    // The balance typed by a user with the right: its difference to what he saw.
+    Money balanceChange;
+    if (original >= 0 && !before.isEmpty()) {
+        const std::optional<Money> seen = balanceOf(before.value(QStringLiteral("sonbakiye")));
+        balanceChange = *balance - seen.value_or(*balance);
     }
     try {
         Transaction tx(m_db);
@@ -292,11 +338,23 @@ SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft,
             QStringList sets;
             for (const QString &n : names)
                 sets << QLatin1Char('`') + n + QStringLiteral("` = ?");
+            if (!balanceChange.isZero()) {
+                sets << QStringLiteral("sonbakiye = ROUND(COALESCE(sonbakiye, 0) + ?, 4)");
+                values << balanceChange.toVariant();
+            }
             values << original;
-            if (Sql::execCount(m_db,
-                               QStringLiteral("UPDATE abone SET %1 WHERE abone_no = ?")
-                                   .arg(sets.join(QStringLiteral(", "))),
-                               values) != 1)
+            // Also when nothing changed, the row must still be there.
+            const bool stored =
+                sets.isEmpty()
+                    ? Sql::scalar(m_db,
+                                  QStringLiteral("SELECT COUNT(*) FROM abone WHERE abone_no = ?"),
+                                  {original})
+                              .toInt() == 1
+                    : Sql::execCount(m_db,
+                                     QStringLiteral("UPDATE abone SET %1 WHERE abone_no = ?")
+                                         .arg(sets.join(QStringLiteral(", "))),
+                                     values) == 1;
+            if (!stored)
                 return SaveResult::DuplicateNumber;
         }
         tx.commit();

@@ -39,7 +39,8 @@ public:
     static Query deletedList();
     // "A. No": the active subscriber with exactly that number; empty or "-": the active list.
     static Query byNumber(const QString &text);
-    // Prefix matches over active and deleted rows, every filled box one condition (AND).
+    // Prefix matches over active and deleted rows, every filled box one condition (AND). Text
+    // boxes match the start of the field with Turkish folding ("istanbul" finds "İSTANBUL").
     static Query combined(const Filter &f);
 
     // The call-and-sale window's search over the active subscribers: every filled box one
@@ -61,10 +62,14 @@ public:
     // A new row's starting values: active, today's date, the dealer's province and district.
     QSqlRecord newRow(const QDateTime &now) const;
 
-    enum class SaveResult { Saved, MobileLength, GroupMissing, DuplicateNumber };
+    // BadBalance: the balance typed is no amount or beyond the amounts a dealer meets.
+    enum class SaveResult { Saved, MobileLength, GroupMissing, DuplicateNumber, BadBalance };
     // Checks and stores a draft (the tests in their order). `original` is the number of the
-    // row being edited, or -1 for a new one.
-    SaveResult save(const QSqlRecord &draft, int original) const;
+    // row being edited, or -1 for a new one; `before` is that row as it was read when editing
+    // began. An edit writes only the columns the draft changed, so what another window or seat
+    // posted meanwhile stays: the deposit summary is never written here, and a changed balance
+    // is stored as the difference typed, added to the balance as it is now.
+    SaveResult save(const QSqlRecord &draft, int original, const QSqlRecord &before = {}) const;
 
     void moveToDeleted(int aboneNo, const QDate &today) const;
     void restore(int aboneNo) const;

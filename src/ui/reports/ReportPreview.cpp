@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -103,10 +104,13 @@ std::optional<ReportDocument> ReportViewer::build(const QSqlDatabase &db, const 
 
 void ReportViewer::install(const QSqlDatabase &db, QWidget *parent)
 {
+    // The viewer lives as long as the program, longer than the data module: it keeps the
+    // connection's name, not a copy of it, which would keep the connection in use at exit.
     ReportHandover::setViewer(
-        [db, parent](const QString &title, const QString &sql, const QString &file) {
+        [connection = db.connectionName(), parent = QPointer<QWidget>(parent)](
+            const QString &title, const QString &sql, const QString &file) {
             QString error;
-            auto doc = build(db, file, sql, title, &error);
+            auto doc = build(QSqlDatabase::database(connection, false), file, sql, title, &error);
             if (!doc) {
                 Messages::instance().warning(QStringLiteral("Rapor"), error);
                 return;

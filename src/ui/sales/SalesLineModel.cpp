@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
 #include "data/Money.h"
 
 #include <QBrush>
@@ -102,7 +103,7 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         const QVariant v = QSqlQueryModel::data(index, role);
         if (isMoney(column))
-            return v.isNull() ? QString() : Money::fromVariant(v).toDisplay();
+            return Money::displayOf(v);
         if (column == QLatin1String("miktar"))
             return v.isNull() ? QString()
                               : QLocale(QLocale::Turkish)
@@ -161,6 +162,13 @@ bool SalesLineModel::setData(const QModelIndex &index, const QVariant &value, in
     }
     if (result == DailySales::Edit::BadValue) {
         emit editRefused(QStringLiteral("Geçerli bir değer giriniz."));
+        return false;
+    }
+    if (result == DailySales::Edit::OutOfRange) {
+        emit editRefused(column == QLatin1String("miktar") ||
+                                 column == QLatin1String("emanet_miktar")
+                             ? Limits::quantityMessage()
+                             : Limits::amountMessage());
         return false;
     }
     if (result != DailySales::Edit::Stored)

@@ -532,8 +532,8 @@ void Tfrm_arama::collection()
     if (!can(QStringLiteral("tahsilat")) || no < 0)
         return;
     selectSubscriber(no);
-    m_windows.exec(QStringLiteral("Tfrm_tahsilat"));
-    runSearch();
+    m_windows.execFor(QStringLiteral("Tfrm_tahsilat"), no);
+    reloadSubscribers(no);
     refreshSales();
 }
 
@@ -543,8 +543,8 @@ void Tfrm_arama::giveDeposit()
     if (!can(QStringLiteral("emanet")) || no < 0)
         return;
     selectSubscriber(no);
-    m_windows.exec(QStringLiteral("Tfrm_emanet"));
-    runSearch();
+    m_windows.execFor(QStringLiteral("Tfrm_emanet"), no);
+    reloadSubscribers(no);
     refreshSales();
 }
 
@@ -554,8 +554,27 @@ void Tfrm_arama::debtReminder()
     if (no < 0)
         return;
     selectSubscriber(no);
-    m_windows.exec(QStringLiteral("Tfrm_borc_hatirlat"));
+    m_windows.execFor(QStringLiteral("Tfrm_borc_hatirlat"), no);
     refreshSales();
+}
+
+void Tfrm_arama::reloadSubscribers(int keep)
+{
+    // The list shows what the command changed (a balance), and the subscriber it acted on stays
+    // the current one: the next command must not go to whoever heads the list.
+    const int row = m_subscribers->currentIndex().row();
+    try {
+        const int count = m_subscriberModel->show(m_dm.db(), m_subscriberModel->current());
+        if (count >= 0)
+            m_found->setText(QStringLiteral("Bulunan  Abone Sayısı : ") + QString::number(count));
+        const int at = m_subscriberModel->rowOf(keep, row);
+        if (at >= 0)
+            m_subscribers->setCurrentIndex(m_subscriberModel->index(at, 0));
+        else
+            subscriberRowChanged();
+    } catch (const DbError &e) {
+        m_found->setText(e.message());
+    }
 }
 
 void Tfrm_arama::printList(const QString &report)

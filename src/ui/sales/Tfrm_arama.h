@@ -167,6 +167,7 @@ private:
     bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
                       QString *mobile);
     void selectSubscriber(int aboneNo);
+    void reloadSubscribers(int keep);
     void runOnLines(const QList<qint64> &lines, const std::function<void(qint64)> &step);
     DailySales::Filter filterNow() const;
 

@@ -46,7 +46,7 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::DisplayRole && index.column() == 13) { // "Bakiye"
             const QVariant v = calls->value(index.row(), QStringLiteral("sonbakiye"));
-            return v.isNull() ? QVariant() : QVariant(Money::fromVariant(v).toDisplay());
+            return v.isNull() ? QVariant() : QVariant(Money::displayOf(v));
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -601,7 +601,7 @@ void Tfrm_arama::deposits()
     if (no < 0)
         return;
     selectSubscriber(no);
-    m_windows.exec(QStringLiteral("Tfrm_emanet"));
+    m_windows.execFor(QStringLiteral("Tfrm_emanet"), no);
     salesRowChanged();
 }
 

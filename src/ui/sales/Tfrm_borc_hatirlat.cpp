@@ -4,7 +4,6 @@
 #include "data/DM.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -58,25 +57,37 @@ void Tfrm_borc_hatirlat::showEvent(QShowEvent *event)
     m_calendar->setFocus();
 }
 
+void Tfrm_borc_hatirlat::setSubscriber(int aboneNo)
+{
+    m_subject = aboneNo;
+    if (isVisible())
+        activate();
+}
+
 void Tfrm_borc_hatirlat::activate()
 {
-    m_dm.Q_abone().reload();
+    try {
+        m_who = subscriberRow(m_dm.db(), m_subject);
+    } catch (const DbError &e) {
+        m_who = QSqlRecord();
+        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+    }
+    setWindowTitle(captionFor(QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat"), m_who));
     m_calendar->setSelectedDate(Clock::today());
     updateText();
 }
 
 void Tfrm_borc_hatirlat::updateText()
 {
-    const CurrentSubscriber &cur = m_dm.Q_abone();
-    m_text->setText(Collections::reminderText(cur.value(QStringLiteral("adi")).toString(),
-                                              cur.value(QStringLiteral("soyadi")).toString(),
+    m_text->setText(Collections::reminderText(m_who.value(QStringLiteral("adi")).toString(),
+                                              m_who.value(QStringLiteral("soyadi")).toString(),
                                               m_calendar->selectedDate()));
     m_text->setCursorPosition(0);
 }
 
 bool Tfrm_borc_hatirlat::tamam()
 {
-    const int aboneNo = m_dm.Q_abone().aboneNo();
+    const int aboneNo = m_who.isEmpty() ? -1 : m_subject;
     if (aboneNo < 0)
         return false;
     try {

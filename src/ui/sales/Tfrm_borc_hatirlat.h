@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/Collections.h"
+#include "shell/ForSubscriber.h"
 
 #include <QDialog>
 
@@ -12,13 +13,15 @@ namespace zozir {
 class DM;
 class Session;
 
-// "Borç Hatırlat": a waiting reminder line for the current subscriber on the day he promised
-// to pay, so it shows in that day's order list. Opened modally; Esc closes.
-class Tfrm_borc_hatirlat : public QDialog
+// "Borç Hatırlat": a waiting reminder line for the subscriber it is opened for, on the day he
+// promised to pay, so it shows in that day's order list. Opened modally; Esc closes.
+class Tfrm_borc_hatirlat : public QDialog, public ForSubscriber
 {
     Q_OBJECT
 public:
     Tfrm_borc_hatirlat(DM &dm, Session &session, QWidget *parent = nullptr);
+
+    void setSubscriber(int aboneNo) override;
 
     // The calendar back on today, the text line for the subscriber.
     void activate();
@@ -34,6 +37,8 @@ private:
     DM &m_dm;
     Session &m_session;
     Collections m_collections;
+    int m_subject = -1;
+    QSqlRecord m_who;
     QCalendarWidget *m_calendar;
     QLineEdit *m_text;
 };

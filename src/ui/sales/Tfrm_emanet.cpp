@@ -4,6 +4,7 @@
 #include "data/DM.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
 #include "data/Messages.h"
 #include "subscribers/CurrentSubscriber.h"
 
@@ -161,6 +162,13 @@ void Tfrm_emanet::showEvent(QShowEvent *event)
     activate();
 }
 
+void Tfrm_emanet::setSubscriber(int aboneNo)
+{
+    m_subject = aboneNo;
+    if (isVisible())
+        activate();
+}
+
 void Tfrm_emanet::activate()
 {
     m_count->clear();
@@ -175,12 +183,16 @@ void Tfrm_emanet::activate()
     }
     if (const int at = m_material->findText(chosen); at >= 0)
         m_material->setCurrentIndex(at);
-    m_dm.Q_abone().reload();
-    const CurrentSubscriber &cur = m_dm.Q_abone();
-    const bool has = cur.aboneNo() >= 0;
-    m_aboneNo->setText(has ? QString::number(cur.aboneNo()) : QString());
-    m_adi->setText(cur.value(QStringLiteral("adi")).toString());
-    m_soyadi->setText(cur.value(QStringLiteral("soyadi")).toString());
+    QSqlRecord who;
+    try {
+        who = subscriberRow(m_dm.db(), m_subject);
+    } catch (const DbError &e) {
+        showError(e.message());
+    }
+    setWindowTitle(captionFor(QStringLiteral("Emanet"), who));
+    m_aboneNo->setText(who.isEmpty() ? QString() : QString::number(m_subject));
+    m_adi->setText(who.value(QStringLiteral("adi")).toString());
+    m_soyadi->setText(who.value(QStringLiteral("soyadi")).toString());
     refresh();
 }
 
@@ -189,7 +201,7 @@ void Tfrm_emanet::refresh()
     m_model->removeRows(0, m_model->rowCount());
     m_rows.clear();
     m_summary->clear();
-    const int aboneNo = m_dm.Q_abone().aboneNo();
+    const int aboneNo = m_subject;
     if (aboneNo < 0)
         return;
     try {
@@ -232,13 +244,22 @@ void Tfrm_emanet::emanetVer()
 
 void Tfrm_emanet::ekle()
 {
-    const int aboneNo = m_dm.Q_abone().aboneNo();
+    const int aboneNo = m_subject;
     if (aboneNo < 0)
         return;
     // A count of 0 would be a movement of nothing: it counts as not filled in.
-    if (m_count->text().toInt() <= 0) {
+    QString why;
+    const std::optional<qint64> count = Limits::parseCount(m_count->text(), &why);
+    if (count && *count <= 0) {
         Messages::instance().warning(QStringLiteral("Dikkat"),
                                      QStringLiteral("Adet alanını doldurunuz."));
+        m_count->setFocus();
+        return;
+    }
+    if (!count) {
+        Messages::instance().warning(
+            QStringLiteral("Dikkat"),
+            m_count->text().trimmed().isEmpty() ? QStringLiteral("Adet alanını doldurunuz.") : why);
         m_count->setFocus();
         return;
     }
@@ -255,8 +276,7 @@ void Tfrm_emanet::ekle()
     m_date->setDate(Clock::today());
     const QString status = m_status->currentText() == Alinan ? Deposits::Taken : Deposits::Given;
     try {
-        m_deposits.add(aboneNo, m_material->currentText(), m_count->text().toInt(), status,
-                       m_date->date());
+        m_deposits.add(aboneNo, m_material->currentText(), *count, status, m_date->date());
     } catch (const DbError &e) {
         showError(e.message());
     }
@@ -283,7 +303,7 @@ void Tfrm_emanet::satirSil()
 
 void Tfrm_emanet::tumunuSil()
 {
-    const int aboneNo = m_dm.Q_abone().aboneNo();
+    const int aboneNo = m_subject;
     if (aboneNo < 0)
         return;
     Messages::instance().information(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/Deposits.h"
+#include "shell/ForSubscriber.h"
 
 #include <QDialog>
 
@@ -17,13 +18,15 @@ namespace zozir {
 class DM;
 class Session;
 
-// "Emanet": the current subscriber's container movements, entered and removed by hand with the
-// main depot's stock following, and his deposit summary. Opened modally.
-class Tfrm_emanet : public QDialog
+// "Emanet": the container movements of the subscriber it is opened for, entered and removed by
+// hand with the main depot's stock following, and his deposit summary. Opened modally.
+class Tfrm_emanet : public QDialog, public ForSubscriber
 {
     Q_OBJECT
 public:
     Tfrm_emanet(DM &dm, Session &session, QWidget *parent = nullptr);
+
+    void setSubscriber(int aboneNo) override;
 
     // The commands, as their buttons run them.
     void emanetAl();  // "Emanet Al"
@@ -47,6 +50,7 @@ private:
     DM &m_dm;
     Session &m_session;
     Deposits m_deposits;
+    int m_subject = -1;
     QList<Deposits::Movement> m_rows;
     QLabel *m_aboneNo;
     QLabel *m_adi;

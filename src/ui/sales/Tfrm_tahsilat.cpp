@@ -4,6 +4,7 @@
 #include "data/DM.h"
 #include "data/DataRoutines.h"
 #include "data/DbError.h"
+#include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/Sql.h"
@@ -151,6 +152,13 @@ void Tfrm_tahsilat::fillList(QComboBox *box, const QString &sql)
     box->setCurrentIndex(box->findText(chosen));
 }
 
+void Tfrm_tahsilat::setSubscriber(int aboneNo)
+{
+    m_subject = aboneNo;
+    if (isVisible())
+        activate();
+}
+
 void Tfrm_tahsilat::activate()
 {
     m_amount->clear();
@@ -163,26 +171,31 @@ void Tfrm_tahsilat::activate()
     if (m_type->currentIndex() < 0)
         m_type->setCurrentIndex(qMax(0, m_type->findText(QStringLiteral("Nakit"))));
 
-    CurrentSubscriber &cur = m_dm.Q_abone();
-    cur.reload();
-    const bool has = cur.aboneNo() >= 0;
-    m_aboneNo->setText(has ? QString::number(cur.aboneNo()) : QString());
-    m_name->setText(cur.value(QStringLiteral("adi")).toString() + QLatin1Char(' ') +
-                    cur.value(QStringLiteral("soyadi")).toString());
-    QString phone = cur.value(QStringLiteral("telefon")).toString();
+    QSqlRecord who;
+    try {
+        who = subscriberRow(m_dm.db(), m_subject);
+    } catch (const DbError &e) {
+        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
+    }
+    const bool has = !who.isEmpty();
+    setWindowTitle(captionFor(QStringLiteral("Tahsilat"), who));
+    m_aboneNo->setText(has ? QString::number(m_subject) : QString());
+    m_name->setText(who.value(QStringLiteral("adi")).toString() + QLatin1Char(' ') +
+                    who.value(QStringLiteral("soyadi")).toString());
+    QString phone = who.value(QStringLiteral("telefon")).toString();
     if (phone.isEmpty())
-        phone = cur.value(QStringLiteral("cep_tel")).toString();
+        phone = who.value(QStringLiteral("cep_tel")).toString();
     m_phone->setText(phone);
-    m_address->setText(has ? DataRoutines::SubscriberAddressLine(cur.row()) : QString());
-    const Money balance = Money::fromVariant(cur.value(QStringLiteral("sonbakiye")));
-    m_balance->setText(balance.toDisplay());
-    m_balance->setStyleSheet(balance < Money() ? QStringLiteral("color: blue")
-                                               : QStringLiteral("color: maroon"));
+    m_address->setText(has ? DataRoutines::SubscriberAddressLine(who) : QString());
+    const QVariant balance = who.value(QStringLiteral("sonbakiye"));
+    m_balance->setText(Money::displayOf(balance.isNull() ? QVariant(0) : balance));
+    m_balance->setStyleSheet(balance.toDouble() < 0 ? QStringLiteral("color: blue")
+                                                    : QStringLiteral("color: maroon"));
 }
 
 bool Tfrm_tahsilat::tamam()
 {
-    const int aboneNo = m_dm.Q_abone().aboneNo();
+    const int aboneNo = m_subject;
     if (aboneNo < 0)
         return false;
     Collections::Payment p;
@@ -208,13 +221,15 @@ bool Tfrm_tahsilat::tamam()
     case Collections::Result::BadAmount:
         Messages::instance().warning(
             QStringLiteral("Dikkat"),
-            QStringLiteral("Ödeme Tutarı sayı olarak okunamadı. Örnek: 1.250,50"));
+            QStringLiteral("Ödeme Tutarı sayı olarak okunamadı. Örnek: 1.250,50\n") +
+                Limits::amountMessage());
         m_amount->setFocus();
         return false;
     case Collections::Result::BadDiscount:
         Messages::instance().warning(
             QStringLiteral("Dikkat"),
-            QStringLiteral("Genel İskonto tutarı sayı olarak okunamadı. Örnek: 25,50"));
+            QStringLiteral("Genel İskonto tutarı sayı olarak okunamadı. Örnek: 25,50\n") +
+                Limits::amountMessage());
         m_discount->setFocus();
         return false;
     case Collections::Result::Done:

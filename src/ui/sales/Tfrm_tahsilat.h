@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/Collections.h"
+#include "shell/ForSubscriber.h"
 
 #include <QDialog>
 
@@ -15,13 +16,15 @@ namespace zozir {
 class DM;
 class Session;
 
-// "Tahsilat": a payment (and a discount granted on the debt) of the current subscriber,
-// written as a delivered "Borç Ödeme" line with its cash row and balance. Opened modally.
-class Tfrm_tahsilat : public QDialog
+// "Tahsilat": a payment (and a discount granted on the debt) of the subscriber it is opened
+// for, written as a delivered "Borç Ödeme" line with its cash row and balance. Opened modally.
+class Tfrm_tahsilat : public QDialog, public ForSubscriber
 {
     Q_OBJECT
 public:
     Tfrm_tahsilat(DM &dm, Session &session, QWidget *parent = nullptr);
+
+    void setSubscriber(int aboneNo) override;
 
     // Re-reads the subscriber and the lists; empties both amounts, the date is today.
     void activate();
@@ -39,6 +42,7 @@ private:
     DM &m_dm;
     Session &m_session;
     Collections m_collections;
+    int m_subject = -1;
     QLabel *m_aboneNo;
     QLabel *m_name;
     QLabel *m_phone;

@@ -18,7 +18,7 @@ public:
     Tfrm_ayarlar(DM &dm, Session &session, QWidget *parent = nullptr);
     QTabWidget *pages() const { return m_pages; }
     UserPage *userPage() const { return m_users; }
-    // Adds a page gated by a right column (later settings pages join here).
+    // Adds a page gated by a right column; every settings page joins through here.
     void addPage(QWidget *page, const QString &caption, const QString &right);
     void applyRights();
 

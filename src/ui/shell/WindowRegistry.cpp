@@ -1,5 +1,6 @@
 #include "WindowRegistry.h"
 
+#include "ForSubscriber.h"
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,6 +39,17 @@ void WindowRegistry::createAll(QMdiArea *area)
             break;
         }
     }
+    // The window on top is the one the dealer sees: it must also be the active one, or the
+    // frame's commands (maximise, the keyboard) go to the last window made, even a minimised
+    // one behind it.
+    for (auto it = m_entries.rbegin(); area && it != m_entries.rend(); ++it)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(it->frame); sub && !sub->isMinimized()) {
+            area->setActiveSubWindow(sub);
+            // When the frame is shown and activated, focus returns to this window, and with
+            // it the activation; else it lands on the first child that takes focus.
+            sub->widget()->setFocus();
+            break;
+        }
 }
 
 QWidget *WindowRegistry::window(const QString &name) const
@@ -82,6 +94,13 @@ bool WindowRegistry::show(const QString &name)
         return true;
     }
     return false;
+}
+
+bool WindowRegistry::execFor(const QString &name, int aboneNo)
+{
+    if (auto *target = dynamic_cast<ForSubscriber *>(window(name)))
+        target->setSubscriber(aboneNo);
+    return exec(name);
 }
 
 bool WindowRegistry::exec(const QString &name)

@@ -34,6 +34,8 @@ public:
     bool show(const QString &name);
     // Opens a dialog modally; false when it does not exist.
     bool exec(const QString &name);
+    // The same for one subscriber, when the window acts on one (ForSubscriber).
+    bool execFor(const QString &name, int aboneNo);
 
 private:
     struct Entry

@@ -49,14 +49,24 @@ int SubscriberListModel::rowOf(int aboneNo)
     }
 }
 
+int SubscriberListModel::rowOf(int aboneNo, int likelyRow)
+{
+    while (likelyRow >= rowCount() && canFetchMore())
+        fetchMore();
+    if (aboneNoAt(likelyRow) == aboneNo)
+        return likelyRow;
+    return rowOf(aboneNo);
+}
+
 QVariant SubscriberListModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() != BalanceColumn)
         return QSqlQueryModel::data(index, role);
-    const Money balance = Money::fromVariant(QSqlQueryModel::data(index, Qt::DisplayRole));
+    const QVariant stored = QSqlQueryModel::data(index, Qt::DisplayRole);
+    const bool debt = stored.toDouble() > 0;
     switch (role) {
     case Qt::DisplayRole:
-        return balance.toDisplay();
+        return Money::displayOf(stored.isNull() ? QVariant(0) : stored);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::FontRole: {
@@ -65,9 +75,9 @@ QVariant SubscriberListModel::data(const QModelIndex &index, int role) const
         return f;
     }
     case Qt::BackgroundRole:
-        return balance > Money() ? QBrush(Qt::red) : QVariant();
+        return debt ? QBrush(Qt::red) : QVariant();
     case Qt::ForegroundRole:
-        return balance > Money() ? QBrush(Qt::white) : QVariant();
+        return debt ? QBrush(Qt::white) : QVariant();
     default:
         return QSqlQueryModel::data(index, role);
     }

@@ -19,6 +19,9 @@ public:
     const SubscriberRegister::Query &current() const { return m_query; }
     int aboneNoAt(int row) const;
     int rowOf(int aboneNo); // fetching further as needed; -1 when not in the list
+    // The same, looking first at the row he had before a reload (where he almost always still
+    // is), so a long list is not read to its end.
+    int rowOf(int aboneNo, int likelyRow);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;

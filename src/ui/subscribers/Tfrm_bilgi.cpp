@@ -454,9 +454,11 @@ void Tfrm_bilgi::takeOrder()
     f.day = m_date->date();
     f.note = m_note->text();
     try {
-        const std::optional<OrderTaking::QuickOrder> order = m_card.quickOrder(*m_subscriber, f);
+        QString why;
+        const std::optional<OrderTaking::QuickOrder> order =
+            m_card.quickOrder(*m_subscriber, f, &why);
         if (!order) {
-            warn(QStringLiteral("Miktar bir sayı olmalıdır."));
+            warn(why);
             m_quantity->setFocus();
             return;
         }

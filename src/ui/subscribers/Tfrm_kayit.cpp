@@ -10,6 +10,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
+#include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/SortToggle.h"
@@ -439,7 +440,8 @@ void Tfrm_kayit::buildCommands()
          [this] {
              if (!guard(QStringLiteral("satis")) || !hasRows())
                  return;
-             // Through the call-and-sale window when it is there; the order dialog until then.
+             // Through the call-and-sale window, so the order shows in its day list; the order
+             // dialog alone where the desk is not registered (a reduced set of windows).
              if (!callWindow(QStringLiteral("Tfrm_arama"), "startOrderFromRecord",
                              Q_ARG(int, current())))
                  callWindow(QStringLiteral("Tfrm_satis_yap"), "openFor", Q_ARG(int, current()));
@@ -502,7 +504,7 @@ void Tfrm_kayit::buildCommands()
     m_menu->addAction(QStringLiteral("Faturalar"), this, [this] {
         callWindow(QStringLiteral("Tfrm_fatura_ara"), "showSubscriber", Q_ARG(int, current()));
     });
-    // Until the call-and-sale window carries it, the debt reminder is reached from here.
+    // The debt reminder for the subscriber of this window (the desk has its own command).
     m_menu->addAction(QStringLiteral("Borç Hatırlat"), this, [this] {
         if (hasRows())
             openSide(QStringLiteral("Tfrm_borc_hatirlat"));
@@ -536,7 +538,7 @@ int Tfrm_kayit::current() const
 
 void Tfrm_kayit::openSide(const QString &window)
 {
-    m_windows.exec(window); // a window that is no dialog is shown
+    m_windows.execFor(window, current()); // a window that is no dialog is shown
     if (m_mode != Mode::Browsing) {
         m_cur.reload();
         return;
@@ -669,9 +671,9 @@ QVariant Tfrm_kayit::fieldValue(const QString &column) const
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         const QString t = e->text();
         if (column == QLatin1String("sonbakiye")) {
-            bool ok = false;
-            const Money m = Money::parse(t, &ok);
-            return ok ? m.toVariant() : m_cur.value(column);
+            // An amount out of range stays text, for the save to refuse with its message.
+            const std::optional<Money> m = Limits::parseAmount(t);
+            return m ? m->toVariant() : QVariant(t);
         }
         static const QStringList integers = {"abone_no", "ozel_kod", "vade",
                                              "miktar",   "yol",      "alt_yol"};
@@ -699,8 +701,10 @@ void Tfrm_kayit::setFieldValue(const QString &column, const QVariant &value)
     const bool before = m_loading;
     m_loading = true;
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        e->setText(column == QLatin1String("sonbakiye") ? Money::fromVariant(value).toDisplay()
-                                                        : value.toString());
+        const bool amount =
+            column == QLatin1String("sonbakiye") && value.typeId() != QMetaType::QString;
+        e->setText(amount ? Money::displayOf(value.isNull() ? QVariant(0) : value)
+                          : value.toString());
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         // The list comes fresh each time: names added in the settings appear at once.
         c->clear();
@@ -829,7 +833,13 @@ bool Tfrm_kayit::kaydet()
     if (m_mode == Mode::Browsing)
         return false;
     const QSqlRecord draft = m_cur.row();
-    switch (m_register.save(draft, m_mode == Mode::Editing ? m_original : -1)) {
+    switch (m_register.save(draft, m_mode == Mode::Editing ? m_original : -1, m_cur.before())) {
+    case SubscriberRegister::SaveResult::BadBalance:
+        Messages::instance().warning(QStringLiteral("Uyarı"),
+                                     QStringLiteral("Son Bakiyesi bir tutar olmalıdır. ") +
+                                         Limits::amountMessage());
+        m_fields[QStringLiteral("sonbakiye")]->setFocus();
+        return false;
     case SubscriberRegister::SaveResult::MobileLength:
         Messages::instance().warning(
             QStringLiteral("Dikkat"),
