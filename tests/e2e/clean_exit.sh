@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The programs run to their end without Qt SQL's warning that a connection was removed while
 # still in use (a query or a copy of the connection outliving the data module): the demo
-# database written, the main program's screenshots, a report to PDF, a report that does not
+# database written, the main program's screenshots (each showing its own window), a report to PDF, a report that does not
 # exist, a file that is no database and a folder in the database's place.
 #   clean_exit.sh BUILD_DIR
 set -euo pipefail
@@ -35,6 +35,14 @@ run() {
 
 run demo 0 "$build/src/app/zozir" --demo --db "$db" --data "$work"
 run screenshots 0 "$build/src/app/zozir" --db "$db" --data "$work" --screenshot "$work/resimler"
+# Each picture shows its own window: the record window's is not the desk's.
+for pair in "abone_kayit arama_abone" "arama_abone arama_satislar"; do
+  set -- $pair
+  if cmp -s "$work/resimler/$1.png" "$work/resimler/$2.png"; then
+    echo "screenshots: $1.png is the same picture as $2.png"
+    failed=1
+  fi
+done
 run report_pdf 0 "$build/src/app/zozir-rapor" aboneler --db "$db" --data "$work" --pdf "$work/a.pdf"
 run unknown_report 1 "$build/src/app/zozir-rapor" olmayan_rapor --db "$db" --data "$work" \
   --pdf "$work/b.pdf"
