@@ -214,6 +214,10 @@ int main(int argc, char **argv)
 
     CallerIntake intake(dm);
     CallerIdHost host(dm, intake, DeviceSettings::fromQSettings());
+    mainForm.watchModem(host);
+    QObject::connect(&intake, &CallerIntake::waitingChanged, &mainForm,
+                     &TMainForm::showWaitingCalls);
+    mainForm.showWaitingCalls(int(intake.waiting().size()), {});
     host.initialise();
     AppSettings::noteRunningVersion();
 
@@ -224,6 +228,10 @@ int main(int argc, char **argv)
                 .toString();
         session.assume(admin);
     } else {
+        // Another copy of the program already receives the calls: the operator must know
+        // that this one will not.
+        if (!host.feedError().isEmpty())
+            Messages::instance().warning(QStringLiteral("Dikkat"), host.feedError());
         if (Provisioning::import(dm) == Provisioning::Result::Unreadable)
             qWarning("config.dll okunamadı; dosya yerinde bırakıldı.");
         if (!session.hasUsers()) {

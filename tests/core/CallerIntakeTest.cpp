@@ -1,8 +1,12 @@
 #include "callerid/CallerIntake.h"
 #include "TestDb.h"
 #include "callerid/CallerIdHost.h"
+#include "callerid/LocalSocketCallFeed.h"
 
+#include <QFile>
+#include <QLocalSocket>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -175,17 +179,212 @@ TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
     EXPECT_FALSE(host.openedFromList());
 }
 
-TEST_F(CallerIntakeTest, DatabaseFailureLogsNothingAndSaysSo)
+TEST_F(CallerIntakeTest, ADatabaseThatRefusesKeepsTheCallAndSaysWhy)
 {
+    // A full disk, say: the call is not lost, the device hears no error, no box blocks the
+    // window; the operator sees why calls wait, and they are written when the database takes
+    // them again.
     CallerIdHost host(
         dm, *intake,
         {{}, {}, QStringLiteral("zozir-test-fail-%1").arg(QCoreApplication::applicationPid())});
+    QSignalSpy waiting(intake.get(), &CallerIntake::waitingChanged);
     exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT "
                         "RAISE(ABORT, 'disk dolu'); END"));
-    const QString error =
-        host.receive({DeviceCall::Kind::SingleLine, QStringLiteral("05321234567"), {}, {}});
-    EXPECT_TRUE(error.contains(QStringLiteral("disk dolu")));
+    EXPECT_EQ(host.receive({DeviceCall::Kind::SingleLine, QStringLiteral("05321234567"), {}, {}}),
+              QString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].startsWith(QStringLiteral("Dikkat|Arama kaydedilemedi.")));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_FALSE(waiting.isEmpty());
+    EXPECT_EQ(waiting.last().first().toInt(), 1);
+    EXPECT_TRUE(waiting.last().last().toString().contains(QStringLiteral("disk dolu")));
+    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 1);
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(intake->writeWaiting());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT abone_no FROM arayanlar")).toString(),
+              QStringLiteral("12"));
+}
+
+// Another program (a second seat, a backup, the sqlite3 tool) holding the database's write lock.
+class WriteLockHolder
+{
+public:
+    explicit WriteLockHolder(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name);
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    ~WriteLockHolder() { release(); }
+
+private:
+    QString m_name = QStringLiteral("another_program");
+    bool m_released = false;
+};
+
+TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAfter)
+{
+    exec(QStringLiteral("UPDATE admin SET adi = '1'"));
+    QSignalSpy cards(intake.get(), &CallerIntake::cardRequested);
+    QSignalSpy waiting(intake.get(), &CallerIntake::waitingChanged);
+    WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+    const QStringList times = {"10:30", "10:31", "10:32"};
+    const QStringList numbers = {"05321234567", "05999999999", "3216549"};
+    for (int i = 0; i < 3; ++i) {
+        const LoggedCall shown = intake->take(call(numbers[i], true, times[i]));
+        EXPECT_TRUE(shown.waiting);
+        EXPECT_EQ(shown.kimlik, 0);
+    }
+    // Nothing written, nothing lost: the card of each call opened, the list shows all three,
+    // newest first, and the waiting file holds them for a crash.
+    EXPECT_EQ(cards.count(), 3);
+    EXPECT_EQ(cards.first().first().value<LoggedCall>().aboneNo, 12);
+    EXPECT_EQ(cards.last().first().value<LoggedCall>().kacinci, QStringLiteral("2"));
+    ASSERT_EQ(dm.Q_arayanlar()->rowCount(), 3);
+    EXPECT_EQ(dm.Q_arayanlar()->value(0, QStringLiteral("saat")).toString(), times[2]);
+    EXPECT_EQ(dm.Q_arayanlar()->value(2, QStringLiteral("adi")).toString(),
+              QStringLiteral("AYŞE YILMAZ"));
+    EXPECT_EQ(waiting.last().first().toInt(), 3);
+    EXPECT_FALSE(waiting.last().last().toString().isEmpty()); // the reason for the operator
+    QFile file(AppPaths::file(CallerIntake::WaitingFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 3);
+    file.close();
+    EXPECT_FALSE(intake->writeWaiting()); // still locked
+
+    other.release();
+    EXPECT_TRUE(intake->writeWaiting());
+    const auto written =
+        rows(QStringLiteral("SELECT tel, saat, kacinci, abone_no FROM arayanlar ORDER BY Kimlik"));
+    ASSERT_EQ(written.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(written[i].value(1).toString(), times[i]); // in the order they came
+    EXPECT_EQ(written[0].value(2).toString(), QStringLiteral("1"));
+    EXPECT_EQ(written[2].value(2).toString(), QStringLiteral("2"));
+    EXPECT_FALSE(QFile::exists(AppPaths::file(CallerIntake::WaitingFile)));
+    EXPECT_EQ(waiting.last().first().toInt(), 0);
+    ASSERT_EQ(dm.Q_arayanlar()->rowCount(), 3);
+    EXPECT_GT(dm.Q_arayanlar()->value(0, QStringLiteral("Kimlik")).toLongLong(), 0);
+
+    // Once nothing waits, a call is written at once again.
+    EXPECT_FALSE(intake->take(call(QStringLiteral("05321234567"))).waiting);
+}
+
+TEST_F(CallerIntakeTest, CallsLeftWaitingByAKilledRunAreWrittenOnceAtTheNextStart)
+{
+    {
+        WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+        intake->take(call(QStringLiteral("05321234567"), false, QStringLiteral("10:30")));
+        intake->take(call(QStringLiteral("05999999999"), false, QStringLiteral("10:31")));
+        intake.reset(); // the program ends (or is killed) with the calls waiting
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
+    intake = std::make_unique<CallerIntake>(dm); // the next start
+    ASSERT_TRUE(waitFor([&] { return intake->waiting().isEmpty(); }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(saat) FROM (SELECT saat FROM arayanlar "
+                                    "ORDER BY Kimlik)"))
+                  .toString(),
+              QStringLiteral("10:30,10:31"));
+    intake = std::make_unique<CallerIntake>(dm); // and the one after: nothing twice
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);
+}
+
+// A PBX hook handing calls over the local socket while the database is locked: each hears "OK"
+// while the lock is still held (the call is kept), never a wait for the lock or a message box.
+TEST_F(CallerIntakeTest, TheCallSocketAnswersAtOnceWhileTheDatabaseIsLocked)
+{
+    const QString feed = QStringLiteral("zozir-intake-%1").arg(QCoreApplication::applicationPid());
+    CallerIdHost host(dm, *intake, DeviceSettings{{}, {}, feed});
+    ASSERT_TRUE(host.feedError().isEmpty());
+    WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+    for (const char *number : {"05321234567", "05999999999"}) {
+        QLocalSocket socket;
+        socket.connectToServer(feed);
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(LocalSocketCallFeed::request(QString::fromLatin1(number), QStringLiteral("1"),
+                                                  QStringLiteral("12/15 10:40")));
+        socket.flush();
+        ASSERT_TRUE(waitFor([&] { return socket.canReadLine(); }));
+        EXPECT_EQ(socket.readLine(), QByteArray("OK\n"));
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(intake->waiting().size(), 2);
+    other.release();
+    EXPECT_TRUE(intake->writeWaiting());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);
+}
+
+// A second copy of the program cannot take the call channel, and its operator is told which
+// program receives the calls. The first copy answers from a thread of its own here, as another
+// process would.
+TEST_F(CallerIntakeTest, ASecondCopySaysWhichProgramReceivesTheCalls)
+{
+    const QString feed = QStringLiteral("zozir-first-%1").arg(QCoreApplication::applicationPid());
+    QThread elsewhere;
+    elsewhere.start();
+    auto *context = new QObject;
+    context->moveToThread(&elsewhere);
+    LocalSocketCallFeed *first = nullptr;
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            first = new LocalSocketCallFeed(feed);
+            QString error;
+            first->start(&error);
+        },
+        Qt::BlockingQueuedConnection);
+    CallerIdHost second(dm, *intake, DeviceSettings{{}, {}, feed});
+    EXPECT_TRUE(second.feedError().contains(
+        QStringLiteral("süreç %1").arg(QCoreApplication::applicationPid())))
+        << second.feedError().toStdString();
+    EXPECT_TRUE(second.feedError().contains(AppPaths::databasePath()));
+    EXPECT_FALSE(second.feed()->isRunning());
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            delete first;
+            delete context;
+        },
+        Qt::BlockingQueuedConnection);
+    elsewhere.quit();
+    elsewhere.wait();
+}
+
+// The run ends right after the waiting calls were committed, before their file was emptied:
+// the next start finds them written and writes none of them again.
+TEST_F(CallerIntakeTest, WaitingCallsCommittedJustBeforeTheEndAreNotWrittenTwice)
+{
+    struct RunEnded
+    {
+    };
+    {
+        WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+        intake->take(call(QStringLiteral("05321234567"), false, QStringLiteral("10:30")));
+        intake->take(call(QStringLiteral("05999999999"), false, QStringLiteral("10:31")));
+    }
+    intake->afterWaitingCommitted = [] { throw RunEnded{}; };
+    EXPECT_THROW(intake->writeWaiting(), RunEnded);
+    intake.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);
+    ASSERT_TRUE(QFile::exists(AppPaths::file(CallerIntake::WaitingFile)));
+
+    intake = std::make_unique<CallerIntake>(dm); // the next start
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(intake->waiting().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);
+    EXPECT_FALSE(QFile::exists(AppPaths::file(CallerIntake::WaitingFile)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM aktarilan_dosyalar")).toInt(), 0);
 }

@@ -2,6 +2,7 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/ModemBuffer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zozir;
@@ -18,7 +19,7 @@ TEST(CallerNumber, PathRules)
     struct Case
     {
         const char *raw;
-        const char *modem;  // from the 15 characters after NMBR
+        const char *modem;  // the value of the NMBR line
         const char *single; // microphone decoder
         const char *multi;  // multi-line box, socket feed, offline file
         const char *reported;
@@ -112,7 +113,7 @@ TEST(CallerNumber, NewSubscriberPhoneField)
     }
 }
 
-TEST(ModemBuffer, WaitsForNmbrThenTakesFifteenCharacters)
+TEST(ModemBuffer, WaitsForNmbrThenTakesItsLine)
 {
     ModemBuffer b;
     b.append(QStringLiteral("\r\nOK\r\n\r\nRING\r\n\r\nDATE = 1214\r\nTIME = 0905\r\n"));
@@ -147,6 +148,76 @@ TEST(ModemBuffer, WaitsForNmbrThenTakesFifteenCharacters)
         m.append(QString::fromUtf8(c.block));
         EXPECT_EQ(s(CallerNumber::modemNumber(m.take().value())), c.number);
     }
+}
+
+TEST(ModemBuffer, NumberAfterTheEqualsSignWhateverTheSpacing)
+{
+    const char *const spellings[] = {"NMBR = ", "NMBR=", "NMBR =", "NMBR= ", "NMBR  =  "};
+    const char *const lineEnds[] = {"\r\n", "\n", "\r"};
+    struct Value
+    {
+        const char *sent, *number;
+    };
+    const Value values[] = {
+        {"05321234567", "05321234567"},
+        {"905321234567", "05321234567"},
+        {"00905321234567", "05321234567"}, // longer than the old fixed cut
+        {"3216549", "3216549"},
+        {"P", "P"},
+        {"O", "P"},
+    };
+    for (const char *spelling : spellings)
+        for (const char *eol : lineEnds)
+            for (const Value &v : values) {
+                const QString block = QStringLiteral("\r\nRING\r\n\r\nDATE = 1215") + eol +
+                                      QStringLiteral("TIME = 1030") + eol + spelling + v.sent +
+                                      eol + QStringLiteral("NAME = 5551234") + eol;
+                SCOPED_TRACE(s(QString(block)
+                                   .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+                                   .replace(QLatin1Char('\n'), QLatin1String("\\n"))));
+                ModemBuffer b;
+                // Serial data arrives in pieces: one character at a time is the hardest case.
+                std::optional<QString> value;
+                for (QChar c : block) {
+                    b.append(QString(c));
+                    if (!value && b.numberComplete())
+                        value = b.take();
+                }
+                ASSERT_TRUE(value.has_value());
+                EXPECT_EQ(s(CallerNumber::modemNumber(*value)), v.number);
+                EXPECT_FALSE(b.hasNumber());
+            }
+}
+
+TEST(ModemBuffer, LineNoiseStaysBounded)
+{
+    ModemBuffer b;
+    // A day of noise on the line: digits, line ends, pieces of the word, never "NMBR".
+    const QString noise = QStringLiteral("\r\nRING 0532 NMB\x7f=12\r\nNM BR\n\xff");
+    qsizetype largest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        b.append(noise);
+        largest = std::max(largest, b.text().size());
+    }
+    EXPECT_LE(largest, ModemBuffer::Limit);
+    EXPECT_FALSE(b.hasNumber());
+    // A number line that never ends does not grow it either.
+    b.append(QStringLiteral("NMBR = 0532"));
+    for (int i = 0; i < 20000; ++i) {
+        b.append(QStringLiteral("1234567 "));
+        largest = std::max(largest, b.text().size());
+    }
+    EXPECT_LE(largest, ModemBuffer::Limit);
+    b.clear();
+
+    // The call after the noise is read, even when the word itself is split between reads.
+    for (int i = 0; i < 1000; ++i)
+        b.append(noise);
+    b.append(QStringLiteral("\r\nDATE = 1215\r\nTIME = 1030\r\nNM"));
+    EXPECT_FALSE(b.hasNumber());
+    b.append(QStringLiteral("BR = 05321234567\r\nNAME = FATMA\r\n"));
+    ASSERT_TRUE(b.numberComplete());
+    EXPECT_EQ(s(CallerNumber::modemNumber(b.take().value())), "05321234567");
 }
 
 TEST(CallerPaths, EachKindBecomesOneCallInput)

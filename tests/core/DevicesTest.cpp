@@ -5,9 +5,16 @@
 #include "callerid/LocalSocketCallFeed.h"
 #include "callerid/SerialModemDevice.h"
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,11 +41,14 @@ public:
         m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readCommands(); });
     }
-    ~FakeModem()
+    ~FakeModem() { unplug(); }
+    // The modem is pulled out: the program's side of the line hangs up.
+    void unplug()
     {
         m_notifier.reset();
         if (m_master >= 0)
             ::close(m_master);
+        m_master = -1;
     }
     QString slavePath() const { return m_slave; }
     bool callerIdOn() const { return m_received.contains("AT+VCID=1\r"); }
@@ -50,6 +60,14 @@ public:
 
 private:
     void readCommands()
+    {
+        // The fake shares the program's thread: its last read's EAGAIN must not be left in
+        // errno, where the port would find it after a hang-up (a real modem is not there).
+        const int savedErrno = errno;
+        readAvailable();
+        errno = savedErrno;
+    }
+    void readAvailable()
     {
         char buf[256];
         ssize_t n;
@@ -136,6 +154,91 @@ TEST_F(DevicesTest, SerialModemThroughAPseudoTerminal)
     modem.send("\r\nNMBR = P\r\n");
     ASSERT_TRUE(waitFor([&] { return calls() == 2; }));
     EXPECT_EQ(lastCall().value(QStringLiteral("tel")).toString(), QStringLiteral("Gizli Numara"));
+
+    // A modem that writes the block without blanks; two blocks in one read are two calls.
+    modem.send("\r\nNMBR=05051112233\r\n\r\nRING\r\n\r\nNMBR=02123216549\r\n");
+    ASSERT_TRUE(waitFor([&] { return calls() == 4; }));
+    const auto last = rows(QStringLiteral("SELECT tel FROM arayanlar ORDER BY Kimlik"));
+    EXPECT_EQ(last[2].value(0).toString(), QStringLiteral("05051112233"));
+    EXPECT_EQ(last[3].value(0).toString(), QStringLiteral("02123216549"));
+}
+
+namespace {
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+} // namespace
+
+// The USB modem is pulled out mid-session and plugged back in. Its path is a link the test
+// points at a new pseudo-terminal, as udev points /dev/serial/by-id at the new device.
+TEST_F(DevicesTest, ModemPulledOutAndPluggedBackIn)
+{
+    const QString link = QDir(QDir::tempPath()).filePath(QStringLiteral("modem"));
+    auto modem = std::make_unique<FakeModem>();
+    ASSERT_FALSE(modem->slavePath().isEmpty());
+    ASSERT_TRUE(QFile::link(modem->slavePath(), link));
+    exec(QStringLiteral("UPDATE modem SET durum = '1', port = ?"), {link});
+    startHost({{}, {}, feedName});
+    SerialModemDevice *device = host->modem();
+    ASSERT_NE(device, nullptr);
+    QList<std::pair<bool, QString>> states;
+    QObject listening; // ends before states: the host still reports when it goes in TearDown
+    QObject::connect(host.get(), &CallerIdHost::modemStateChanged, &listening,
+                     [&](bool connected, const QString &text) {
+                         states.append({connected, text});
+                     });
+    ASSERT_TRUE(waitFor([&] { return modem->callerIdOn(); }));
+    modem->send("\r\nNMBR = 05051112233\r\n");
+    ASSERT_TRUE(waitFor([&] { return calls() == 1; }));
+
+    modem->unplug();
+    QFile::remove(link);
+    ASSERT_TRUE(waitFor([&] { return !states.isEmpty(); }));
+    EXPECT_EQ(states.first(), std::make_pair(false, QStringLiteral("Modem bağlantısı koptu; "
+                                                                   "yeniden bağlanmayı deniyor…")));
+    EXPECT_FALSE(device->isConnected());
+    EXPECT_TRUE(device->isRunning());
+
+    // Gone for a while: the device sleeps between reopen attempts instead of spinning on the
+    // dead port. A real event loop, so the process's CPU time is the device's alone.
+    const quint64 wakeUpsBefore = device->wakeUps();
+    const double cpuBefore = cpuSeconds();
+    QEventLoop absence;
+    QTimer::singleShot(SerialModemDevice::ReconnectInterval + 200, &absence, &QEventLoop::quit);
+    absence.exec();
+    const quint64 wakeUps = device->wakeUps() - wakeUpsBefore;
+    const double cpu = cpuSeconds() - cpuBefore;
+    std::printf("modem gone for %d ms: %llu wake-ups, %.3f s CPU\n",
+                SerialModemDevice::ReconnectInterval + 200, (unsigned long long)wakeUps, cpu);
+    RecordProperty("wake_ups_while_gone", int(wakeUps));
+    EXPECT_LE(wakeUps, 20u);
+    EXPECT_EQ(states.size(), 1) << "told once per loss, not on every retry";
+    EXPECT_EQ(calls(), 1);
+
+    // Back on a new pseudo-terminal: the start-up commands go out again and calls are logged.
+    auto back = std::make_unique<FakeModem>();
+    ASSERT_TRUE(QFile::link(back->slavePath(), link));
+    ASSERT_TRUE(
+        waitFor([&] { return back->callerIdOn(); }, 3 * SerialModemDevice::ReconnectInterval))
+        << back->received().toStdString();
+    EXPECT_TRUE(back->received().startsWith("ATZ\rAT+GCI=B5\rAT+VCID=1\r"));
+    ASSERT_EQ(states.size(), 2);
+    EXPECT_EQ(states[1], std::make_pair(true, QStringLiteral("Modem yeniden bağlandı.")));
+    EXPECT_TRUE(device->isConnected());
+    back->send("\r\nDATE = 1215\r\nTIME = 1031\r\nNMBR = 05321234567\r\n");
+    ASSERT_TRUE(waitFor([&] { return calls() == 2; }));
+    EXPECT_EQ(lastCall().value(QStringLiteral("tel")).toString(), QStringLiteral("05321234567"));
+
+    // Switched off in the settings: the window hears there is no modem any more.
+    exec(QStringLiteral("UPDATE modem SET durum = '0'"));
+    host->initialise();
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(states[2], std::make_pair(false, QString()));
+    QFile::remove(link);
 }
 
 TEST_F(DevicesTest, ModemPortThatCannotOpenIsReported)
@@ -190,12 +293,13 @@ TEST_F(DevicesTest, ZozirCallEndToEnd)
     EXPECT_EQ(lastCall().value(QStringLiteral("saat")).toString(), QStringLiteral("10:30"));
     EXPECT_EQ(lastCall().value(QStringLiteral("kacinci")).toString(), QStringLiteral("2"));
 
-    // A database that refuses: the sender hears it.
+    // A database that refuses: the call is kept to be written later, and the sender hears it
+    // is in good hands.
     exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar BEGIN SELECT "
                         "RAISE(ABORT, 'disk dolu'); END"));
     std::tie(rc, err) = run({QStringLiteral("05051112233")});
-    EXPECT_EQ(rc, 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("HATA"))) << err.toStdString();
+    EXPECT_EQ(rc, 0) << err.toStdString();
+    EXPECT_EQ(intake->waiting().size(), 1);
 
     // Nobody listening.
     host.reset();

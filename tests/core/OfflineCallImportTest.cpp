@@ -2,7 +2,9 @@
 #include "TestDb.h"
 #include "callerid/CallerIntake.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -36,6 +38,18 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<yok>");
     }
     OfflineCallImport::Report run() { return OfflineCallImport(dm, *intake).run(file, log, now); }
+    // The files moved aside for import and not removed yet.
+    QStringList asides() const
+    {
+        return QDir(dir.path())
+            .entryList({QStringLiteral("telefon.dll.*")}, QDir::Files, QDir::Name);
+    }
+    void append(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(bytes);
+    }
 };
 
 TEST_F(OfflineCallImportTest, ImportsTheLoggersLinesAndEmptiesTheFile)
@@ -101,7 +115,7 @@ TEST_F(OfflineCallImportTest, BadLinesAreSkippedAndLoggedTheRestImported)
     EXPECT_EQ(read(file), QByteArray());
 }
 
-TEST_F(OfflineCallImportTest, DatabaseFailureKeepsEveryLineInTheFile)
+TEST_F(OfflineCallImportTest, DatabaseFailureKeepsEveryLine)
 {
     const QByteArray content = "05321234567x12/14 09:05\r\n3216549x12/14 09:06\r\n";
     write(content);
@@ -112,11 +126,89 @@ TEST_F(OfflineCallImportTest, DatabaseFailureKeepsEveryLineInTheFile)
     EXPECT_FALSE(report.ok());
     EXPECT_EQ(report.imported, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
-    EXPECT_EQ(read(file), content);
-    // Once the database accepts them, the same file imports whole.
+    // The lines wait beside the logger's new file.
+    QByteArray kept;
+    for (const QString &name : asides())
+        kept += read(dir.filePath(name));
+    EXPECT_EQ(kept, content);
+    EXPECT_EQ(read(file), QByteArray());
+    // Once the database accepts them, they import whole.
     exec(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_EQ(run().imported, 2);
     EXPECT_EQ(read(file), QByteArray());
+    EXPECT_EQ(asides(), QStringList());
+}
+
+TEST_F(OfflineCallImportTest, EndedAtAnyStepTheNextStartLogsEachCallOnce)
+{
+    // Twenty calls and a bad line, imported by a process that ends itself at a step, while the
+    // logger goes on: through the handle it held (into the file moved aside) and by name (into
+    // a new telefon.dll). The next start logs every call once and the bad line once.
+    QByteArray content;
+    for (int i = 0; i < 20; ++i)
+        content += QStringLiteral("0532000%1x12/14 09:%2\n")
+                       .arg(i, 4, 10, QLatin1Char('0'))
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .toUtf8();
+    content += "bozuk satır\n";
+    const QByteArray byHandle = "05329990001x12/14 10:00\n";
+    const QByteArray byName = "05329990002x12/14 10:01\n";
+    const struct
+    {
+        const char *step;
+        bool ended;
+    } cases[] = {{"MovedAside", true}, {"Committed", true}, {"Logged", true}, {"-", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        exec(QStringLiteral("DELETE FROM arayanlar"));
+        QFile::remove(log);
+        write(content);
+        QFile held(file);
+        ASSERT_TRUE(held.open(QIODevice::WriteOnly | QIODevice::Append));
+
+        QProcess child;
+        child.start(QStringLiteral(ZOZIR_OFFLINE_IMPORT_CHILD),
+                    {dm.path(), file, log, now.toString(Qt::ISODate), QLatin1String(c.step)});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitCode(), c.ended ? 9 : 0) << child.readAllStandardError().toStdString();
+        if (c.ended) { // a handle held past the end of the import writes into a removed file
+            held.write(byHandle);
+            held.flush();
+        }
+        held.close();
+        append(file, byName);
+
+        const auto report = run();
+        EXPECT_TRUE(report.ok()) << report.error.toStdString();
+        const int expected = 20 + (c.ended ? 2 : 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), expected);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT tel) FROM arayanlar")).toInt(),
+                  expected);
+        EXPECT_EQ(QString::fromUtf8(read(log)).count(QStringLiteral("bozuk satır")), 1);
+        EXPECT_EQ(asides(), QStringList());
+        EXPECT_EQ(read(file), QByteArray());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM aktarilan_dosyalar")).toInt(), 0);
+    }
+}
+
+TEST_F(OfflineCallImportTest, LinesTheLoggerWritesDuringTheImportAreKept)
+{
+    write("05321234567x12/14 09:05\n3216549x12/14 09:06\n");
+    QFile held(file);
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly | QIODevice::Append));
+    OfflineCallImport import(dm, *intake);
+    import.onStep = [&](OfflineCallImport::Step s) {
+        if (s != OfflineCallImport::Step::Committed) return;
+    held.write("05329990001x12/14 10:00\n"); // the file it opened, now moved aside
+    held.flush();
+    append(file, "05329990002x12/14 10:01\n"); // a new file under the old name
+};
+EXPECT_EQ(import.run(file, log, now).imported, 2);
+import.onStep = nullptr;
+EXPECT_EQ(import.run(file, log, now).imported, 2);
+EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT tel) FROM arayanlar")).toInt(), 4);
+EXPECT_EQ(import.run(file, log, now).imported, 0);
+EXPECT_EQ(asides(), QStringList());
 }
 
 TEST_F(OfflineCallImportTest, CallsOfLastDecemberReadInJanuary)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSqlRecord>
+#include <sys/stat.h>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -150,10 +151,16 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
 
 namespace {
 
-// Turns the new database of the fixture into one of an older version: no folded search text,
-// and the indexes that version had (the case-insensitive search indexes from version 2 on).
+// Turns the new database of the fixture into one of an older version: no record of imported
+// call files; before version 4 no folded search text, and the indexes that version had (the
+// case-insensitive search indexes from version 2 on).
 void makeOlder(const QSqlDatabase &db, int version)
 {
+    Sql::exec(db, QStringLiteral("DROP TABLE `aktarilan_dosyalar`"));
+    if (version >= 4) {
+        Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        return;
+    }
     for (const char *t : {"abone_ara_ekle", "abone_ara_degistir", "abone_ara_sil"})
         Sql::exec(db, QStringLiteral("DROP TRIGGER `%1`").arg(QString::fromLatin1(t)));
     Sql::exec(db, QStringLiteral("DROP TABLE `abone_ara`"));
@@ -181,9 +188,9 @@ void makeOlder(const QSqlDatabase &db, int version)
 
 TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
 {
-    for (int version : {1, 3}) {
+    for (int version : {1, 3, 4}) {
         SCOPED_TRACE(version);
-        if (version == 3) { // a fresh file for each
+        if (version > 1) { // a fresh file for each
             dm.close();
             QFile::remove(dir.filePath(QStringLiteral("zurudu.db")));
             ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
@@ -208,6 +215,8 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
                   6);
         EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(),
                   QStringLiteral("KALAN"));
+        // The record of imported call files, empty.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM aktarilan_dosyalar"), 0);
         // Every subscriber of the old file is found, deleted ones by the register only.
         auto listed = [&](const SubscriberRegister::Query &q) {
             QList<int> out;
@@ -256,4 +265,53 @@ TEST(SchemaOpen, RefusesWhatItCannotUse)
 
     // A folder that cannot be a file.
     EXPECT_FALSE(second.open(dir.path(), &error));
+}
+
+TEST(SchemaOpen, DatabaseFilesAreTheOwnersAlone)
+{
+    // Customers and password hashes: no other account on the machine reads them, whatever the
+    // umask.
+    struct Restore
+    {
+        mode_t mask = ::umask(022);
+        ~Restore() { ::umask(mask); }
+    } restore;
+    QTemporaryDir dir;
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString folder = dir.filePath(QStringLiteral("veri/zozir"));
+    const QString path = folder + QStringLiteral("/zurudu.db");
+    const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    {
+        DM dm;
+        ASSERT_TRUE(dm.open(path));
+        Sql::exec(dm.db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('İş')"));
+        for (const QString &f : files)
+            EXPECT_EQ(mode(f), 0600) << f.toStdString();
+        EXPECT_EQ(mode(folder), 0700);
+        EXPECT_EQ(mode(dir.filePath(QStringLiteral("veri"))), 0700);
+
+        // Files an earlier version left readable, while another connection still holds them.
+        for (const QString &f : files)
+            ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
+        DM again;
+        ASSERT_TRUE(again.open(path));
+        for (const QString &f : files)
+            EXPECT_EQ(mode(f), 0600) << f.toStdString();
+    }
+    // And a closed one.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+    {
+        DM dm;
+        ASSERT_TRUE(dm.open(path));
+        EXPECT_EQ(mode(path), 0600);
+        EXPECT_EQ(Sql::scalar(dm.db(), QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE "
+                                                      "grup_adi = 'İş'"))
+                      .toInt(),
+                  1);
+    }
 }

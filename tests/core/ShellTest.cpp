@@ -4,6 +4,7 @@
 #include "shell/AppSettings.h"
 #include "shell/Autostart.h"
 #include "shell/DatabaseBackup.h"
+#include "shell/LoginDelay.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Provisioning.h"
 #include "shell/Rights.h"
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <sys/stat.h>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -134,6 +136,32 @@ TEST_F(SessionTest, LoginEnsuresThePseudoSubscriber)
     EXPECT_EQ(row[0].value(2).toString(), QString());
 }
 
+TEST(LoginDelay, WaitsGrowAfterTheThirdFailureAndACorrectLoginStartsOver)
+{
+    const std::pair<int, int> schedule[] = {{0, 0}, {1, 0},  {2, 0},  {3, 1},  {4, 2},  {5, 4},
+                                            {6, 8}, {7, 16}, {8, 30}, {9, 30}, {40, 30}};
+    for (const auto &[failures, seconds] : schedule)
+        EXPECT_EQ(LoginDelay::delayAfter(failures), seconds) << failures << " hatalı giriş";
+
+    qint64 clock = 5000;
+    LoginDelay delay([&] { return clock; });
+    delay.failed();
+    delay.failed();
+    EXPECT_EQ(delay.remainingMs(), 0);
+    delay.failed();
+    EXPECT_EQ(delay.remainingMs(), 1000);
+    clock += 999;
+    EXPECT_EQ(delay.remainingSeconds(), 1); // said in whole seconds, never "0 saniye"
+    clock += 1;
+    EXPECT_EQ(delay.remainingMs(), 0);
+    delay.failed();
+    EXPECT_EQ(delay.remainingMs(), 2000);
+    delay.succeeded();
+    EXPECT_EQ(delay.remainingMs(), 0);
+    delay.failed(); // the first of a new series
+    EXPECT_EQ(delay.remainingMs(), 0);
+}
+
 class ProvisioningTest : public DbTest
 {
 protected:
@@ -192,11 +220,77 @@ TEST_F(ProvisioningTest, MissingOrUnreadableFileImportsNothing)
 
 TEST_F(ProvisioningTest, RefusedWriteLeavesTheFile)
 {
-    write("BAYI\nx\ny\nz\nw\nevet\n");
+    // A Turkish Windows file: the original bytes stay until an import commits.
+    const QByteArray content = "KOD-\xDE\xDD\xDEL\xDD\r\nx\r\ny\r\nz\r\nw\r\nevet\r\n";
+    write(content);
     exec(QStringLiteral(
         "CREATE TRIGGER refuse BEFORE UPDATE ON admin BEGIN SELECT RAISE(ABORT, 'kilitli'); END"));
     EXPECT_EQ(Provisioning::import(dm, path()), Provisioning::Result::Failed);
-    EXPECT_TRUE(QFile::exists(path()));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+    EXPECT_FALSE(QFile::exists(Provisioning::asidePath(path())));
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_EQ(Provisioning::import(dm, path()), Provisioning::Result::Imported);
+    EXPECT_EQ(Obscure::accountShow(dm.setting(QStringLiteral("bayi_kodu")).toString()),
+              QStringLiteral("KOD-ŞİŞLİ"));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(ProvisioningTest, TurkishWindowsAndUtf8FilesReadAsWritten)
+{
+    // Windows-1254 is told from UTF-8 by validity alone; every secret reads back as written
+    // after its trip through the settings row.
+    const QByteArray cp1254Lines[] = {"KOD-\xDE\xDD\xDEL\xDD", "a\xF0\xFD",
+                                      "\xFEifre-\xD0\xDC\xC7\xD6\xFD"};
+    const QByteArray utf8Lines[] = {"KOD-ŞİŞLİ", "ağı", "şifre-ĞÜÇÖı"};
+    auto file = [](const QByteArray(&l)[3], const QByteArray &end, const QByteArray &start) {
+        return start + l[0] + end + l[1] + end + "u" + end + "p" + end + "h" + end + "evet" + end +
+               "posta@örnek.com.tr" + end + l[2] + end + "pop.ornek.com.tr" + end;
+    };
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"UTF-8", file(utf8Lines, "\n", "")},
+        {"UTF-8, BOM, CRLF", file(utf8Lines, "\r\n", "\xEF\xBB\xBF")},
+        {"Windows-1254, CRLF", file(cp1254Lines, "\r\n", "").replace("ö", "\xF6")},
+        {"Windows-1254, LF", file(cp1254Lines, "\n", "").replace("ö", "\xF6")},
+    };
+    for (const auto &[what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        write(bytes);
+        EXPECT_EQ(Provisioning::import(dm, path()), Provisioning::Result::Imported);
+        const QSqlRecord a = dm.adminRow();
+        EXPECT_EQ(Obscure::accountShow(a.value(QStringLiteral("bayi_kodu")).toString()),
+                  QStringLiteral("KOD-ŞİŞLİ"));
+        EXPECT_EQ(a.value(QStringLiteral("alan3")).toString(), QStringLiteral("ağı"));
+        EXPECT_EQ(Obscure::accountShow(a.value(QStringLiteral("mail_kullanici")).toString()),
+                  QStringLiteral("posta@örnek.com.tr"));
+        EXPECT_EQ(Obscure::accountShow(a.value(QStringLiteral("mail_sifre")).toString()),
+                  QStringLiteral("şifre-ĞÜÇÖı"));
+        EXPECT_FALSE(QFile::exists(path()));
+        EXPECT_FALSE(QFile::exists(Provisioning::asidePath(path())));
+        exec(QStringLiteral("UPDATE admin SET bayi_kodu = '', alan3 = '', mail_sifre = ''"));
+    }
+}
+
+TEST_F(ProvisioningTest, FileMovedAsideByAnInterruptedStartComesFirst)
+{
+    // A start that ended while importing left its file aside; the supplier's newer file since
+    // then wins.
+    {
+        QFile older(Provisioning::asidePath(path()));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("ESKI\n\n\n\n\nhayir\n\neski şifre\n");
+    }
+    write("YENI\n\n\n\n\nevet\n");
+    EXPECT_EQ(Provisioning::import(dm, path()), Provisioning::Result::Imported);
+    const QSqlRecord a = dm.adminRow();
+    EXPECT_EQ(Obscure::accountShow(a.value(QStringLiteral("bayi_kodu")).toString()),
+              QStringLiteral("YENI"));
+    EXPECT_EQ(Obscure::accountShow(a.value(QStringLiteral("mail_sifre")).toString()),
+              QStringLiteral("eski şifre"));
+    EXPECT_EQ(a.value(QStringLiteral("test")).toString(), QStringLiteral("evet"));
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(Provisioning::asidePath(path())));
 }
 
 class LauncherTest : public DbTest
@@ -228,10 +322,14 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("-u|WC|a b;rm x|")); // arguments stay whole, never run
+    // Not configured: nothing happens, nothing is said. Configured but missing: it says so.
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
+    EXPECT_TRUE(messages.shown.isEmpty());
     QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Support),
                          QStringLiteral("/yok/destek"));
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
+    EXPECT_EQ(messages.shown,
+              QStringList{QStringLiteral("Dikkat|Program başlatılamadı: /yok/destek")});
 }
 
 TEST_F(LauncherTest, CallLoggerStartsWithTheDesktop)
@@ -341,4 +439,48 @@ TEST(AppSettings, ReleaseNotesAreDueOnceAfterAnUpdate)
     EXPECT_FALSE(AppSettings::releaseNotesDue());
     s.remove(QStringLiteral("Versiyon"));
     s.remove(QStringLiteral("oku"));
+}
+
+TEST(AppSettings, SettingsFileIsTheOwnersAlone)
+{
+    // The update server's password lives in it. A settings folder of its own, made at the first
+    // start, whatever the umask.
+    struct Restore
+    {
+        mode_t mask = ::umask(022);
+        QString organisation = QCoreApplication::organizationName();
+        ~Restore()
+        {
+            QCoreApplication::setOrganizationName(organisation);
+            ::umask(mask);
+        }
+    } restore;
+    QCoreApplication::setOrganizationName(QStringLiteral("ZozirIzin"));
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString file = QSettings().fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+
+    AppSettings::noteRunningVersion();
+    QSettings().setValue(QStringLiteral("guncelleme/sifre"), QStringLiteral("gizli"));
+    QSettings().sync();
+    EXPECT_EQ(mode(file), 0600);
+    EXPECT_EQ(mode(folder), 0700);
+
+    // One written by an earlier version is tightened at the next start and stays so.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(mode(file), 0644);
+    AppSettings::noteRunningVersion();
+    EXPECT_EQ(mode(file), 0600);
+    QSettings().setValue(QStringLiteral("guncelleme/sifre"), QStringLiteral("yeni"));
+    QSettings().sync();
+    EXPECT_EQ(mode(file), 0600);
+    EXPECT_EQ(QSettings().value(QStringLiteral("guncelleme/sifre")).toString(),
+              QStringLiteral("yeni"));
+
+    QDir(folder).removeRecursively();
 }

@@ -223,6 +223,88 @@ TEST(Obscure, EveryTextComesBackValid)
     EXPECT_EQ(Obscure::dealerShow(Obscure::dealerHide(edge)), edge);
 }
 
+namespace {
+QString ucs4(std::initializer_list<char32_t> points)
+{
+    return QString::fromUcs4(points.begin(), qsizetype(points.size()));
+}
+} // namespace
+
+TEST(Obscure, EveryTextReadsBackAfterATripThroughTheDatabase)
+{
+    // The database keeps what it is given, except U+FFFE and U+FFFF anywhere and U+FEFF at the
+    // start: a hidden text must never hold them there, whatever the plain text.
+    QList<QString> values = {
+        QStringLiteral("KOD-ŞİŞLİ"),
+        QStringLiteral("ığüşöç ÇĞÜÖŞİ âîû"),
+        QStringLiteral("posta şifresi 'x\"%_"),
+        ucs4({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}),
+        QStringLiteral("KOD-") + ucs4({0xFFFD, 0xFFFD, 'L', 0xFFFD}),
+        QStringLiteral("Tüp 😀 Su 🔥 %1").arg(ucs4({0x1F600, 0x10FFFD})),
+        // The edges of the shifted range: the top wraps to the bottom, surrogates are skipped,
+        // and what lies around the two noncharacters.
+        ucs4({0x10FFFF, 0x10FFF5, 0xD7FF, 0xE000, 0, 1, 0xFFFC, 0x10000, 0x1000D, 0x1FFFF}),
+        // Zero-width no-break spaces, which look like byte-order marks.
+        ucs4({'a', 0xFEFF, 0xFEFF}),
+        QString(),
+    };
+    // At every position, the characters whose shift lands on U+FFFE, U+FFFF or U+FEFF.
+    for (const auto *offsets : {&Obscure::DealerOffsets, &Obscure::AccountOffsets})
+        for (char32_t target : {0xFFFEu, 0xFFFFu, 0xFEFFu}) {
+            QString text;
+            for (int pos = 0; pos < 10; ++pos)
+                text += ucs4({target - char32_t((*offsets)[size_t(std::min(pos, 7))])});
+            values << text;
+        }
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("obscure_trip"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        Sql::exec(db, QStringLiteral("CREATE TABLE t (v VARCHAR(30))"));
+        auto trip = [&](const QString &stored) {
+            Sql::exec(db, QStringLiteral("DELETE FROM t"));
+            Sql::exec(db, QStringLiteral("INSERT INTO t (v) VALUES (?)"), {stored});
+            return Sql::scalar(db, QStringLiteral("SELECT v FROM t")).toString();
+        };
+        for (const QString &value : values) {
+            SCOPED_TRACE(QString::number(values.indexOf(value)).toStdString());
+            EXPECT_EQ(Obscure::dealerShow(trip(Obscure::dealerHide(value))), value);
+            EXPECT_EQ(Obscure::accountShow(trip(Obscure::accountHide(value))), value);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("obscure_trip"));
+}
+
+TEST(Obscure, StoredTextsReadAsBefore)
+{
+    // Values written by earlier versions, as they lie in the settings row.
+    struct Case
+    {
+        QString stored;
+        QString plain;
+        bool dealer;
+    };
+    const Case cases[] = {
+        {ucs4({0x38, 0x33, 0x3F, 0x3D, 0x34}), QStringLiteral("10482"), true},
+        {ucs4({0xDD, 0x5D, 0x56, 0x46, 0x54, 0x51, 0x4E, 0x162, 0x50, 0x49,
+               0x56, 0x24, 0x58, 0xE0, 0x54, 0x24, 0x2A, 0x24,  0x57, 0x59}),
+         QStringLiteral("ÖZKARDEŞLER TÜP & SU"), true},
+        {ucs4({0x47, 0x4D, 0x5C, 0x51, 0x1F60E}), QStringLiteral("BAYI😀"), false},
+        // A replacement character shifted past the first plane, and one a shift brought round
+        // from the top of the code space.
+        {ucs4({0x78, 0x79, 0x10000}), ucs4({'s', 'm', 0xFFFD}), false},
+        {ucs4({0x3}), ucs4({0x10FFFC}), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plain.toStdString());
+        EXPECT_EQ(c.dealer ? Obscure::dealerShow(c.stored) : Obscure::accountShow(c.stored),
+                  c.plain);
+        EXPECT_EQ(c.dealer ? Obscure::dealerHide(c.plain) : Obscure::accountHide(c.plain),
+                  c.stored);
+    }
+}
+
 TEST(TurkishText, UpperCasesAndFolds)
 {
     struct Case

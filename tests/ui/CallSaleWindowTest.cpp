@@ -88,6 +88,38 @@ private Q_SLOTS:
         QVERIFY(!calls->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
     }
 
+    // Another program holds the database's write lock: the call still shows in "Arayanlar" at
+    // once, and stays there, with its number, when it is written after the lock frees.
+    void aCallWaitingForTheDatabaseShowsInTheListAtOnce()
+    {
+        const QString name = QStringLiteral("another_seat");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(dm->path());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        }
+        const LoggedCall shown = intake->take({QStringLiteral("05999999999"),
+                                               QDate(2026, 12, 15),
+                                               QStringLiteral("10:20"),
+                                               {},
+                                               true});
+        QVERIFY(shown.waiting);
+        QTableView *calls = desk->callView();
+        QCOMPARE(calls->model()->rowCount(), 1);
+        QCOMPARE(calls->model()->index(0, 1).data().toString(), QStringLiteral("05999999999"));
+        {
+            QSqlDatabase other = QSqlDatabase::database(name);
+            QSqlQuery(other).exec(QStringLiteral("COMMIT"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QVERIFY(intake->writeWaiting());
+        QCOMPARE(calls->model()->rowCount(), 1);
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT tel FROM arayanlar")).toString(),
+                 QStringLiteral("05999999999"));
+    }
+
     // A call through the local-socket device: it lands in "Arayanlar" at once and opens the
     // caller's card; the card's order shows on the desk's third page.
     void socketCallShowsInTheListAndOpensACard()

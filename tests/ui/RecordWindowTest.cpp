@@ -303,7 +303,22 @@ private Q_SLOTS:
             return names;
         };
         QTRY_COMPARE(started(), (QStringList{"abone_no", "abone_tek_etiket12", "abone_zarf"}));
-        QSettings().remove(QStringLiteral("programlar/rapor"));
+
+        // A report program that cannot start, or none at all: every print command says so.
+        QSettings().setValue(QStringLiteral("programlar/rapor"), QStringLiteral("/yok/rapor"));
+        for (const QString &expected :
+             {QStringLiteral("Dikkat|Rapor programı başlatılamadı: /yok/rapor"),
+              QStringLiteral("Dikkat|Rapor programı bulunamadı.")}) {
+            messages.shown.clear();
+            messages.inputs = {QStringLiteral("3")};
+            click(QStringLiteral("yazdir"));
+            for (QAction *a : form->contextMenu()->actions())
+                if (a->text() == QStringLiteral("Kargo Etiket") ||
+                    a->text() == QStringLiteral("Zarf Bas"))
+                    a->trigger();
+            QCOMPARE(messages.shown.count(expected), 3);
+            QSettings().remove(QStringLiteral("programlar/rapor"));
+        }
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "FakeMessages.h"
 #include "TestMain.h"
+#include "callerid/CallerIdDevice.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -116,6 +120,54 @@ private Q_SLOTS:
         QTest::mouseClick(again.exitButton(), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Rejected));
         QVERIFY(!again.isVisible());
+    }
+
+    // After the third wrong password the window refuses every attempt, the right password
+    // included, until the wait is over, and says so; a correct login starts over.
+    void loginWaitsAfterRepeatedFailures()
+    {
+        addUser(QStringLiteral("op"), PasswordHash::hash(QStringLiteral("doğru")));
+        Tfrm_giris login(*dm, *session);
+        qint64 clock = 0;
+        login.delay().setClock([&] { return clock; });
+        login.show();
+        login.userName()->setText(QStringLiteral("op"));
+        auto attempt = [&](const QString &password) {
+            login.password()->setText(password);
+            QTest::keyClick(login.password(), Qt::Key_Return);
+        };
+        const QString wrongOnce =
+            QStringLiteral("Uyarı|Kullanıcı Adı ve Şifrenizi Kontrol Ediniz!");
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(login.loginButton()->isEnabled());
+            attempt(QStringLiteral("yanlış"));
+        }
+        QCOMPARE(messages.shown, QStringList(3, wrongOnce));
+
+        QVERIFY(!login.loginButton()->isEnabled());
+        QVERIFY(login.waitLabel()->isVisible());
+        QCOMPARE(login.waitLabel()->text(),
+                 QStringLiteral("Çok sayıda hatalı giriş. Lütfen 1 saniye bekleyin."));
+        attempt(QStringLiteral("doğru"));
+        QVERIFY(!session->loggedIn());
+        QVERIFY(login.isVisible());
+        QCOMPARE(messages.shown.size(), 3); // refused without a word more
+
+        clock += 1000;
+        QTRY_VERIFY(login.loginButton()->isEnabled());
+        QVERIFY(!login.waitLabel()->isVisible());
+        attempt(QStringLiteral("yanlış")); // the fourth: twice as long
+        QCOMPARE(login.waitLabel()->text(),
+                 QStringLiteral("Çok sayıda hatalı giriş. Lütfen 2 saniye bekleyin."));
+        clock += 1999;
+        attempt(QStringLiteral("doğru"));
+        QVERIFY(!session->loggedIn());
+        clock += 1;
+        QTRY_VERIFY(login.loginButton()->isEnabled());
+        attempt(QStringLiteral("doğru"));
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(session->loggedIn());
+        QCOMPARE(login.delay().failures(), 0);
     }
 
     void firstAdministratorOnAnEmptyDatabase()
@@ -254,6 +306,51 @@ private Q_SLOTS:
             QCOMPARE(shownOnPage, run == 0 ? 1 : -1);
             QCOMPARE(form.statusPanel(0)->text(), QStringLiteral("Kullanıcı : op"));
         }
+    }
+
+    // What the operator must not miss stays at the end of the status bar: a modem that is gone
+    // (until it is back) and calls the database could not take yet (until they are written).
+    void statusBarShowsTheModemAndTheCallsThatWait()
+    {
+        WindowRegistry windows;
+        TMainForm form(*dm, *session, windows);
+        CallerIntake intake(*dm);
+        CallerIdHost host(
+            *dm, intake,
+            {{}, {}, QStringLiteral("zozir-ui-%1").arg(QCoreApplication::applicationPid())});
+        form.watchModem(host);
+        connect(&intake, &CallerIntake::waitingChanged, &form, &TMainForm::showWaitingCalls);
+        form.show();
+        QLabel *modem = form.modemStatePanel();
+        QLabel *waiting = form.waitingCallsPanel();
+        QVERIFY(!modem->isVisible());
+        QVERIFY(!waiting->isVisible());
+
+        const QString lost = QStringLiteral("Modem bağlantısı koptu; yeniden bağlanmayı deniyor…");
+        emit host.modemStateChanged(false, lost);
+        QVERIFY(modem->isVisible());
+        QCOMPARE(modem->text(), QStringLiteral("Modem: bağlantı yok"));
+        QCOMPARE(form.statusBar()->currentMessage(), lost);
+        emit host.modemStateChanged(true, QStringLiteral("Modem yeniden bağlandı."));
+        QCOMPARE(modem->text(), QStringLiteral("Modem: bağlı"));
+        QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Modem yeniden bağlandı."));
+        emit host.modemStateChanged(false, {}); // switched off in the settings
+        QVERIFY(!modem->isVisible());
+        QVERIFY(form.statusBar()->currentMessage().isEmpty());
+
+        Sql::exec(dm->db(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON arayanlar "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+        QCOMPARE(
+            host.receive({DeviceCall::Kind::SingleLine, QStringLiteral("05321234567"), {}, {}}),
+            QString());
+        QVERIFY(waiting->isVisible());
+        QCOMPARE(waiting->text(), QStringLiteral("1 arama yazılmayı bekliyor"));
+        QVERIFY(waiting->toolTip().contains(QStringLiteral("disk dolu")));
+        Sql::exec(dm->db(), QStringLiteral("DROP TRIGGER refuse"));
+        QVERIFY(intake.writeWaiting());
+        QVERIFY(!waiting->isVisible());
+        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(),
+                 1);
     }
 
     void registryKeepsTheCreationOrder()

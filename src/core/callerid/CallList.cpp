@@ -29,6 +29,26 @@ void CallList::load(const QDate &day)
             "WHERE r.zaman = ? ORDER BY r.saat DESC, r.Kimlik DESC"),
         {range.from, range.to, DateText::shortDate(day)});
     m_model.load(q);
+    // Calls kept while the database was busy show too, until they are written.
+    QList<QVariantList> waiting;
+    for (const QVariantList &w : m_dm.waitingCalls()) {
+        if (w.value(3).toString() != DateText::shortDate(day))
+            continue;
+        const QSqlRecord a =
+            Sql::row(m_dm.db(),
+                     QStringLiteral("SELECT abone_no, mahalle, cadde, sokak, site_adi, apartman, "
+                                    "blok, no1, kat, abonelik, sonbakiye FROM abone "
+                                    "WHERE abone_no = ?"),
+                     {w.value(5)});
+        QVariantList r = {w.value(4), w.value(2), a.value(0), w.value(1)};
+        for (int c = 1; c <= 10; ++c)
+            r << a.value(c);
+        r << w.value(7) << w.value(3) << w.value(0) << w.value(5) << 0;
+        waiting << r;
+    }
+    m_model.insertSorted(waiting, [](const QVariantList &n, const QVariantList &r) {
+        return n[0].toString() >= r[0].toString();
+    });
     static const QStringList titles = {"Saat",  "Telefon", "No",   "Adı Soyadı", "Mahalle",
                                        "Cadde", "Sokak",   "Site", "Apartman",   "Blok",
                                        "No",    "Kat",     "D:",   "Bakiye",     "Arama Sayısı"};

@@ -10,7 +10,7 @@ namespace zozir {
 struct DeviceCall
 {
     enum class Kind {
-        Modem,      // voice modem: the 15 characters after "NMBR"
+        Modem,      // voice modem: the value of its "NMBR" line
         SingleLine, // microphone decoder: the number alone
         MultiLine,  // multi-line box, socket feed, offline file: line, number, "MM/DD HH:MM"
     };

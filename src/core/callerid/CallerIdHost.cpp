@@ -12,6 +12,7 @@
 #include "data/Messages.h"
 
 #include <QSettings>
+#include <QTimer>
 
 namespace zozir {
 
@@ -31,9 +32,8 @@ CallerIdHost::CallerIdHost(DM &dm, CallerIntake &intake, DeviceSettings settings
     m_feed = std::make_unique<LocalSocketCallFeed>(
         m_settings.feedName.isEmpty() ? LocalSocketCallFeed::defaultName() : m_settings.feedName);
     attach(m_feed.get());
-    QString error;
-    if (!m_feed->start(&error))
-        qWarning().noquote() << "zozir-call kanalı açılamadı:" << error;
+    if (!m_feed->start(&m_feedError))
+        qWarning().noquote() << "zozir-call kanalı açılamadı:" << m_feedError;
 }
 
 CallerIdHost::~CallerIdHost() = default;
@@ -74,6 +74,8 @@ void CallerIdHost::initialise()
         m_modem =
             std::make_unique<SerialModemDevice>(modem.value(QStringLiteral("port")).toString());
         attach(m_modem.get());
+        connect(m_modem.get(), &SerialModemDevice::stateChanged, this,
+                &CallerIdHost::modemStateChanged);
         QString error;
         if (!m_modem->start(&error)) {
             m_modem.reset();
@@ -131,11 +133,13 @@ QString CallerIdHost::receive(const DeviceCall &call)
     else
         m_lastReceivingLine.clear();
     try {
-        m_intake.take(in);
+        m_intake.take(in); // logged, or kept to be logged when the database lets it
         return {};
     } catch (const DbError &e) {
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     QStringLiteral("Arama kaydedilemedi.\n") + e.message());
+        // The device gets its answer first: a message box must not hold it back.
+        const QString text = QStringLiteral("Arama kaydedilemedi.\n") + e.message();
+        QTimer::singleShot(
+            0, this, [text] { Messages::instance().warning(QStringLiteral("Dikkat"), text); });
         return e.message();
     }
 }

@@ -57,9 +57,14 @@ public:
     MicrophoneDecoderDevice *microphone() const { return m_microphone.get(); }
     MultiLineUsbDevice *usb() const { return m_usb.get(); }
     LocalSocketCallFeed *feed() const { return m_feed.get(); }
+    // Why this copy of the program receives no calls (another copy holds the call channel);
+    // empty when it does. The operator is told at start-up.
+    QString feedError() const { return m_feedError; }
 
 signals:
     void microphoneLevelApplied(int level);
+    // SerialModemDevice::stateChanged of the modem in use, whichever one the settings made.
+    void modemStateChanged(bool connected, const QString &text);
 
 private:
     void attach(CallerIdDevice *device);
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<MicrophoneDecoderDevice> m_microphone;
     std::unique_ptr<MultiLineUsbDevice> m_usb;
     std::unique_ptr<LocalSocketCallFeed> m_feed;
+    QString m_feedError;
     QString m_lastCallerNumber;
     QString m_lastReceivingLine;
     bool m_openedFromList = false;

@@ -26,9 +26,9 @@ QString singleLine(const QString &raw)
     return d.isEmpty() ? Withheld : d;
 }
 
-QString modemNumber(const QString &fifteen)
+QString modemNumber(const QString &value)
 {
-    const QString d = reported(fifteen.trimmed());
+    const QString d = reported(value);
     return d.size() < 5 ? Withheld : d;
 }
 

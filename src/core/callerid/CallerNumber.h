@@ -21,9 +21,9 @@ QString reported(const QString &raw);
 
 // Single-line decoder: digits (country code cut); nothing usable is "P".
 QString singleLine(const QString &raw);
-// Serial modem: the 15 characters after "NMBR" and one more, digits only; fewer than five
-// digits is "P".
-QString modemNumber(const QString &fifteen);
+// Serial modem: the value of the "NMBR" line (ModemBuffer::take), digits only, country code
+// cut; fewer than five digits ("P", "O") is "P".
+QString modemNumber(const QString &value);
 // Multi-line device: last 11 digits; an 11-digit landline (not "05...") is cut to its seven
 // local digits, mobiles stay whole; nothing is "P".
 QString multiLine(const QString &raw);

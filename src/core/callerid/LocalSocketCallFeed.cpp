@@ -1,7 +1,10 @@
 #include "LocalSocketCallFeed.h"
 
 #include "CallerNumber.h"
+#include "data/AppPaths.h"
 #include "data/Clock.h"
+
+#include <QCoreApplication>
 
 #include <QLocalSocket>
 
@@ -32,14 +35,14 @@ bool LocalSocketCallFeed::start(QString *error)
     stop();
     // A socket left by a crashed run is removed; one that answers belongs to a running copy
     // of the program and stays with it.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(200)) {
-            if (error)
-                *error = QStringLiteral("Arama kanalı başka bir Zozir tarafından kullanılıyor.");
-            return false;
-        }
+    const QString other = whoListens(m_name);
+    if (!other.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Aramalar bu bilgisayarda çalışan başka bir Zozir'e gidiyor "
+                                    "(%1). Bu pencere arama almayacak; aramaları burada almak "
+                                    "için önce diğerini kapatıp bu programı yeniden başlatın.")
+                         .arg(other);
+        return false;
     }
     QLocalServer::removeServer(m_name);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -49,6 +52,24 @@ bool LocalSocketCallFeed::start(QString *error)
         return false;
     }
     return true;
+}
+
+QString LocalSocketCallFeed::whoListens(const QString &name)
+{
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(200))
+        return {};
+    probe.write("?\n");
+    probe.flush();
+    QByteArray answer;
+    while (!answer.contains('\n') && probe.waitForReadyRead(500))
+        answer += probe.readAll();
+    const QStringList f = QString::fromUtf8(answer).trimmed().split(QLatin1Char(' '));
+    if (f.value(0) != QLatin1String("ZOZIR"))
+        return QStringLiteral("bir program");
+    return QStringLiteral("süreç %1, veritabanı %2")
+        .arg(f.value(1), f.mid(2).join(QLatin1Char(' ')));
 }
 
 void LocalSocketCallFeed::stop()
@@ -81,6 +102,15 @@ void LocalSocketCallFeed::serve(QLocalSocket *socket)
             return;
         }
         const QString request = QString::fromUtf8(socket->readLine()).trimmed();
+        if (request == QLatin1String("?")) {
+            socket->write(QStringLiteral("ZOZIR %1 %2\n")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(AppPaths::databasePath())
+                              .toUtf8());
+            socket->flush();
+            socket->disconnectFromServer();
+            return;
+        }
         const QStringList f = request.split(QLatin1Char('\t'));
         DeviceCall call;
         call.kind = DeviceCall::Kind::MultiLine;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateText.h"
 #include "DbError.h"
+#include "OwnerOnly.h"
 #include "Schema.h"
 #include "Sql.h"
 #include "subscribers/CurrentSubscriber.h"
@@ -16,6 +17,17 @@
 namespace zozir {
 
 static QAtomicInt connectionCounter;
+
+// The database holds the dealer's customers and the users' password hashes: only its owner
+// may read it. A new file is made owner-only before SQLite opens it (SQLite gives its -wal and
+// -shm files the database file's mode; an empty file is a new database to it); an existing one
+// and its companions lose what others could do.
+static void keepToOwner(const QString &path)
+{
+    OwnerOnly::createFile(path);
+    for (const QString &f : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        OwnerOnly::tighten(f);
+}
 
 DM::DM(QObject *parent) : QObject(parent)
 {
@@ -39,15 +51,16 @@ bool DM::open(const QString &path, QString *error)
         return false;
     };
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!OwnerOnly::makeFolder(info.absolutePath()))
         return fail(QStringLiteral("Klasör oluşturulamadı."));
+    keepToOwner(path);
     // Failures are said after each block: close() removes the connection, which must not
     // happen while a copy of it is still held here.
     QString why;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
         if (!db.open())
             why = db.lastError().text();
     }
@@ -147,7 +160,21 @@ void DM::refreshTodaysCalls()
     m_arayanlar->load(q);
     m_lastCallId =
         Sql::scalar(db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+    QList<QVariantList> waiting;
+    for (const QVariantList &r : std::as_const(m_waitingCalls))
+        if (r.value(3).toString() == DateText::shortDate(m_callsDay))
+            waiting << r;
+    const int saat = m_arayanlar->column(QStringLiteral("saat"));
+    m_arayanlar->insertSorted(waiting, [saat](const QVariantList &n, const QVariantList &r) {
+        return n[saat].toString() >= r[saat].toString();
+    });
     emit callsChanged();
+}
+
+void DM::setWaitingCalls(const QList<QVariantList> &rows)
+{
+    m_waitingCalls = rows;
+    refreshTodaysCalls();
 }
 
 void DM::followNewCalls()

@@ -21,6 +21,10 @@ public:
     explicit DM(QObject *parent = nullptr);
     ~DM() override;
 
+    // The longest the window thread waits for another program's write lock before a statement
+    // fails with "database is locked" (the caller-ID intake waits less and keeps the call).
+    static constexpr int BusyWaitMs = 300;
+
     // Opens (creating when new) the database file, switches on WAL with synchronous=FULL and
     // brings the schema up to date. On failure returns false with a Turkish message.
     bool open(const QString &path, QString *error = nullptr);
@@ -47,6 +51,12 @@ public:
     void followNewCalls();
     void pointKisilerAt(int aboneNo); // -1: no row
 
+    // Calls kept while the database could not take them, as rows of today's list (Kimlik 0;
+    // the columns of Q_arayanlar: Kimlik, adi, tel, zaman, saat, abone_no, kayit, kacinci).
+    // They show in the lists until they are written.
+    void setWaitingCalls(const QList<QVariantList> &rows);
+    const QList<QVariantList> &waitingCalls() const { return m_waitingCalls; }
+
     // Q_abone: the current subscriber the record window shows and the side windows act on.
     CurrentSubscriber &Q_abone() const { return *m_abone; }
 
@@ -62,6 +72,7 @@ private:
     CurrentSubscriber *m_abone = nullptr;
     QDate m_callsDay;
     qint64 m_lastCallId = 0;
+    QList<QVariantList> m_waitingCalls;
 };
 
 } // namespace zozir

@@ -8,8 +8,12 @@ namespace zozir {
 // The position-dependent character shifts that keep dealer texts out of plain sight in the
 // settings row. Each character is moved forward by the offset of its position (positions
 // past the eighth use the eighth offset); reading moves it back. The shift runs over the
-// Unicode scalar values (surrogates skipped), so every text, emoji included, comes back
-// unchanged and every shifted text is still valid UTF-8 in the database.
+// Unicode scalar values (surrogates skipped), so every text, emoji included, stays valid.
+// SQLite does not keep U+FFFE and U+FFFF (it reads them back as U+FFFD) nor a leading U+FEFF
+// or U+FFFE (a byte-order mark to it), so a shift that lands on one of them goes on once more:
+// the stored text never holds them, and every text the database can hold reads back exactly
+// after a trip through it. Texts stored before read as they did, except those whose plain
+// text held one of those characters where the database cannot keep it.
 class Obscure
 {
 public:

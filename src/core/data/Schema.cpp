@@ -170,6 +170,10 @@ std::vector<Schema::Table> buildTables()
     t.push_back(
         {QStringLiteral("arayanlar"), cols({"Kimlik:K", "adi:T", "tel:T", "zaman:T", "saat:T",
                                             "abone_no:T", "kayit:T", "kacinci:T"})});
+    // Offline call files moved aside for import: one named here had its first `boyut` bytes
+    // logged in `arayanlar` in the same transaction, so it is never imported again.
+    t.push_back({QStringLiteral("aktarilan_dosyalar"),
+                 cols({"dosya_adi:T255", "boyut:I", "arama_sayisi:I", "tarih:D"})});
     {
         // Passwords are stored as Argon2id hash strings, which need more than 25 characters.
         auto c = cols({"sira_no:K", "kullanici_adi:T25", "sifre:T255", "adi_soyadi:T50"});
@@ -598,7 +602,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 4;
+    return 5;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -685,6 +689,8 @@ void Schema::migrate(const QSqlDatabase &db)
             fillSearch(db);
         Sql::exec(db, BalanceIndex);
     }
+    if (v >= 1 && v < 5) // the offline call files already imported
+        Sql::exec(db, createStatement(*table(QStringLiteral("aktarilan_dosyalar")), d));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }

@@ -45,7 +45,13 @@ void SnapshotModel::clear()
 void SnapshotModel::insertSorted(
     QSqlQuery &q, const std::function<bool(const QVariantList &, const QVariantList &)> &before)
 {
-    const QList<QVariantList> rows = readAll(q, int(m_columns.size()));
+    insertSorted(readAll(q, int(m_columns.size())), before);
+}
+
+void SnapshotModel::insertSorted(
+    const QList<QVariantList> &rows,
+    const std::function<bool(const QVariantList &, const QVariantList &)> &before)
+{
     for (const QVariantList &r : rows) {
         int at = 0;
         while (at < m_rows.size() && !before(r, m_rows[at]))

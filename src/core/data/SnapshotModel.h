@@ -26,6 +26,10 @@ public:
     void
     insertSorted(QSqlQuery &query,
                  const std::function<bool(const QVariantList &, const QVariantList &)> &before);
+    // The same for rows made by hand, in the columns of the last load.
+    void
+    insertSorted(const QList<QVariantList> &rows,
+                 const std::function<bool(const QVariantList &, const QVariantList &)> &before);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,6 +1,7 @@
 #include "ReportHandover.h"
 
 #include "data/AppPaths.h"
+#include "data/Messages.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
@@ -38,13 +39,20 @@ QString ReportHandover::program()
 bool ReportHandover::start(const QString &reportName)
 {
     const QStringList parts = QProcess::splitCommand(program());
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
+        Messages::instance().warning(QStringLiteral("Dikkat"),
+                                     QStringLiteral("Rapor programı bulunamadı."));
         return false;
+    }
     // The report program reads the same database and data folder as this program.
     QStringList args = parts.mid(1) + QStringList{reportName};
     args << QStringLiteral("--db") << AppPaths::databasePath() << QStringLiteral("--data")
          << AppPaths::dataDir();
-    return QProcess::startDetached(parts.first(), args);
+    if (QProcess::startDetached(parts.first(), args))
+        return true;
+    Messages::instance().warning(QStringLiteral("Dikkat"),
+                                 QStringLiteral("Rapor programı başlatılamadı: ") + parts.first());
+    return false;
 }
 
 namespace {

@@ -19,7 +19,8 @@ public:
     void setSubscriber(int aboneNo, const QString &from = {}, const QString &to = {}) const;
 
     // The report program: the configured command ("programlar/rapor"), else `zozir-rapor`
-    // beside this program. Answers false when there is none (then nothing happens).
+    // beside this program. Answers false when there is none or it cannot be started; the
+    // operator is told so, whichever window asked.
     static bool start(const QString &reportName);
     static QString program();
 

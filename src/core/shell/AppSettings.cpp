@@ -1,8 +1,20 @@
 #include "AppSettings.h"
 
+#include "data/OwnerOnly.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 namespace zozir::AppSettings {
+
+void keepToOwner()
+{
+    const QString path = QSettings().fileName();
+    if (!QFileInfo::exists(path) && !OwnerOnly::makeFolder(QFileInfo(path).absolutePath()))
+        return;
+    OwnerOnly::createFile(path);
+    OwnerOnly::tighten(path);
+}
 
 QString builtVersion()
 {
@@ -15,6 +27,7 @@ QString installedVersion()
 
 void noteRunningVersion()
 {
+    keepToOwner();
     QSettings s;
     const QString before = s.value(QStringLiteral("Versiyon")).toString();
     if (before == builtVersion())

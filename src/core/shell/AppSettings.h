@@ -10,9 +10,14 @@ namespace AppSettings {
 
 QString builtVersion();     // this program's version
 QString installedVersion(); // "Versiyon"
-// Records the running version. After an update (a different version than last time) the
-// release notes are due once ("oku" = "0"); a first installation starts with them read.
+// Records the running version, first thing at every start, after keepToOwner(). After an
+// update (a different version than last time) the release notes are due once ("oku" = "0");
+// a first installation starts with them read.
 void noteRunningVersion();
+// The settings file holds the update server's password (guncelleme/sifre): it is made
+// owner-only (0600, a folder made for it 0700) before anything is written, and an existing one
+// is tightened. QSettings writes a new file with the mode of the one it replaces.
+void keepToOwner();
 bool releaseNotesDue(); // "oku" is "0"
 void setReleaseNotesRead();
 

@@ -1,5 +1,6 @@
 #include "ProcessLauncher.h"
 
+#include "data/Messages.h"
 #include <QProcess>
 #include <QSettings>
 
@@ -35,7 +36,11 @@ bool ProcessLauncher::start(Program p, const QStringList &arguments)
     if (parts.isEmpty())
         return false;
     // Arguments are passed as a list, never through a shell.
-    return QProcess::startDetached(parts.first(), parts.mid(1) + arguments);
+    if (QProcess::startDetached(parts.first(), parts.mid(1) + arguments))
+        return true;
+    Messages::instance().warning(QStringLiteral("Dikkat"),
+                                 QStringLiteral("Program başlatılamadı: ") + parts.first());
+    return false;
 }
 
 } // namespace zozir

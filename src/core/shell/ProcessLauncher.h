@@ -8,7 +8,7 @@ namespace zozir {
 // The helper programs around the system (backup, update, device test, remote support, the
 // companion call logger) are commands configured in the program's settings, group
 // "programlar". They start detached, so the program keeps the focus; one that is not
-// configured or cannot start does nothing.
+// configured does nothing, one that is configured but cannot start says so.
 class ProcessLauncher
 {
 public:

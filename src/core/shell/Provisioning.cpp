@@ -7,25 +7,26 @@
 #include "data/Sql.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 
 namespace zozir {
 
-Provisioning::Result Provisioning::import(DM &dm)
-{
-    return import(dm, AppPaths::file(QStringLiteral("config.dll")));
-}
+namespace {
 
-Provisioning::Result Provisioning::import(DM &dm, const QString &path)
+Provisioning::Result importFile(DM &dm, const QString &path)
 {
     QFile file(path);
-    if (!file.exists())
-        return Result::NoFile;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return Result::Unreadable;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!file.open(QIODevice::ReadOnly))
+        return Provisioning::Result::Unreadable;
+    const QByteArray bytes = file.readAll();
     file.close();
+    QString text;
+    if (!Provisioning::decode(bytes, &text))
+        return Provisioning::Result::Unreadable;
+    QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines)
-        l = l.trimmed();
+        l = l.trimmed(); // also the carriage return of Windows line ends
     while (lines.size() < 9)
         lines << QString();
 
@@ -54,13 +55,56 @@ Provisioning::Result Provisioning::import(DM &dm, const QString &path)
         }
         tx.commit();
     } catch (const DbError &) {
-        return Result::Failed;
+        return Provisioning::Result::Failed;
     }
-    if (!QFile::remove(path)) {
-        // Imported; a file that stays would only be imported again with the same values.
-        return Result::Imported;
+    // Imported; a file that could not be deleted would only be imported again with the same
+    // values.
+    QFile::remove(path);
+    return Provisioning::Result::Imported;
+}
+
+} // namespace
+
+Provisioning::Result Provisioning::import(DM &dm)
+{
+    return import(dm, AppPaths::file(QStringLiteral("config.dll")));
+}
+
+bool Provisioning::decode(const QByteArray &bytes, QString *text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    *text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return true;
+    // Qt reaches Windows-1254 through ICU; without it the file stays for a program that can.
+    QStringDecoder turkish("windows-1254");
+    if (!turkish.isValid())
+        return false;
+    *text = turkish.decode(bytes);
+    return !turkish.hasError();
+}
+
+Provisioning::Result Provisioning::import(DM &dm, const QString &path)
+{
+    const QString aside = asidePath(path);
+    Result done = Result::NoFile;
+    // First the file an earlier start moved aside and did not finish; it is the older one.
+    if (QFileInfo(aside).isFile()) {
+        done = importFile(dm, aside);
+        if (done != Result::Imported) {
+            QFile::rename(aside, path); // never over a newer file
+            return done;
+        }
     }
-    return Result::Imported;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return done;
+    if (!info.isFile() || !QFile::rename(path, aside))
+        return Result::Unreadable;
+    done = importFile(dm, aside);
+    if (done != Result::Imported)
+        QFile::rename(aside, path); // as it was; a newer file is never replaced
+    return done;
 }
 
 } // namespace zozir

@@ -312,9 +312,7 @@ void Tfrm_abone_rapor::start(const QString &reportName)
 {
     if (reportName.isEmpty())
         return;
-    if (!ReportHandover::start(reportName))
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     QStringLiteral("Rapor programı bulunamadı."));
+    ReportHandover::start(reportName); // a launch that fails is told by the hand-over
 }
 
 void Tfrm_abone_rapor::view(const ViewerReport &report)

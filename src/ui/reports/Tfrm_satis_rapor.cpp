@@ -270,9 +270,7 @@ void Tfrm_satis_rapor::start(const std::function<QString()> &write)
     }
     if (report.isEmpty())
         return;
-    if (!ReportHandover::start(report))
-        Messages::instance().warning(QStringLiteral("Dikkat"),
-                                     QStringLiteral("Rapor programı bulunamadı."));
+    ReportHandover::start(report); // a launch that fails is told by the hand-over
 }
 
 void Tfrm_satis_rapor::view(const SalesReports::Outcome &outcome)

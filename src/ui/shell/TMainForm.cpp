@@ -2,6 +2,8 @@
 
 #include "DisplayText.h"
 #include "WindowRegistry.h"
+#include "callerid/CallerIdHost.h"
+#include "callerid/SerialModemDevice.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/DM.h"
@@ -66,20 +68,18 @@ TMainForm::TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget 
                    QStringLiteral("Abone bilgileri formunu açar."), QStringLiteral("ana_aboneler"),
                    [this] { m_windows.show(QStringLiteral("Tfrm_kayit")); });
     aboneler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction *arama = addCommand(QStringLiteral("aramaSatis"), QStringLiteral("Arama&&Satış"),
-                                QStringLiteral("Arama&Satış"), {}, [this] {
-                                    emit callWindowOpening();
-                                    // The number typed in the record window is looked up here.
-                                    QWidget *record = m_windows.window(QStringLiteral("Tfrm_kayit"));
-                                    auto *box = record ? record->findChild<QLineEdit *>(
-                                                             QStringLiteral("araNo"))
-                                                       : nullptr;
-                                    if (box)
-                                        QMetaObject::invokeMethod(
-                                            m_windows.window(QStringLiteral("Tfrm_arama")),
-                                            "setSearchNumber", Q_ARG(QString, box->text()));
-                                    m_windows.show(QStringLiteral("Tfrm_arama"));
-                                });
+    QAction *arama = addCommand(
+        QStringLiteral("aramaSatis"), QStringLiteral("Arama&&Satış"), QStringLiteral("Arama&Satış"),
+        {}, [this] {
+            emit callWindowOpening();
+            // The number typed in the record window is looked up here.
+            QWidget *record = m_windows.window(QStringLiteral("Tfrm_kayit"));
+            auto *box = record ? record->findChild<QLineEdit *>(QStringLiteral("araNo")) : nullptr;
+            if (box)
+                QMetaObject::invokeMethod(m_windows.window(QStringLiteral("Tfrm_arama")),
+                                          "setSearchNumber", Q_ARG(QString, box->text()));
+            m_windows.show(QStringLiteral("Tfrm_arama"));
+        });
     arama->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addCommand(QStringLiteral("urunStok"), QStringLiteral("Ürün && Stok"), QStringLiteral("Stok"),
                QStringLiteral("ana_urun"), [this] { m_windows.show(QStringLiteral("Tfrm_stok")); });
@@ -146,6 +146,17 @@ TMainForm::TMainForm(DM &dm, Session &session, WindowRegistry &windows, QWidget 
         // Permanent: the hints of the toolbar show beside the panels, never over them.
         statusBar()->addPermanentWidget(m_panels[i]);
     }
+    // The modem's state stays in sight: a message in the status bar gives way to the next
+    // toolbar hint.
+    m_modemState = new QLabel(this);
+    m_modemState->setObjectName(QStringLiteral("modemDurumu"));
+    statusBar()->addPermanentWidget(m_modemState);
+    m_modemState->hide();
+    m_waitingCalls = new QLabel(this);
+    m_waitingCalls->setObjectName(QStringLiteral("bekleyenAramalar"));
+    m_waitingCalls->setStyleSheet(QStringLiteral("color: #b00000;"));
+    statusBar()->addPermanentWidget(m_waitingCalls);
+    m_waitingCalls->hide();
     connect(m_update, &UpdateCheck::finished, this, [](int newer) {
         if (newer > 0)
             Messages::instance().warning(QStringLiteral("Uyarı"),
@@ -191,6 +202,43 @@ void TMainForm::applyLogin()
     setWindowTitle(program + QStringLiteral(" [") + customer + QLatin1Char('-') + firm +
                    QLatin1Char(']'));
     m_panels[0]->setText(QStringLiteral("Kullanıcı : ") + m_session.loginName());
+}
+
+void TMainForm::watchModem(CallerIdHost &host)
+{
+    connect(&host, &CallerIdHost::modemStateChanged, this, &TMainForm::showModemState);
+    if (const SerialModemDevice *modem = host.modem(); modem && modem->isRunning())
+        showModemState(modem->isConnected(), {});
+}
+
+void TMainForm::showModemState(bool connected, const QString &text)
+{
+    if (!connected && text.isEmpty()) {
+        // No modem in use any more (switched off in the settings).
+        m_modemState->hide();
+        m_modemState->clear();
+        if (!m_modemMessage.isEmpty() && statusBar()->currentMessage() == m_modemMessage)
+            statusBar()->clearMessage();
+        m_modemMessage.clear();
+        return;
+    }
+    m_modemState->setText(connected ? QStringLiteral("Modem: bağlı")
+                                    : QStringLiteral("Modem: bağlantı yok"));
+    m_modemState->setStyleSheet(connected ? QString() : QStringLiteral("color: #b00000;"));
+    m_modemState->show();
+    if (!text.isEmpty()) {
+        m_modemMessage = text;
+        // A loss stays until the modem is back; the return is news for a while.
+        statusBar()->showMessage(text, connected ? 15000 : 0);
+    }
+}
+
+void TMainForm::showWaitingCalls(int count, const QString &why)
+{
+    m_waitingCalls->setVisible(count > 0);
+    m_waitingCalls->setText(count > 0 ? QStringLiteral("%1 arama yazılmayı bekliyor").arg(count)
+                                      : QString());
+    m_waitingCalls->setToolTip(why);
 }
 
 void TMainForm::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@ class QToolBar;
 
 namespace zozir {
 
+class CallerIdHost;
 class DM;
 class Session;
 class UpdateCheck;
@@ -28,6 +29,16 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *command(const QString &objectName) const;
     QLabel *statusPanel(int i) const { return m_panels[i]; }
+    // "Modem: ..." at the end of the status bar; hidden while no modem is in use.
+    QLabel *modemStatePanel() const { return m_modemState; }
+    // Follows the serial modem of the caller-ID devices: its state in the panel, its losses and
+    // returns as status-bar messages. Made once, before or after the devices start.
+    void watchModem(CallerIdHost &host);
+    void showModemState(bool connected, const QString &text);
+    // Calls kept while the database could not take them: "N arama yazılmayı bekliyor" in red at
+    // the end of the status bar, with the reason as its hint; hidden when none waits.
+    QLabel *waitingCallsPanel() const { return m_waitingCalls; }
+    void showWaitingCalls(int count, const QString &why);
 
     // Title "prg_adi [customer no-firm]" and the user's panel; after the login.
     void applyLogin();
@@ -62,6 +73,9 @@ private:
     QMdiArea *m_mdi;
     QToolBar *m_toolBar;
     QLabel *m_panels[4];
+    QLabel *m_modemState;
+    QLabel *m_waitingCalls;
+    QString m_modemMessage; // the last modem message put in the status bar
     UpdateCheck *m_update;
     bool m_shown = false;
     bool m_ending = false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zozir {
@@ -63,10 +64,20 @@ Tfrm_giris::Tfrm_giris(DM &dm, Session &session, QWidget *parent)
     buttons->addWidget(m_login);
     buttons->addWidget(m_exit);
 
+    m_wait = new QLabel(this);
+    m_wait->setObjectName(QStringLiteral("bekleme"));
+    m_wait->setWordWrap(true);
+    m_wait->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_wait->hide();
+    m_waitTimer = new QTimer(this);
+    m_waitTimer->setInterval(250);
+    connect(m_waitTimer, &QTimer::timeout, this, &Tfrm_giris::showWait);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addSpacing(8);
     layout->addLayout(form);
+    layout->addWidget(m_wait);
     layout->addLayout(buttons);
     setMinimumWidth(380);
 
@@ -82,6 +93,10 @@ Tfrm_giris::Tfrm_giris(DM &dm, Session &session, QWidget *parent)
 
 void Tfrm_giris::tryLogin()
 {
+    if (m_delay.remainingMs() > 0) { // Enter in the password box while the button is off
+        showWait();
+        return;
+    }
     bool ok = false;
     try {
         ok = m_session.login(m_name->text(), m_password->text());
@@ -90,6 +105,8 @@ void Tfrm_giris::tryLogin()
         return;
     }
     if (!ok) {
+        m_delay.failed();
+        showWait();
         Messages::instance().warning(QStringLiteral("Uyarı"),
                                      QStringLiteral("Kullanıcı Adı ve Şifrenizi Kontrol Ediniz!"));
         m_password->clear();
@@ -97,8 +114,25 @@ void Tfrm_giris::tryLogin()
         m_name->selectAll();
         return;
     }
+    m_delay.succeeded();
     m_done = true;
     accept();
+}
+
+void Tfrm_giris::showWait()
+{
+    const int seconds = m_delay.remainingSeconds();
+    m_login->setEnabled(seconds == 0);
+    m_wait->setVisible(seconds > 0);
+    if (seconds == 0) {
+        m_wait->clear();
+        m_waitTimer->stop();
+        return;
+    }
+    m_wait->setText(
+        QStringLiteral("Çok sayıda hatalı giriş. Lütfen %1 saniye bekleyin.").arg(seconds));
+    if (!m_waitTimer->isActive())
+        m_waitTimer->start();
 }
 
 void Tfrm_giris::reject()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "shell/LoginDelay.h"
+
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace zozir {
 
@@ -11,7 +15,8 @@ class DM;
 class Session;
 
 // "Zozir - Kullanıcı Girişi": nothing starts without a login. Wrong name or password may be
-// tried again without limit; "Çıkış" ends the program.
+// tried again; after the third failure in a row each attempt waits (LoginDelay), the window
+// says how long and its button stays off until then; "Çıkış" ends the program.
 class Tfrm_giris : public QDialog
 {
     Q_OBJECT
@@ -21,6 +26,8 @@ public:
     QLineEdit *password() const { return m_password; }
     QPushButton *loginButton() const { return m_login; }
     QPushButton *exitButton() const { return m_exit; }
+    QLabel *waitLabel() const { return m_wait; }
+    LoginDelay &delay() { return m_delay; }
 
     void tryLogin();
 
@@ -29,12 +36,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showWait(); // the wait in force, if any, on the label and the button
+
     DM &m_dm;
     Session &m_session;
     QLineEdit *m_name;
     QLineEdit *m_password;
     QPushButton *m_login;
     QPushButton *m_exit;
+    QLabel *m_wait;
+    QTimer *m_waitTimer;
+    LoginDelay m_delay;
     bool m_done = false;
 };
 
