@@ -15,6 +15,7 @@
 #include "BenchMain.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +102,51 @@ void BM_CallArrives(benchmark::State &state)
     state.counters["todays_calls"] = double(w.dm.Q_arayanlar()->rowCount());
 }
 BENCHMARK(BM_CallArrives)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Another program (a second seat, a backup, the sqlite3 tool) holds the write lock while a
+// call arrives: the time the window thread spends on the call. The call waits a short moment,
+// is then kept and shown, and is written once the lock is gone (outside the timing). The
+// counter "naive_ms" is the same insert under the 5 s busy wait the program once had, which
+// froze the window for that long and then lost the call.
+void BM_CallWhileAnotherProgramWrites(benchmark::State &state)
+{
+    World &w = world();
+    const QString other = QStringLiteral("bench_other_program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(w.dm.db().databaseName());
+        db.open();
+    }
+    auto hold = [&] {
+        QSqlQuery(QSqlDatabase::database(other)).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    };
+    auto release = [&] { QSqlQuery(QSqlDatabase::database(other)).exec(QStringLiteral("COMMIT")); };
+    size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hold();
+        state.ResumeTiming();
+        const QString error = w.host->receive(
+            {DeviceCall::Kind::SingleLine, w.numbers[i++ % size_t(w.numbers.size())], {}, {}});
+        state.PauseTiming();
+        release();
+        if (!error.isEmpty() || w.intake->waiting().size() != 1 || !w.intake->writeWaiting())
+            state.SkipWithError("the call was not kept and written");
+        state.ResumeTiming();
+    }
+    hold();
+    QElapsedTimer naive;
+    naive.start();
+    Sql::exec(w.dm.db(), QStringLiteral("PRAGMA busy_timeout = 5000"));
+    QSqlQuery q(w.dm.db());
+    const bool written = q.exec(QStringLiteral("INSERT INTO arayanlar (tel) VALUES ('0')"));
+    state.counters["naive_ms"] = double(naive.elapsed());
+    state.counters["naive_written"] = written ? 1 : 0;
+    Sql::exec(w.dm.db(), QStringLiteral("PRAGMA busy_timeout = %1").arg(DM::BusyWaitMs));
+    release();
+    QSqlDatabase::removeDatabase(other);
+}
+BENCHMARK(BM_CallWhileAnotherProgramWrites)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LookupIndexed(benchmark::State &state)
 {
