@@ -4,7 +4,7 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
 #include "data/TurkishText.h"
@@ -36,7 +36,7 @@ int g_sales = 2000000;
 struct World
 {
     QTemporaryDir dir;
-    DM dm;
+    Database dm;
     std::unique_ptr<CallerIntake> intake;
     std::unique_ptr<CallerIdHost> host;
     QStringList numbers; // phones of existing subscribers, in the forms devices report
@@ -99,7 +99,7 @@ void BM_CallArrives(benchmark::State &state)
         if (!error.isEmpty())
             state.SkipWithError(qPrintable(error));
     }
-    state.counters["todays_calls"] = double(w.dm.Q_arayanlar()->rowCount());
+    state.counters["todays_calls"] = double(w.dm.todaysCalls()->rowCount());
 }
 BENCHMARK(BM_CallArrives)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -142,7 +142,7 @@ void BM_CallWhileAnotherProgramWrites(benchmark::State &state)
     const bool written = q.exec(QStringLiteral("INSERT INTO arayanlar (tel) VALUES ('0')"));
     state.counters["naive_ms"] = double(naive.elapsed());
     state.counters["naive_written"] = written ? 1 : 0;
-    Sql::exec(w.dm.db(), QStringLiteral("PRAGMA busy_timeout = %1").arg(DM::BusyWaitMs));
+    Sql::exec(w.dm.db(), QStringLiteral("PRAGMA busy_timeout = %1").arg(Database::BusyWaitMs));
     release();
     QSqlDatabase::removeDatabase(other);
 }

@@ -4,19 +4,19 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportPainter.h"
+#include "sales/CallSaleWindow.h"
 #include "sales/SalesLineModel.h"
-#include "sales/Tfrm_arama.h"
 #include "shell/AppContext.h"
+#include "shell/MainWindow.h"
 #include "shell/Session.h"
-#include "shell/TMainForm.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
-#include "subscribers/Tfrm_bilgi.h"
 
 #include "BenchMain.h"
 #include <QApplication>
@@ -40,14 +40,14 @@ int g_yearLines = 1000000;
 struct Desk
 {
     QTemporaryDir dir;
-    DM dm;
+    Database dm;
     std::unique_ptr<Session> session;
     std::unique_ptr<CallerIntake> intake;
     std::unique_ptr<CallerIdHost> host;
     std::unique_ptr<WindowRegistry> windows;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     std::unique_ptr<AppContext> context;
-    Tfrm_arama *arama = nullptr;
+    CallSaleWindow *arama = nullptr;
     CallerCards *cards = nullptr;
     QStringList numbers;
 
@@ -79,14 +79,14 @@ struct Desk
         host = std::make_unique<CallerIdHost>(
             dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-bench")});
         windows = std::make_unique<WindowRegistry>();
-        main = std::make_unique<TMainForm>(dm, *session, *windows);
+        main = std::make_unique<MainWindow>(dm, *session, *windows);
         context =
             std::make_unique<AppContext>(AppContext{dm, *session, *intake, *host, *main, *windows});
         registerWindows(*context);
         windows->createAll(main->mdiArea());
         main->show();
-        windows->show(QStringLiteral("Tfrm_arama"));
-        arama = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        windows->show(QStringLiteral("CallSaleWindow"));
+        arama = qobject_cast<CallSaleWindow *>(windows->window(QStringLiteral("CallSaleWindow")));
         cards = arama->findChild<CallerCards *>();
         QApplication::processEvents();
     }
@@ -96,7 +96,7 @@ struct Desk
 struct Year
 {
     QTemporaryDir dir;
-    DM dm;
+    Database dm;
 
     Year()
     {
@@ -150,7 +150,7 @@ void BM_CallToCard(benchmark::State &state)
     for (auto _ : state) {
         const QString number = d.numbers[i++ % d.numbers.size()];
         const QString error = d.host->receive({DeviceCall::Kind::SingleLine, number, {}, {}});
-        Tfrm_bilgi *card = d.cards->newest();
+        CallerCardWindow *card = d.cards->newest();
         if (!error.isEmpty() || !card || !card->isVisible()) {
             state.SkipWithError("no card");
             break;
@@ -170,7 +170,7 @@ BENCHMARK(BM_CallToCard)->Unit(benchmark::kMillisecond)->Iterations(200);
 void BM_DeskDayReload(benchmark::State &state)
 {
     Desk &d = desk();
-    d.arama->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+    d.arama->tabs()->setCurrentIndex(CallSaleWindow::SalesPage);
     for (auto _ : state) {
         d.arama->refreshSales();
         d.arama->salesView()->viewport()->repaint();

@@ -1,26 +1,26 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
 #include "reports/ReportPreview.h"
-#include "sales/Tfrm_arama.h"
+#include "sales/CallSaleWindow.h"
+#include "shell/AboutDialog.h"
 #include "shell/AppContext.h"
 #include "shell/AppSettings.h"
+#include "shell/FirstAdministratorDialog.h"
+#include "shell/LoginDialog.h"
+#include "shell/MainWindow.h"
 #include "shell/MessageBoxMessages.h"
 #include "shell/Provisioning.h"
 #include "shell/Session.h"
-#include "shell/TAboutBox.h"
-#include "shell/TMainForm.h"
-#include "shell/Tfrm_ayarlar.h"
-#include "shell/Tfrm_giris.h"
-#include "shell/Tfrm_ilk_kullanici.h"
+#include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
-#include "subscribers/Tfrm_bilgi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +56,7 @@ static int createDemo(const QString &path)
                      qPrintable(path));
         return 1;
     }
-    DM dm;
+    Database dm;
     QString error;
     if (!dm.open(path, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -83,8 +83,8 @@ static QString optionValue(const QStringList &args, const QString &name)
 }
 
 // Renders the main windows to PNG files, as a dealer would see them.
-static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &windows, DM &dm,
-                       Session &session)
+static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &windows,
+                       Database &dm, Session &session)
 {
     QDir().mkpath(folder);
     main.resize(1280, 800);
@@ -93,14 +93,14 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
     QApplication::processEvents();
     bool ok = main.grab().save(folder + QStringLiteral("/ana_pencere.png"));
 
-    Tfrm_giris login(dm, session);
+    LoginDialog login(dm, session);
     login.userName()->setText(session.loginName());
     login.password()->setText(QStringLiteral("********"));
     login.show();
     QApplication::processEvents();
     ok = login.grab().save(folder + QStringLiteral("/giris.png")) && ok;
 
-    if (auto *about = qobject_cast<TAboutBox *>(windows.window(QStringLiteral("TAboutBox")))) {
+    if (auto *about = qobject_cast<AboutDialog *>(windows.window(QStringLiteral("AboutDialog")))) {
         for (int page = 0; page < 2; ++page) {
             about->pages()->setCurrentIndex(page);
             about->show();
@@ -110,15 +110,16 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
         }
         about->hide();
     }
-    if (QWidget *record = windows.window(QStringLiteral("Tfrm_kayit"))) {
-        windows.show(QStringLiteral("Tfrm_kayit"));
+    if (QWidget *record = windows.window(QStringLiteral("SubscriberRecordWindow"))) {
+        windows.show(QStringLiteral("SubscriberRecordWindow"));
         if (QWidget *frame = record->parentWidget())
             frame->showMaximized();
         QApplication::processEvents();
         ok = main.grab().save(folder + QStringLiteral("/abone_kayit.png")) && ok;
     }
-    if (auto *desk = qobject_cast<Tfrm_arama *>(windows.window(QStringLiteral("Tfrm_arama")))) {
-        windows.show(QStringLiteral("Tfrm_arama"));
+    if (auto *desk =
+            qobject_cast<CallSaleWindow *>(windows.window(QStringLiteral("CallSaleWindow")))) {
+        windows.show(QStringLiteral("CallSaleWindow"));
         if (QWidget *frame = desk->parentWidget())
             frame->showMaximized();
         const char *const pages[] = {"arama_abone", "arama_arayanlar", "arama_satislar"};
@@ -135,13 +136,13 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
             Sql::scalar(dm.db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar "
                                                 "WHERE abone_no <> 0"))
                 .toLongLong();
-        if (Tfrm_bilgi *card = cards ? cards->openFromList(latest) : nullptr) {
+        if (CallerCardWindow *card = cards ? cards->openFromList(latest) : nullptr) {
             QApplication::processEvents();
             ok = card->grab().save(folder + QStringLiteral("/abone_bilgileri.png")) && ok;
             card->close();
         }
     }
-    for (const char *name : {"Tfrm_abone_rapor", "Tfrm_satis_rapor"}) {
+    for (const char *name : {"SubscriberReportWindow", "SalesReportWindow"}) {
         if (QWidget *w = windows.window(QLatin1String(name))) {
             w->show();
             QApplication::processEvents();
@@ -152,7 +153,7 @@ static int screenshots(const QString &folder, TMainForm &main, WindowRegistry &w
         }
     }
     if (auto *settings =
-            qobject_cast<Tfrm_ayarlar *>(windows.window(QStringLiteral("Tfrm_ayarlar")))) {
+            qobject_cast<SettingsDialog *>(windows.window(QStringLiteral("SettingsDialog")))) {
         settings->applyRights();
         settings->show();
         QApplication::processEvents();
@@ -202,7 +203,7 @@ int main(int argc, char **argv)
     MessageBoxMessages boxes;
     Messages::install(&boxes);
 
-    DM dm;
+    Database dm;
     QString error;
     if (!dm.open(AppPaths::databasePath(), &error)) {
         Messages::instance().warning(QStringLiteral("Dikkat"), error);
@@ -210,13 +211,13 @@ int main(int argc, char **argv)
     }
     Session session(dm);
     WindowRegistry windows;
-    TMainForm mainForm(dm, session, windows);
+    MainWindow mainForm(dm, session, windows);
 
     CallerIntake intake(dm);
     CallerIdHost host(dm, intake, DeviceSettings::fromQSettings());
     mainForm.watchModem(host);
     QObject::connect(&intake, &CallerIntake::waitingChanged, &mainForm,
-                     &TMainForm::showWaitingCalls);
+                     &MainWindow::showWaitingCalls);
     mainForm.showWaitingCalls(int(intake.waiting().size()), {});
     host.initialise();
     AppSettings::noteRunningVersion();
@@ -235,11 +236,11 @@ int main(int argc, char **argv)
         if (Provisioning::import(dm) == Provisioning::Result::Unreadable)
             qWarning("config.dll okunamadı; dosya yerinde bırakıldı.");
         if (!session.hasUsers()) {
-            Tfrm_ilk_kullanici first(session);
+            FirstAdministratorDialog first(session);
             if (first.exec() != QDialog::Accepted)
                 return 0;
         } else {
-            Tfrm_giris login(dm, session);
+            LoginDialog login(dm, session);
             if (login.exec() != QDialog::Accepted)
                 return 0; // "Çıkış"
         }

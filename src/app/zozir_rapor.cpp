@@ -1,7 +1,7 @@
 // The report program: shows a named report from the hand-over tables of the database.
 //   zozir-rapor NAME [--pdf FILE] [--print] [--db FILE] [--data FOLDER]
 #include "data/AppPaths.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 #include "shell/MessageBoxMessages.h"
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     // Opening would create an empty database: a missing one is said instead.
     if (!QFileInfo::exists(path))
         return fail(QStringLiteral("Veritabanı bulunamadı: ") + path);
-    DM dm;
+    Database dm;
     QString error;
     if (!dm.open(path, &error))
         return fail(error);

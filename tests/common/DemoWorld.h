@@ -3,7 +3,7 @@
 #include "FakeMessages.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "shell/Session.h"
 
@@ -17,7 +17,7 @@ namespace zozir::test {
 struct DemoWorld
 {
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DM> dm;
+    std::unique_ptr<Database> dm;
     std::unique_ptr<Session> session;
     FakeMessages messages;
 
@@ -28,7 +28,7 @@ struct DemoWorld
         Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(10, 30)));
         messages = FakeMessages();
         Messages::install(&messages);
-        dm = std::make_unique<DM>();
+        dm = std::make_unique<Database>();
         if (!dm->open(dir->filePath(QStringLiteral("zurudu.db"))))
             return false;
         DemoData::Options o;

@@ -4,7 +4,7 @@
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "shell/AppContext.h"
-#include "shell/TMainForm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ struct ProgramWorld : DemoWorld
     std::unique_ptr<CallerIntake> intake;
     std::unique_ptr<CallerIdHost> host;
     std::unique_ptr<WindowRegistry> windows;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     std::unique_ptr<AppContext> context;
 
     bool open(int subscribers, const QString &socket)
@@ -28,7 +28,7 @@ struct ProgramWorld : DemoWorld
         intake = std::make_unique<CallerIntake>(*dm);
         host = std::make_unique<CallerIdHost>(*dm, *intake, DeviceSettings{{}, {}, socket});
         windows = std::make_unique<WindowRegistry>();
-        main = std::make_unique<TMainForm>(*dm, *session, *windows);
+        main = std::make_unique<MainWindow>(*dm, *session, *windows);
         context = std::make_unique<AppContext>(
             AppContext{*dm, *session, *intake, *host, *main, *windows});
         registerWindows(*context);

@@ -66,9 +66,9 @@ TEST_F(CallerIntakeTest, LogsTheCallRow)
     EXPECT_EQ(r.value(QStringLiteral("abone_no")).toString(), QStringLiteral("12"));
     EXPECT_EQ(r.value(QStringLiteral("kayit")).toString(), QStringLiteral("1"));
     EXPECT_TRUE(r.value(QStringLiteral("kacinci")).isNull());
-    // Q_kisiler holds the caller.
-    ASSERT_EQ(dm.Q_kisiler()->rowCount(), 1);
-    EXPECT_EQ(dm.Q_kisiler()->record(0).value(QStringLiteral("abone_no")).toInt(), 12);
+    // lastCaller() holds the caller.
+    ASSERT_EQ(dm.lastCaller()->rowCount(), 1);
+    EXPECT_EQ(dm.lastCaller()->record(0).value(QStringLiteral("abone_no")).toInt(), 12);
 }
 
 TEST_F(CallerIntakeTest, UnknownAndWithheldCallers)
@@ -79,7 +79,7 @@ TEST_F(CallerIntakeTest, UnknownAndWithheldCallers)
     EXPECT_EQ(r.value(QStringLiteral("tel")).toString(), QStringLiteral("05999999999"));
     EXPECT_EQ(r.value(QStringLiteral("abone_no")).toString(), QStringLiteral("0"));
     EXPECT_TRUE(r.value(QStringLiteral("kacinci")).isNull()); // unknown callers are not counted
-    EXPECT_EQ(dm.Q_kisiler()->rowCount(), 0);
+    EXPECT_EQ(dm.lastCaller()->rowCount(), 0);
 
     intake->take(call(QStringLiteral("P")));
     r = lastCall();
@@ -123,14 +123,14 @@ TEST_F(CallerIntakeTest, DeletedSubscribersAreRecognisedActiveOnesPreferred)
 
 TEST_F(CallerIntakeTest, TodaysListFollowsEveryCallNewestFirst)
 {
-    QSignalSpy changed(&dm, &DM::callsChanged);
+    QSignalSpy changed(&dm, &Database::callsChanged);
     intake->take(call(QStringLiteral("3216549"), false, QStringLiteral("09:00")));
     intake->take(call(QStringLiteral("05321234567"), false, QStringLiteral("11:15")));
     CallInput old = call(QStringLiteral("05321234567"));
     old.date = now.date().addDays(-1);
     intake->take(old);
     EXPECT_EQ(changed.count(), 3);
-    SnapshotModel *list = dm.Q_arayanlar();
+    SnapshotModel *list = dm.todaysCalls();
     ASSERT_EQ(list->rowCount(), 2); // yesterday's call is not today's
     EXPECT_EQ(list->record(0).value(QStringLiteral("saat")).toString(), QStringLiteral("11:15"));
     EXPECT_EQ(list->record(1).value(QStringLiteral("saat")).toString(), QStringLiteral("09:00"));
@@ -146,7 +146,7 @@ TEST_F(CallerIntakeTest, CardOpensOnlyWhenTheSettingSaysSo)
     intake->take(call(QStringLiteral("05321234567")));
     EXPECT_EQ(cards.count(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2); // still logged
-    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 2);
+    EXPECT_EQ(dm.todaysCalls()->rowCount(), 2);
 }
 
 TEST_F(CallerIntakeTest, CountryCodeFindsTheSubscriberOnEveryPath)
@@ -197,7 +197,7 @@ TEST_F(CallerIntakeTest, ADatabaseThatRefusesKeepsTheCallAndSaysWhy)
     ASSERT_FALSE(waiting.isEmpty());
     EXPECT_EQ(waiting.last().first().toInt(), 1);
     EXPECT_TRUE(waiting.last().last().toString().contains(QStringLiteral("disk dolu")));
-    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 1);
+    EXPECT_EQ(dm.todaysCalls()->rowCount(), 1);
     exec(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_TRUE(intake->writeWaiting());
     EXPECT_EQ(scalar(QStringLiteral("SELECT abone_no FROM arayanlar")).toString(),
@@ -252,9 +252,9 @@ TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAf
     EXPECT_EQ(cards.count(), 3);
     EXPECT_EQ(cards.first().first().value<LoggedCall>().aboneNo, 12);
     EXPECT_EQ(cards.last().first().value<LoggedCall>().kacinci, QStringLiteral("2"));
-    ASSERT_EQ(dm.Q_arayanlar()->rowCount(), 3);
-    EXPECT_EQ(dm.Q_arayanlar()->value(0, QStringLiteral("saat")).toString(), times[2]);
-    EXPECT_EQ(dm.Q_arayanlar()->value(2, QStringLiteral("adi")).toString(),
+    ASSERT_EQ(dm.todaysCalls()->rowCount(), 3);
+    EXPECT_EQ(dm.todaysCalls()->value(0, QStringLiteral("saat")).toString(), times[2]);
+    EXPECT_EQ(dm.todaysCalls()->value(2, QStringLiteral("adi")).toString(),
               QStringLiteral("AYŞE YILMAZ"));
     EXPECT_EQ(waiting.last().first().toInt(), 3);
     EXPECT_FALSE(waiting.last().last().toString().isEmpty()); // the reason for the operator
@@ -275,8 +275,8 @@ TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAf
     EXPECT_EQ(written[2].value(2).toString(), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(AppPaths::file(CallerIntake::WaitingFile)));
     EXPECT_EQ(waiting.last().first().toInt(), 0);
-    ASSERT_EQ(dm.Q_arayanlar()->rowCount(), 3);
-    EXPECT_GT(dm.Q_arayanlar()->value(0, QStringLiteral("Kimlik")).toLongLong(), 0);
+    ASSERT_EQ(dm.todaysCalls()->rowCount(), 3);
+    EXPECT_GT(dm.todaysCalls()->value(0, QStringLiteral("Kimlik")).toLongLong(), 0);
 
     // Once nothing waits, a call is written at once again.
     EXPECT_FALSE(intake->take(call(QStringLiteral("05321234567"))).waiting);

@@ -279,7 +279,7 @@ TEST_F(CallListTest, RemovingCallsKeepsTheSharedListInStep)
     list.load(QDate(2026, 12, 15));
     list.remove(list.model().value(0, s("Kimlik")).toLongLong());
     EXPECT_EQ(list.model().rowCount(), 1);
-    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 1);
+    EXPECT_EQ(dm.todaysCalls()->rowCount(), 1);
 }
 
 TEST_F(CallListTest, RemoveAllKeepsThisAndLastMonthAcrossTheYear)

@@ -285,7 +285,7 @@ TEST_F(DevicesTest, ZozirCallEndToEnd)
     EXPECT_EQ(r.value(QStringLiteral("saat")).toString(), QStringLiteral("10:10"));
     EXPECT_EQ(r.value(QStringLiteral("kacinci")).toString(), QStringLiteral("1"));
     EXPECT_EQ(host->lastReceivingLine(), QStringLiteral("2"));
-    EXPECT_EQ(dm.Q_arayanlar()->rowCount(), 1);
+    EXPECT_EQ(dm.todaysCalls()->rowCount(), 1);
 
     // Without a moment: now.
     std::tie(rc, err) = run({QStringLiteral("02123216549")});

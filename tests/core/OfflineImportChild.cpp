@@ -5,7 +5,7 @@
 #include "callerid/CallerIntake.h"
 #include "callerid/OfflineCallImport.h"
 #include "data/AppPaths.h"
-#include "data/DM.h"
+#include "data/Database.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ int main(int argc, char **argv)
         return 2;
     }
     AppPaths::setDataDir(QFileInfo(args[2]).absolutePath());
-    DM dm;
+    Database dm;
     QString error;
     if (!dm.open(args[1], &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -247,7 +247,7 @@ TEST(SchemaOpen, RefusesWhatItCannotUse)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, 'x'));
     f.close();
-    DM dm;
+    Database dm;
     QString error;
     EXPECT_FALSE(dm.open(junk, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Veritabanı açılamadı"))) << error.toStdString();
@@ -255,11 +255,11 @@ TEST(SchemaOpen, RefusesWhatItCannotUse)
     // A database made by a newer program is left alone.
     const QString newer = dir.filePath(QStringLiteral("newer.db"));
     {
-        DM first;
+        Database first;
         ASSERT_TRUE(first.open(newer));
         Sql::exec(first.db(), QStringLiteral("PRAGMA user_version = 99"));
     }
-    DM second;
+    Database second;
     EXPECT_FALSE(second.open(newer, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("daha yeni"))) << error.toStdString();
 
@@ -285,7 +285,7 @@ TEST(SchemaOpen, DatabaseFilesAreTheOwnersAlone)
     const QString path = folder + QStringLiteral("/zurudu.db");
     const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
     {
-        DM dm;
+        Database dm;
         ASSERT_TRUE(dm.open(path));
         Sql::exec(dm.db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('İş')"));
         for (const QString &f : files)
@@ -297,7 +297,7 @@ TEST(SchemaOpen, DatabaseFilesAreTheOwnersAlone)
         for (const QString &f : files)
             ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner |
                                                      QFile::ReadGroup | QFile::ReadOther));
-        DM again;
+        Database again;
         ASSERT_TRUE(again.open(path));
         for (const QString &f : files)
             EXPECT_EQ(mode(f), 0600) << f.toStdString();
@@ -306,7 +306,7 @@ TEST(SchemaOpen, DatabaseFilesAreTheOwnersAlone)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::ReadOther));
     {
-        DM dm;
+        Database dm;
         ASSERT_TRUE(dm.open(path));
         EXPECT_EQ(mode(path), 0600);
         EXPECT_EQ(Sql::scalar(dm.db(), QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE "

@@ -355,7 +355,7 @@ TEST_F(SessionTest, BackupIsAConsistentCopy)
     EXPECT_TRUE(first.endsWith(QStringLiteral("/dükkan_2026-12-15.db")));
     const QString second = DatabaseBackup::write(dm, folder, QStringLiteral("dükkan"), now, &error);
     EXPECT_NE(second, first); // the same day twice keeps both
-    DM copy;
+    Database copy;
     ASSERT_TRUE(copy.open(first));
     EXPECT_EQ(Sql::scalar(copy.db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 5"))
                   .toString(),

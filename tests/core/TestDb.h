@@ -1,11 +1,11 @@
 #pragma once
 
+#include "FakeMessages.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
-#include "FakeMessages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,7 +24,7 @@ class DbTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    DM dm;
+    Database dm;
     FakeMessages messages;
     QDateTime now{QDate(2026, 12, 15), QTime(10, 30)};
 

@@ -1,3 +1,4 @@
+#include "sales/CallSaleWindow.h"
 #include "FakeMessages.h"
 #include "ProgramWorld.h"
 #include "TestMain.h"
@@ -5,18 +6,17 @@
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
 #include "data/Sql.h"
+#include "sales/CollectionDialog.h"
+#include "sales/DebtReminderDialog.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
-#include "sales/Tfrm_arama.h"
-#include "sales/Tfrm_borc_hatirlat.h"
-#include "sales/Tfrm_tahsilat.h"
 #include "shell/AppContext.h"
-#include "shell/TMainForm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/SubscriberListModel.h"
-#include "subscribers/Tfrm_bilgi.h"
-#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,10 +55,10 @@ private Q_SLOTS:
         intake = world.intake.get();
         host = world.host.get();
         windows = world.windows.get();
-        desk = world.window<Tfrm_arama>(QStringLiteral("Tfrm_arama"));
+        desk = world.window<CallSaleWindow>(QStringLiteral("CallSaleWindow"));
         QVERIFY(desk);
         world.main->show();
-        windows->show(QStringLiteral("Tfrm_arama"));
+        windows->show(QStringLiteral("CallSaleWindow"));
     }
     void cleanup() { world.close(); }
 
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(desk->callView()->model()->index(0, 2).data().toInt(), 4);
         auto *cards = desk->findChild<CallerCards *>();
         QTRY_VERIFY(cards->newest() && cards->newest()->isVisible());
-        Tfrm_bilgi *card = cards->newest();
+        CallerCardWindow *card = cards->newest();
         QCOMPARE(card->objectName(), QStringLiteral("Tfrm_bilgi1"));
 
         QMetaObject::invokeMethod(card, "takeOrder");
@@ -147,12 +147,12 @@ private Q_SLOTS:
                                                       "abone_no = 4 AND verildi = 'H'"))
                      .toInt(),
                  1);
-        QCOMPARE(desk->tabs()->currentIndex(), int(Tfrm_arama::SalesPage));
+        QCOMPARE(desk->tabs()->currentIndex(), int(CallSaleWindow::SalesPage));
         QCOMPARE(desk->sales()->rowCount(), 1);
         QVERIFY(desk->sales()->record(0).value(QStringLiteral("kdv_tutar")).toDouble() > 0);
 
         // Reopened from the list: a second card, which is now the one the program means.
-        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         desk->button(QStringLiteral("callOrder"))->click();
         QTRY_VERIFY(cards->newest() && cards->newest() != card);
@@ -359,14 +359,15 @@ private Q_SLOTS:
                       QStringLiteral("10:40"),
                       {},
                       true});
-        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         desk->button(QStringLiteral("yeniAbone"))->click();
-        auto *record = qobject_cast<Tfrm_kayit *>(windows->window(QStringLiteral("Tfrm_kayit")));
-        QCOMPARE(record->mode(), Tfrm_kayit::Mode::New);
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("cep_tel")).toString(),
+        auto *record = qobject_cast<SubscriberRecordWindow *>(
+            windows->window(QStringLiteral("SubscriberRecordWindow")));
+        QCOMPARE(record->mode(), SubscriberRecordWindow::Mode::New);
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("cep_tel")).toString(),
                  QStringLiteral("05447778899"));
-        record->iptal();
+        record->cancelEdit();
     }
 
     void deletingCallsNeedsTheRightAndTheQuestion()
@@ -376,7 +377,7 @@ private Q_SLOTS:
                       QStringLiteral("10:40"),
                       {},
                       true});
-        desk->tabs()->setCurrentIndex(Tfrm_arama::CallsPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '0'"));
         world.session->reload();
@@ -393,7 +394,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Dikkat|Arayan kişi silinecektir.\nSilmek  "
                                             "istediğinize  emin misiniz ?")});
         QCOMPARE(desk->callView()->model()->rowCount(), 0);
-        QCOMPARE(dm->Q_arayanlar()->rowCount(), 0);
+        QCOMPARE(dm->todaysCalls()->rowCount(), 0);
     }
 
     // The list prints hand the listed subscribers over; the waybill number is asked with the
@@ -447,8 +448,8 @@ private Q_SLOTS:
         desk->button(QStringLiteral("tumunuSil"))->click();
         QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(),
                  2);
-        Tfrm_arama again(*dm, *world.session, *windows, *host);
-        QVERIFY(again.tabs()->isTabVisible(Tfrm_arama::MessagesPage));
+        CallSaleWindow again(*dm, *world.session, *windows, *host);
+        QVERIFY(again.tabs()->isTabVisible(CallSaleWindow::MessagesPage));
     }
 
     // "Sipariş Fişi" prints the waiting order to the ticket printer; F3 draws it.
@@ -456,7 +457,7 @@ private Q_SLOTS:
     {
         order(5, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
         desk->refreshSales();
-        desk->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::SalesPage);
         const QString printer = world.dir->filePath(QStringLiteral("fis.txt"));
         dm->setSetting(QStringLiteral("sf_yazici"), printer);
         world.messages.answers = {true};
@@ -478,11 +479,11 @@ private Q_SLOTS:
     // editing someone else, and that subscriber stays chosen after each of them.
     void searchCommandsActOnTheDesksSubscriberAndKeepHim()
     {
-        dm->Q_abone().select(2);
-        dm->Q_abone().beginEdit(); // the record window is editing subscriber 2
+        dm->currentSubscriber().select(2);
+        dm->currentSubscriber().beginEdit(); // the record window is editing subscriber 2
         const double twoBefore = balance(2);
         const double nineBefore = balance(9);
-        desk->tabs()->setCurrentIndex(Tfrm_arama::SearchPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::SearchPage);
         QTableView *list = desk->subscriberView();
         const int row = desk->subscriberList()->rowOf(9);
         QVERIFY(row > 0);
@@ -501,8 +502,8 @@ private Q_SLOTS:
             d->findChild<QLineEdit *>(QStringLiteral("odemeTutari"))->setText(QStringLiteral("50"));
             d->findChild<QComboBox *>(QStringLiteral("odemeYeri"))
                 ->setCurrentText(QStringLiteral("Kasa"));
-            QVERIFY(
-                QMetaObject::invokeMethod(d, [d] { static_cast<Tfrm_tahsilat *>(d)->tamam(); }));
+            QVERIFY(QMetaObject::invokeMethod(
+                d, [d] { static_cast<CollectionDialog *>(d)->confirm(); }));
         });
         desk->button(QStringLiteral("searchCollection"))->click();
         QCOMPARE(caption, QStringLiteral("Tahsilat") + who);
@@ -525,7 +526,7 @@ private Q_SLOTS:
         onModal([&](QDialog *d) {
             caption = d->windowTitle();
             QVERIFY(QMetaObject::invokeMethod(
-                d, [d] { static_cast<Tfrm_borc_hatirlat *>(d)->tamam(); }));
+                d, [d] { static_cast<DebtReminderDialog *>(d)->confirm(); }));
         });
         desk->button(QStringLiteral("borcHatirlat"))->click();
         QCOMPARE(caption, QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat") + who);
@@ -534,18 +535,18 @@ private Q_SLOTS:
                      .toInt(),
                  9);
         QCOMPARE(current(), 9);
-        dm->Q_abone().cancel();
+        dm->currentSubscriber().cancel();
     }
 
     void statusBarOnlyOnTheSalesPage()
     {
         auto *status = desk->findChild<QStatusBar *>();
-        desk->tabs()->setCurrentIndex(Tfrm_arama::SearchPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::SearchPage);
         QVERIFY(!status->isVisible());
-        desk->tabs()->setCurrentIndex(Tfrm_arama::SalesPage);
+        desk->tabs()->setCurrentIndex(CallSaleWindow::SalesPage);
         QVERIFY(status->isVisible());
         // The messages page exists only for the online service.
-        QVERIFY(!desk->tabs()->isTabVisible(Tfrm_arama::MessagesPage));
+        QVERIFY(!desk->tabs()->isTabVisible(CallSaleWindow::MessagesPage));
     }
 
 private:
@@ -589,11 +590,11 @@ private:
     }
 
     test::ProgramWorld world;
-    DM *dm = nullptr;
+    Database *dm = nullptr;
     CallerIntake *intake = nullptr;
     CallerIdHost *host = nullptr;
     WindowRegistry *windows = nullptr;
-    Tfrm_arama *desk = nullptr;
+    CallSaleWindow *desk = nullptr;
 };
 
 ZOZIR_TEST_MAIN(CallSaleWindowTest)

@@ -4,12 +4,12 @@
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
 #include "shell/AppContext.h"
-#include "shell/TMainForm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/CurrentSubscriber.h"
-#include "subscribers/Tfrm_bilgi.h"
-#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(world.open(6, QStringLiteral("zozir-caller-card-test")));
-        DM &dm = *world.dm;
+        Database &dm = *world.dm;
         dm.setSetting(QStringLiteral("adi"), QStringLiteral("1")); // a card for every call
         dm.setSetting(QStringLiteral("tek_satis"), QStringLiteral("False"));
         dm.setSetting(QStringLiteral("sms_at"), QStringLiteral("False"));
@@ -55,7 +55,7 @@ private Q_SLOTS:
         host = world.host.get();
         main = world.main.get();
         // The program's own card maker, which the desk owns.
-        cards = world.windows->window(QStringLiteral("Tfrm_arama"))->findChild<CallerCards *>();
+        cards = world.windows->window(QStringLiteral("CallSaleWindow"))->findChild<CallerCards *>();
         QVERIFY(cards);
         cards->smsSender = [this](const QString &number, const QString &text) {
             sent << number + QLatin1Char('|') + text;
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void aCallerWithoutDebtIsMaroonAndNeverWarned()
     {
-        Tfrm_bilgi *card = ring(s("05551110001"));
+        CallerCardWindow *card = ring(s("05551110001"));
         QVERIFY(card);
         QCOMPARE(card->nameLabel()->text(), card->subscriber()->name());
         QCOMPARE(card->numberLabel()->text(), s("1"));
@@ -96,7 +96,7 @@ private Q_SLOTS:
                   s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit) VALUES "
                     "('', '05551110002', '28.11.2026', '09:00', '2', ''), "
                     "('', '05551110002', '03.12.2026', '16:20', '2', '')"));
-        Tfrm_bilgi *card = ring(s("05551110002"));
+        CallerCardWindow *card = ring(s("05551110002"));
         QCOMPARE(card->balanceLabel()->text(), s("250,00 TL"));
         QCOMPARE(card->balanceLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(card->balanceLabel()->font().pointSize(), 12);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(bool, single);
         world.dm->setSetting(QStringLiteral("tek_satis"),
                              single ? QStringLiteral("True") : QStringLiteral("False"));
-        QPointer<Tfrm_bilgi> card = ring(s("05551110001"));
+        QPointer<CallerCardWindow> card = ring(s("05551110001"));
         QCOMPARE(card->productBox()->currentText(), s("12 Kg Tüp"));
         QCOMPARE(card->paymentPlaceBox()->currentText(), s("Araç 1"));
         card->quantityBox()->setCurrentText(s("3"));
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void aRefusedOrderWritesNothingAndTheCardStays()
     {
-        Tfrm_bilgi *card = ring(s("05551110001"));
+        CallerCardWindow *card = ring(s("05551110001"));
         card->quantityBox()->setCurrentText(s("-"));
         QTest::mouseClick(card->orderButton(), Qt::LeftButton);
         QCOMPARE(world.messages.shown, QStringList{s("Dikkat|Miktar bir sayı olmalıdır.")});
@@ -170,9 +170,9 @@ private Q_SLOTS:
 
     void oneAutomaticSmsPerIncomingCard()
     {
-        DM &dm = *world.dm;
+        Database &dm = *world.dm;
         dm.setSetting(QStringLiteral("sms_at"), QStringLiteral("True"));
-        Tfrm_bilgi *card = ring(s("05551110001"));
+        CallerCardWindow *card = ring(s("05551110001"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent[0].startsWith(s("05321110011|1-")));
         QVERIFY(sent[0].contains(s("-05551110001: ")));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         // A call reopened from the call list never sends.
         const qint64 kimlik =
             Sql::scalar(dm.db(), s("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
-        Tfrm_bilgi *again = cards->openFromList(kimlik);
+        CallerCardWindow *again = cards->openFromList(kimlik);
         QVERIFY(again && again != card);
         QVERIFY(host->openedFromList());
         QCOMPARE(host->lastCallerNumber(), s("05551110001"));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, reported);
         QFETCH(QString, column);
         QFETCH(QString, value);
-        Tfrm_bilgi *card = ring(reported);
+        CallerCardWindow *card = ring(reported);
         QCOMPARE(card->nameLabel()->text(), s("KAYITLI DEĞİL"));
         QCOMPARE(card->numberLabel()->text(), s("0"));
         QVERIFY(!card->orderButton()->isVisible());
@@ -215,8 +215,8 @@ private Q_SLOTS:
         QVERIFY(card->searchBox()->isVisible());
         QTest::mouseClick(card->newButton(), Qt::LeftButton);
         QVERIFY(!card->isVisible());
-        QCOMPARE(record()->mode(), Tfrm_kayit::Mode::New);
-        QCOMPARE(world.dm->Q_abone().value(column).toString(), value);
+        QCOMPARE(record()->mode(), SubscriberRecordWindow::Mode::New);
+        QCOMPARE(world.dm->currentSubscriber().value(column).toString(), value);
     }
     void newPutsTheCallersNumberInTheRightPhoneBox_data()
     {
@@ -233,15 +233,15 @@ private Q_SLOTS:
         QFETCH(bool, keep);
         record()->newFromCaller(s("05550001111")); // a registration already going on
         world.messages.answers = {keep};
-        Tfrm_bilgi *card = ring(s("05559998877"));
+        CallerCardWindow *card = ring(s("05559998877"));
         QTest::mouseClick(card->newButton(), Qt::LeftButton);
         QCOMPARE(world.messages.shown,
                  QStringList{s("Dikkat|Yeni bir müşteri ekleniyor veya düzeltiliyor.\r"
                                "Bu işleme devam etmek için Evet.\r"
                                "İşlemi İptal edip Yeni Kayıt için Hayır  Tıklayın")});
-        QCOMPARE(record()->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(record()->mode(), SubscriberRecordWindow::Mode::New);
         // Yes keeps the registration going on; No starts a new one without a number.
-        QCOMPARE(world.dm->Q_abone().value(s("cep_tel")).toString(),
+        QCOMPARE(world.dm->currentSubscriber().value(s("cep_tel")).toString(),
                  keep ? s("05550001111") : QString());
     }
     void newWhileTheRecordWindowIsBusyAsksFirst_data()
@@ -253,15 +253,15 @@ private Q_SLOTS:
 
     void theNewestCardIsTheLastOneStillOpen()
     {
-        Tfrm_bilgi *first = ring(s("05551110001"));
-        Tfrm_bilgi *second = ring(s("05551110002"));
+        CallerCardWindow *first = ring(s("05551110001"));
+        CallerCardWindow *second = ring(s("05551110002"));
         QVERIFY(first != second);
         QCOMPARE(first->objectName(), s("Tfrm_bilgi1"));
         QCOMPARE(second->objectName(), s("Tfrm_bilgi2"));
         QCOMPARE(cards->newest(), second);
         QTest::keyClick(second, Qt::Key_Escape);
         QCOMPARE(cards->newest(), first);
-        QCOMPARE(cards->openCards(), QList<Tfrm_bilgi *>{first});
+        QCOMPARE(cards->openCards(), QList<CallerCardWindow *>{first});
         QTest::mouseClick(first->closeButton(), Qt::LeftButton);
         QCOMPARE(cards->newest(), nullptr);
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
     void numberSearchFillsTheCardOrSaysNotRegistered()
     {
         Sql::exec(world.dm->db(), s("UPDATE abone SET aktif = '0' WHERE abone_no = 3"));
-        Tfrm_bilgi *card = ring(s("05559998877"));
+        CallerCardWindow *card = ring(s("05559998877"));
         card->searchBox()->setText(s("3"));
         QTest::keyClick(card->searchBox(), Qt::Key_Return);
         QCOMPARE(card->numberLabel()->text(), s("3"));
@@ -302,9 +302,9 @@ private Q_SLOTS:
         Sql::exec(world.dm->db(),
                   s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit) VALUES "
                     "('', '05551110002', '03.12.2026', '16:20', '2', '')"));
-        Tfrm_bilgi *debtor = ring(s("05551110002"));
+        CallerCardWindow *debtor = ring(s("05551110002"));
         QVERIFY(debtor->grab().save(QDir(folder).filePath(s("kart-borclu.png"))));
-        Tfrm_bilgi *stranger = ring(s("05559998877"));
+        CallerCardWindow *stranger = ring(s("05559998877"));
         QVERIFY(stranger->grab().save(QDir(folder).filePath(s("kart-kayitsiz.png"))));
         stranger->searchBox()->setText(s("2"));
         stranger->searchNumber();
@@ -313,17 +313,20 @@ private Q_SLOTS:
 
 private:
     // A call from the multi-line box on line 1, as it arrives.
-    Tfrm_bilgi *ring(const QString &number)
+    CallerCardWindow *ring(const QString &number)
     {
         const QString error = host->receive({DeviceCall::Kind::MultiLine, number,
                                              QStringLiteral("1"), QStringLiteral("12/15 10:30")});
         return error.isEmpty() ? cards->newest() : nullptr;
     }
-    Tfrm_kayit *record() const { return world.window<Tfrm_kayit>(QStringLiteral("Tfrm_kayit")); }
+    SubscriberRecordWindow *record() const
+    {
+        return world.window<SubscriberRecordWindow>(QStringLiteral("SubscriberRecordWindow"));
+    }
 
     test::ProgramWorld world;
     CallerIdHost *host = nullptr;
-    TMainForm *main = nullptr;
+    MainWindow *main = nullptr;
     CallerCards *cards = nullptr;
     QStringList sent;
     QList<QPair<qint64, QDate>> booked;

@@ -1,14 +1,14 @@
 #include "FakeMessages.h"
 #include "TestMain.h"
-#include "callerid/Tfrm_aramalar.h"
-#include "callerid/Tfrm_telefonlar.h"
+#include "callerid/CallHistoryWindow.h"
+#include "callerid/CustomerPhonesDialog.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/SortToggle.h"
 #include "data/Sql.h"
+#include "subscribers/ComplaintsWindow.h"
 #include "subscribers/CurrentSubscriber.h"
-#include "subscribers/Tfrm_sikayet.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -38,7 +38,7 @@ private Q_SLOTS:
         Messages::install(&messages);
         messages.shown.clear();
         messages.answers.clear();
-        dm = std::make_unique<DM>();
+        dm = std::make_unique<Database>();
         QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
         addSubscriber(12, "AYŞE", "YILMAZ", {{"telefon", "02125551234"}});
         addSubscriber(27, "MEHMET", "ÖZTÜRK",
@@ -59,7 +59,7 @@ private Q_SLOTS:
     void callHistoryListsSubscriberThenDay()
     {
         addCalls();
-        Tfrm_aramalar w(*dm);
+        CallHistoryWindow w(*dm);
         w.loadSubscriber(12);
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Müşteri Telefon Aramalarını Sorgula"));
@@ -91,7 +91,7 @@ private Q_SLOTS:
     void callHistorySearchBoxes()
     {
         addCalls();
-        Tfrm_aramalar w(*dm);
+        CallHistoryWindow w(*dm);
         showActive(&w);
         QLineEdit *aNo = edit(w, "aNo");
         QLineEdit *tel = edit(w, "telefonu");
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QFETCH(int, points);
         dm->setSetting(QStringLiteral("font"), stored);
         QLabel address, balance;
-        Tfrm_aramalar::applyOrderFontSize(*dm, {&address, &balance});
+        CallHistoryWindow::applyOrderFontSize(*dm, {&address, &balance});
         QCOMPARE(address.font().pointSize(), points);
         QCOMPARE(balance.font().pointSize(), points);
     }
@@ -143,8 +143,8 @@ private Q_SLOTS:
     // its draft and nowhere else.
     void phonesReachTheDraftOnlyWhileEditing()
     {
-        dm->Q_abone().select(27);
-        Tfrm_telefonlar w(*dm);
+        dm->currentSubscriber().select(27);
+        CustomerPhonesDialog w(*dm);
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Müşteri Telefonları"));
         QCOMPARE(phone(w, 1)->text(), QStringLiteral("02164443322"));
@@ -158,15 +158,15 @@ private Q_SLOTS:
         phone(w, 4)->setFocus();
         QTest::keyClicks(phone(w, 4), QStringLiteral("4445566"));
         QVERIFY(phone(w, 4)->text().isEmpty());
-        QVERIFY(dm->Q_abone().value(QStringLiteral("telefon4")).toString().isEmpty());
+        QVERIFY(dm->currentSubscriber().value(QStringLiteral("telefon4")).toString().isEmpty());
 
-        dm->Q_abone().beginEdit();
+        dm->currentSubscriber().beginEdit();
         phone(w, 4)->setFocus();
         QTest::keyClicks(phone(w, 4), QStringLiteral("44x4-55"));
         QCOMPARE(phone(w, 4)->text(), QStringLiteral("44455"));
         QTest::keyClick(phone(w, 4), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), phone(w, 5));
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("telefon4")).toString(),
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("telefon4")).toString(),
                  QStringLiteral("44455"));
         QVERIFY(Sql::scalar(dm->db(), QStringLiteral("SELECT telefon4 FROM abone WHERE "
                                                      "abone_no = 27"))
@@ -174,7 +174,7 @@ private Q_SLOTS:
                     .isEmpty());
         QVERIFY(messages.shown.isEmpty());
 
-        dm->Q_abone().cancel();
+        dm->currentSubscriber().cancel();
         QVERIFY(phone(w, 4)->text().isEmpty());
         QVERIFY(phone(w, 4)->isReadOnly());
     }
@@ -183,9 +183,9 @@ private Q_SLOTS:
     // there, Yes moves on, and from "10" Yes leaves the boxes.
     void duplicatePhoneQuestion()
     {
-        dm->Q_abone().select(40);
-        dm->Q_abone().beginEdit();
-        Tfrm_telefonlar w(*dm);
+        dm->currentSubscriber().select(40);
+        dm->currentSubscriber().beginEdit();
+        CustomerPhonesDialog w(*dm);
         showActive(&w);
         const QString question =
             QStringLiteral("Uyarı|Bu telefon numarası daha önce 12 no`lu,\rAYŞE YILMAZ adına "
@@ -218,7 +218,7 @@ private Q_SLOTS:
                                             "MEHMET ÖZTÜRK adına kaydedilmiş.\r\rTekrar "
                                             "kaydetmek istiyor musunuz?")});
         QCOMPARE(QApplication::focusWidget(), &w);
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("telefon3")).toString(),
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("telefon3")).toString(),
                  QStringLiteral("02165551234"));
     }
 
@@ -228,8 +228,8 @@ private Q_SLOTS:
         addDefinitions({"Su bulanık", "Kötü koku", "Geç teslimat", "Eksik su"});
         addComplaint(12, "2026-12-01 09:30:00", {2});
         addComplaint(12, "2026-11-20 14:05:00", {1, 4});
-        dm->Q_abone().select(12);
-        Tfrm_sikayet w(*dm);
+        dm->currentSubscriber().select(12);
+        ComplaintsWindow w(*dm);
         showActive(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Abone Şikayetleri - [AYŞE YILMAZ]"));
         for (int n = 1; n <= 30; ++n) {
@@ -261,8 +261,8 @@ private Q_SLOTS:
     void complaintCommands()
     {
         addDefinitions({"Su bulanık", "Kötü koku"});
-        dm->Q_abone().select(12);
-        Tfrm_sikayet w(*dm);
+        dm->currentSubscriber().select(12);
+        ComplaintsWindow w(*dm);
         showActive(&w);
         QCOMPARE(list(w)->model()->rowCount(), 0);
         QCOMPARE(date(w)->dateTime(), Clock::now());
@@ -308,7 +308,7 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("ZOZIR_SCREENSHOTS");
         addCalls();
 
-        Tfrm_aramalar calls(*dm);
+        CallHistoryWindow calls(*dm);
         calls.loadSubscriber(12);
         showActive(&calls);
         edit(calls, "aNo")->setText(QStringLiteral("12"));
@@ -316,13 +316,13 @@ private Q_SLOTS:
         calls.findChild<QDateEdit *>(QStringLiteral("tarih"))->setDate(QDate(2026, 12, 14));
         QVERIFY(calls.grab().save(folder + QStringLiteral("/aramalar_gun.png")));
 
-        dm->Q_abone().select(27);
-        dm->Q_abone().beginEdit();
-        dm->Q_abone().setValue(QStringLiteral("telefon3"), QStringLiteral("02164443323"));
-        Tfrm_telefonlar phones(*dm);
+        dm->currentSubscriber().select(27);
+        dm->currentSubscriber().beginEdit();
+        dm->currentSubscriber().setValue(QStringLiteral("telefon3"), QStringLiteral("02164443323"));
+        CustomerPhonesDialog phones(*dm);
         showActive(&phones);
         QVERIFY(phones.grab().save(folder + QStringLiteral("/telefonlar.png")));
-        dm->Q_abone().cancel();
+        dm->currentSubscriber().cancel();
 
         addDefinitions({"Su bulanık", "Kötü koku", "Tortulu", "Tadı farklı", "Soğuk değil",
                         "Az dolu", "Damacana kirli", "Kapak bozuk", "Etiket yok", "Geç teslimat",
@@ -330,8 +330,8 @@ private Q_SLOTS:
         addComplaint(12, "2026-11-20 14:05:00", {1, 4});
         addComplaint(12, "2026-12-01 09:30:00", {2, 8, 10});
         addComplaint(12, "2026-12-14 17:40:00", {10, 13});
-        dm->Q_abone().select(12);
-        Tfrm_sikayet complaints(*dm);
+        dm->currentSubscriber().select(12);
+        ComplaintsWindow complaints(*dm);
         showActive(&complaints);
         QVERIFY(complaints.grab().save(folder + QStringLiteral("/sikayet.png")));
         click(complaints, "duzenle");
@@ -430,7 +430,7 @@ private:
     }
     static QLineEdit *phone(QWidget &w, int n)
     {
-        auto *e = w.findChild<QLineEdit *>(Tfrm_telefonlar::column(n));
+        auto *e = w.findChild<QLineEdit *>(CustomerPhonesDialog::column(n));
         Q_ASSERT(e);
         return e;
     }
@@ -474,7 +474,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DM> dm;
+    std::unique_ptr<Database> dm;
     test::FakeMessages messages;
 };
 

@@ -3,12 +3,12 @@
 #include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
-#include "sales/Tfrm_borc_hatirlat.h"
-#include "sales/Tfrm_emanet.h"
-#include "sales/Tfrm_tahsilat.h"
+#include "sales/CollectionDialog.h"
+#include "sales/DebtReminderDialog.h"
+#include "sales/DepositDialog.h"
 #include "shell/Session.h"
 #include "subscribers/CurrentSubscriber.h"
 
@@ -39,13 +39,13 @@ private Q_SLOTS:
         exec(QStringLiteral("UPDATE abone SET adi = 'AYŞE', soyadi = 'KAYA', sonbakiye = 100, "
                             "telefon = '02164443322' WHERE abone_no = 3"));
         exec(QStringLiteral("DELETE FROM emanet"));
-        dm->Q_abone().select(3);
+        dm->currentSubscriber().select(3);
     }
     void cleanup() { world.close(); }
 
     void depositsAreAddedColouredAndRemoved()
     {
-        Tfrm_emanet w(*dm, *session);
+        DepositDialog w(*dm, *session);
         w.setSubscriber(3);
         show(&w);
         QCOMPARE(label(w, "aboneNo"), QStringLiteral("3"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(rowCount(w), 2);
         QCOMPARE(stock(), before - 2);
         QCOMPARE(label(w, "ozet"), QStringLiteral("19 Lt Boş Damacana : 2 / "));
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("emanet")).toString(),
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("emanet")).toString(),
                  QStringLiteral("19 Lt Boş Damacana : 2 / "));
         // Newest first: the return in money green with black text, the given ones red/white.
         auto *model = qobject_cast<QStandardItemModel *>(list(w)->model());
@@ -114,13 +114,13 @@ private Q_SLOTS:
                                         "istediğinize  emin misiniz ?")}));
         QCOMPARE(rowCount(w), 0);
         QCOMPARE(stock(), before + 1);
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("emanet")).toString(), QString());
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("emanet")).toString(), QString());
     }
 
     void collectionIsConfirmedWithEnter()
     {
         exec(QStringLiteral("UPDATE abone SET sonbakiye = -5 WHERE abone_no = 3"));
-        Tfrm_tahsilat w(*dm, *session);
+        CollectionDialog w(*dm, *session);
         w.setSubscriber(3);
         show(&w);
         QCOMPARE(label(w, "adiSoyadi"), QStringLiteral("AYŞE KAYA"));
@@ -144,7 +144,7 @@ private Q_SLOTS:
                  QStringLiteral("Dikkat|Ödeme Tutarını veya Ödeme Yerini boş bırakmayınız."));
         place->setCurrentText(QStringLiteral("Kasa"));
         amount->setText(QStringLiteral("1,2,3"));
-        QVERIFY(!w.tamam());
+        QVERIFY(!w.confirm());
         QVERIFY(messages.shown.last().startsWith(QStringLiteral("Dikkat|Ödeme Tutarı sayı")));
         QCOMPARE(count("SELECT COUNT(*) FROM satislar WHERE urun = 'Borç Ödeme'"), 0);
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(value("SELECT sonbakiye FROM abone WHERE abone_no = 3").toDouble(), 39.5);
-        QCOMPARE(dm->Q_abone().value(QStringLiteral("sonbakiye")).toDouble(), 39.5);
+        QCOMPARE(dm->currentSubscriber().value(QStringLiteral("sonbakiye")).toDouble(), 39.5);
         QCOMPARE(value("SELECT kalan FROM satislar WHERE urun = 'Borç Ödeme'").toDouble(), -60.5);
         QCOMPARE(value("SELECT gelir FROM gelir_gider WHERE hesap_adi = 'Kasa'").toDouble(), 50.5);
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
 
     void reminderGoesOnTheChosenDay()
     {
-        Tfrm_borc_hatirlat w(*dm, *session);
+        DebtReminderDialog w(*dm, *session);
         w.setSubscriber(3);
         show(&w);
         QCOMPARE(w.windowTitle(),
@@ -203,22 +203,22 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("ZOZIR_SCREENSHOTS");
         exec(QStringLiteral("UPDATE abone SET mahalle = 'İNÖNÜ', cadde = 'ATATÜRK', no1 = '12', "
                             "kat = '3', abonelik = '7' WHERE abone_no = 3"));
-        Tfrm_emanet e(*dm, *session);
+        DepositDialog e(*dm, *session);
         e.setSubscriber(3);
         show(&e);
         e.findChild<QComboBox *>(QStringLiteral("malzeme"))
             ->setCurrentText(QStringLiteral("19 Lt Boş Damacana"));
         e.findChild<QLineEdit *>(QStringLiteral("adet"))->setText(QStringLiteral("3"));
-        e.emanetVer();
+        e.give();
         e.findChild<QLineEdit *>(QStringLiteral("adet"))->setText(QStringLiteral("1"));
-        e.emanetAl();
+        e.takeBack();
         e.findChild<QComboBox *>(QStringLiteral("malzeme"))
             ->setCurrentText(QStringLiteral("12 Kg Boş Tüp"));
         e.findChild<QLineEdit *>(QStringLiteral("adet"))->setText(QStringLiteral("2"));
-        e.emanetVer();
+        e.give();
         QVERIFY(e.grab().save(folder + QStringLiteral("/emanet.png")));
 
-        Tfrm_tahsilat t(*dm, *session);
+        CollectionDialog t(*dm, *session);
         t.setSubscriber(3);
         show(&t);
         t.findChild<QLineEdit *>(QStringLiteral("odemeTutari"))->setText(QStringLiteral("50"));
@@ -226,7 +226,7 @@ private Q_SLOTS:
             ->setCurrentText(QStringLiteral("Kasa"));
         QVERIFY(t.grab().save(folder + QStringLiteral("/tahsilat.png")));
 
-        Tfrm_borc_hatirlat b(*dm, *session);
+        DebtReminderDialog b(*dm, *session);
         b.setSubscriber(3);
         show(&b);
         QVERIFY(b.grab().save(folder + QStringLiteral("/borc_hatirlat.png")));
@@ -235,7 +235,7 @@ private Q_SLOTS:
 private:
     test::DemoWorld world;
     std::unique_ptr<QTemporaryDir> &dir = world.dir;
-    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Database> &dm = world.dm;
     std::unique_ptr<Session> &session = world.session;
     test::FakeMessages &messages = world.messages;
     void exec(const QString &sql) { Sql::exec(dm->db(), sql); }

@@ -3,11 +3,11 @@
 #include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
-#include "sales/Tfrm_satis_yap.h"
-#include "sales/Tfrm_siparis_tarih.h"
+#include "sales/OrderDateDialog.h"
+#include "sales/OrderDialog.h"
 #include "shell/Session.h"
 
 #include <QCalendarWidget>
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QVERIFY(world.open(5));
         Sql::exec(dm->db(), QStringLiteral("UPDATE urunler SET barkod = '8690001' WHERE urun_adi = "
                                            "(SELECT MAX(urun_adi) FROM urunler)"));
-        form = std::make_unique<Tfrm_satis_yap>(*dm, *session);
+        form = std::make_unique<OrderDialog>(*dm, *session);
     }
     void cleanup()
     {
@@ -50,7 +50,7 @@ private Q_SLOTS:
         dm->setSetting(QStringLiteral("tek_satis"),
                        single ? QStringLiteral("True") : QStringLiteral("False"));
         QList<qint64> taken;
-        connect(form.get(), &Tfrm_satis_yap::orderTaken, this, [&](qint64 no, QDate day) {
+        connect(form.get(), &OrderDialog::orderTaken, this, [&](qint64 no, QDate day) {
             taken << no;
             QCOMPARE(day, QDate(2026, 12, 15));
         });
@@ -95,7 +95,7 @@ private Q_SLOTS:
         for (const bool on : {false, true}) {
             dm->setSetting(QStringLiteral("barkod"),
                            on ? QStringLiteral("True") : QStringLiteral("False"));
-            form = std::make_unique<Tfrm_satis_yap>(*dm, *session);
+            form = std::make_unique<OrderDialog>(*dm, *session);
             QVERIFY(form->prepare(1));
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
     void redatingMovesAWaitingLineOnly()
     {
-        Tfrm_siparis_tarih dated(*dm);
+        OrderDateDialog dated(*dm);
         for (const char *state : {"H", "E"}) {
             Sql::exec(
                 dm->db(),
@@ -172,7 +172,7 @@ private Q_SLOTS:
 private:
     test::DemoWorld world;
     std::unique_ptr<QTemporaryDir> &dir = world.dir;
-    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Database> &dm = world.dm;
     std::unique_ptr<Session> &session = world.session;
     test::FakeMessages &messages = world.messages;
     qint64 lineCount() const
@@ -189,7 +189,7 @@ private:
         w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
-    std::unique_ptr<Tfrm_satis_yap> form;
+    std::unique_ptr<OrderDialog> form;
 };
 
 ZOZIR_TEST_MAIN(OrderWindowsTest)

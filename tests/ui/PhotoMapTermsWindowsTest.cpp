@@ -2,15 +2,15 @@
 #include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/Sql.h"
+#include "subscribers/CameraDialog.h"
 #include "subscribers/CurrentSubscriber.h"
+#include "subscribers/MapWindow.h"
+#include "subscribers/PhotoWindow.h"
+#include "subscribers/SpecialTermsDialog.h"
 #include "subscribers/StaticMap.h"
 #include "subscribers/SubscriberPhoto.h"
-#include "subscribers/Tfrm_harita.h"
-#include "subscribers/Tfrm_kamera.h"
-#include "subscribers/Tfrm_ozellestir.h"
-#include "subscribers/Tfrm_resim.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -152,7 +152,7 @@ private Q_SLOTS:
         Messages::install(&messages);
         messages.shown.clear();
         messages.answers.clear();
-        dm = std::make_unique<DM>();
+        dm = std::make_unique<Database>();
         QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
     }
     void cleanup()
@@ -168,8 +168,8 @@ private Q_SLOTS:
     {
         addSubscriber(5);
         addSubscriber(6);
-        dm->Q_abone().select(5);
-        Tfrm_resim window(*dm);
+        dm->currentSubscriber().select(5);
+        PhotoWindow window(*dm);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Fotograf"));
         QVERIFY(window.showingPlaceholder());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         window.close();
         window.show();
         QVERIFY(window.showingPlaceholder());
-        QCOMPARE(window.picture()->pixmap().toImage(), Tfrm_resim::placeholder());
+        QCOMPARE(window.picture()->pixmap().toImage(), PhotoWindow::placeholder());
         screenshot(window, QStringLiteral("fotograf_yok"));
 
         // The webcam's still becomes the photo; closing the camera without one changes nothing.
@@ -224,10 +224,10 @@ private Q_SLOTS:
         QVERIFY(SubscriberPhoto::exists(5));
 
         // Following the current subscriber; without one nothing can be added.
-        dm->Q_abone().select(6);
+        dm->currentSubscriber().select(6);
         QCOMPARE(window.aboneNo(), 6);
         QVERIFY(window.showingPlaceholder());
-        dm->Q_abone().select(-1);
+        dm->currentSubscriber().select(-1);
         QVERIFY(!window.addButton()->isEnabled());
         window.addPhoto();
         QCOMPARE(asked, 1);
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void cameraWindowWithoutACamera()
     {
-        Tfrm_kamera camera;
+        CameraDialog camera;
         if (camera.hasCamera())
             QSKIP("a camera is attached to this machine");
         camera.show();
@@ -254,7 +254,7 @@ private Q_SLOTS:
                   {QStringLiteral("İstanbul"), QStringLiteral("Kadıköy")});
         addSubscriber(3, QStringLiteral("Göztepe"), QStringLiteral("Şükrü Çınar"));
 
-        Tfrm_harita window(*dm);
+        MapWindow window(*dm);
         // The record window reaches it by name, through the meta-object.
         QVERIFY(QMetaObject::invokeMethod(&window, "setSubscriber", Q_ARG(int, 3)));
         QVERIFY(server.requests.isEmpty()); // the address is looked up when the window shows
@@ -347,9 +347,9 @@ private Q_SLOTS:
                                  QStringLiteral("http://127.0.0.1:%1/staticmap").arg(port));
         }
         addSubscriber(3, QStringLiteral("Göztepe"), QString());
-        Tfrm_harita window(*dm);
+        MapWindow window(*dm);
         window.map().setTimeout(300);
-        QSignalSpy updated(&window, &Tfrm_harita::mapUpdated);
+        QSignalSpy updated(&window, &MapWindow::mapUpdated);
         window.setSubscriber(3);
         window.show();
         QVERIFY(updated.wait());
@@ -369,8 +369,8 @@ private Q_SLOTS:
         Sql::exec(dm->db(),
                   QStringLiteral("INSERT INTO urun_iskonto (abone_no, urun_adi, net_fiyat) "
                                  "VALUES (6, '12 Kg Tüp', 99)"));
-        dm->Q_abone().select(5);
-        Tfrm_ozellestir window(*dm);
+        dm->currentSubscriber().select(5);
+        SpecialTermsDialog window(*dm);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Özelleştir"));
@@ -388,14 +388,14 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("urun_adi")), (QStringList{"", "Damacana 19 L"}));
 
         // A price typed with the comma is stored when the cursor leaves the row.
-        type(grid, 1, Tfrm_ozellestir::PriceColumn, QStringLiteral("1.045,5"));
+        type(grid, 1, SpecialTermsDialog::PriceColumn, QStringLiteral("1.045,5"));
         QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("1.045,50"));
         QCOMPARE(stored(QStringLiteral("net_fiyat")), (QStringList{"", ""}));
         grid->setCurrentCell(0, 0);
         QCOMPARE(stored(QStringLiteral("net_fiyat")), (QStringList{"", "1045.5"}));
 
         // A price that is no amount is refused and the cell keeps what it had.
-        type(grid, 1, Tfrm_ozellestir::PriceColumn, QStringLiteral("on iki"));
+        type(grid, 1, SpecialTermsDialog::PriceColumn, QStringLiteral("on iki"));
         QCOMPARE(messages.shown, QStringList{QStringLiteral(
                                      "Uyarı|Fiyat olarak bir tutar yazınız (örneğin 12,50).")});
         QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("1.045,50"));
@@ -404,7 +404,7 @@ private Q_SLOTS:
         messages.shown.clear();
 
         // "Kapat" drops the row being typed.
-        type(grid, 1, Tfrm_ozellestir::DiscountColumn, QStringLiteral("%10"));
+        type(grid, 1, SpecialTermsDialog::DiscountColumn, QStringLiteral("%10"));
         QTest::mouseClick(window.closeButton(), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QCOMPARE(stored(QStringLiteral("fiyat")), (QStringList{"", ""}));
@@ -412,7 +412,7 @@ private Q_SLOTS:
         // "Kaydet" stores it, even with the editor still open, and closes.
         window.show();
         QCOMPARE(column(grid, 2), (QStringList{"", ""}));
-        QVERIFY(typeInto(grid, 1, Tfrm_ozellestir::DiscountColumn, QStringLiteral("%10")));
+        QVERIFY(typeInto(grid, 1, SpecialTermsDialog::DiscountColumn, QStringLiteral("%10")));
         screenshot(window, QStringLiteral("ozellestir"));
         QTest::mouseClick(window.saveButton(), Qt::LeftButton);
         QVERIFY(!window.isVisible());
@@ -497,7 +497,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DM> dm;
+    std::unique_ptr<Database> dm;
     test::FakeMessages messages;
 };
 

@@ -3,7 +3,7 @@
 #include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
@@ -13,7 +13,7 @@
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
-#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,7 +41,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(world.open(30));
-        form = std::make_unique<Tfrm_kayit>(*dm, *session, windows);
+        form = std::make_unique<SubscriberRecordWindow>(*dm, *session, windows);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(form->countLabel()->text(),
                  QStringLiteral("Abone Sayısı : %1").arg(activeCount()));
         click(QStringLiteral("yeni"));
-        QCOMPARE(form->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::New);
         QCOMPARE(text(QStringLiteral("abone_no")), QStringLiteral("31")); // the highest number + 1
         QCOMPARE(text(QStringLiteral("il")), QStringLiteral("İSTANBUL"));
         QVERIFY(!form->listView()->isEnabled());
@@ -78,8 +78,8 @@ private Q_SLOTS:
         type(form->field(QStringLiteral("mahalle")), QStringLiteral("inö"));
         QCOMPARE(qobject_cast<QComboBox *>(form->field(QStringLiteral("mahalle")))->currentText(),
                  QStringLiteral("İNÖNÜ"));
-        QVERIFY(form->kaydet());
-        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
+        QVERIFY(form->saveRecord());
+        QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::Browsing);
         QSqlQuery q = Sql::exec(
             dm->db(), QStringLiteral("SELECT adi, soyadi, cep_tel, grup, mahalle, aktif, web "
                                      "FROM abone WHERE abone_no = 31"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         // The new subscriber is the current row, his address under the fields.
         QCOMPARE(form->list()->aboneNoAt(form->listView()->currentIndex().row()), 31);
         QCOMPARE(form->addressLabel()->text(), QStringLiteral("İNÖNÜ Mh. "));
-        QCOMPARE(dm->Q_abone().aboneNo(), 31);
+        QCOMPARE(dm->currentSubscriber().aboneNo(), 31);
     }
 
     // "Düzenle", a collection and a deposit posted for him elsewhere meanwhile, "Kaydet": the
@@ -104,7 +104,7 @@ private Q_SLOTS:
         select(5);
         const double balance = value("SELECT sonbakiye FROM abone WHERE abone_no = 5").toDouble();
         click(QStringLiteral("duzenle"));
-        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Editing);
+        QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::Editing);
         auto *phone = qobject_cast<QLineEdit *>(form->field(QStringLiteral("telefon")));
         phone->clear();
         QTest::keyClicks(phone, QStringLiteral("2223344"));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         Deposits(dm->db()).add(5, QStringLiteral("12 Kg Boş Tüp"), 2, Deposits::Given,
                                QDate(2026, 12, 15));
 
-        QVERIFY(form->kaydet());
+        QVERIFY(form->saveRecord());
         QCOMPARE(value("SELECT telefon FROM abone WHERE abone_no = 5").toString(),
                  QStringLiteral("2223344"));
         QCOMPARE(value("SELECT sonbakiye FROM abone WHERE abone_no = 5").toDouble(), balance - 40);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         form->field(QStringLiteral("adi"))->setFocus();
         type(form->field(QStringLiteral("adi")), QStringLiteral("ali"));
         QTest::keyClicks(form->field(QStringLiteral("cep_tel")), QStringLiteral("0532123456"));
-        QVERIFY(!form->kaydet());
+        QVERIFY(!form->saveRecord());
         QCOMPARE(
             messages.shown.last(),
             QStringLiteral(
@@ -141,14 +141,14 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), form->field(QStringLiteral("cep_tel")));
         QTest::keyClick(form->field(QStringLiteral("cep_tel")), Qt::Key_7);
         messages.shown.clear();
-        QVERIFY(!form->kaydet());
+        QVERIFY(!form->saveRecord());
         QVERIFY(messages.shown.isEmpty()); // no message: the caption flashes
         QVERIFY(form->groupFlashing());
-        QCOMPARE(form->mode(), Tfrm_kayit::Mode::New);
+        QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::New);
         QTRY_COMPARE(form->groupCaption()->styleSheet(), QStringLiteral("color: red"));
         choose(QStringLiteral("grup"), QStringLiteral("Ev"));
         QVERIFY(!form->groupFlashing());
-        QVERIFY(form->kaydet());
+        QVERIFY(form->saveRecord());
         QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 31"))
                      .toString(),
                  QStringLiteral("ALİ"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTRY_COMPARE(messages.shown.size(), 2);
         QTRY_COMPARE(QApplication::focusWidget(), form->field(QStringLiteral("adi2")));
         choose(QStringLiteral("grup"), QStringLiteral("Ev"));
-        QVERIFY(form->kaydet());
+        QVERIFY(form->saveRecord());
     }
 
     void deletedViewAndRestore()
@@ -238,7 +238,7 @@ private Q_SLOTS:
         // Dragging the scroll box moves the current subscriber along.
         emit form->listView()->verticalScrollBar()->sliderMoved(4);
         QCOMPARE(form->listView()->currentIndex().row(), 4);
-        QCOMPARE(dm->Q_abone().aboneNo(), form->list()->aboneNoAt(4));
+        QCOMPARE(dm->currentSubscriber().aboneNo(), form->list()->aboneNoAt(4));
 
         // Without `personel` no balance is seen; without `abone` "Yeni" does nothing.
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET personel = '0', abone = '0'"));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(form->listView()->isColumnHidden(15));
         QVERIFY(!form->field(QStringLiteral("sonbakiye"))->isVisible());
         click(QStringLiteral("yeni"));
-        QCOMPARE(form->mode(), Tfrm_kayit::Mode::Browsing);
+        QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::Browsing);
         QVERIFY(messages.shown.isEmpty());
 
         if (!qEnvironmentVariableIsEmpty("ZOZIR_SCREENSHOTS")) {
@@ -324,7 +324,7 @@ private Q_SLOTS:
 private:
     test::DemoWorld world;
     std::unique_ptr<QTemporaryDir> &dir = world.dir;
-    std::unique_ptr<DM> &dm = world.dm;
+    std::unique_ptr<Database> &dm = world.dm;
     std::unique_ptr<Session> &session = world.session;
     test::FakeMessages &messages = world.messages;
     // Typing as a keyboard does, Turkish letters included (QTest types only ASCII).
@@ -370,7 +370,7 @@ private:
     }
 
     WindowRegistry windows;
-    std::unique_ptr<Tfrm_kayit> form;
+    std::unique_ptr<SubscriberRecordWindow> form;
 };
 
 ZOZIR_TEST_MAIN(RecordWindowTest)

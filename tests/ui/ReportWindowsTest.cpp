@@ -4,15 +4,15 @@
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
 #include "reports/ReportHandover.h"
-#include "reports/Tfrm_abone_rapor.h"
-#include "reports/Tfrm_satis_rapor.h"
-#include "sales/Tfrm_arama.h"
+#include "reports/SalesReportWindow.h"
+#include "reports/SubscriberReportWindow.h"
+#include "sales/CallSaleWindow.h"
 #include "shell/AppContext.h"
+#include "shell/MainWindow.h"
 #include "shell/Session.h"
-#include "shell/TMainForm.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
-#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,7 +90,7 @@ private Q_SLOTS:
                                  "borc = '', tum_abone = '0', hic = '0', almayan = '0', "
                                  "emanet = '0', vade = '0', dolu = '0'"));
         world.session->reload();
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         for (const char *name : {"tedarikciRaporu", "tumFirmalar", "musteriCari", "almayanlar",
                                  "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void allSubscribersAsksForTheOrderFirst()
     {
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QVERIFY(w.sortChoice()->isHidden());
         w.button(QStringLiteral("tumAboneler"))->click();
@@ -129,7 +129,8 @@ private Q_SLOTS:
 
     void reportProgramCommandsWriteTheirParameters()
     {
-        auto *record = qobject_cast<Tfrm_kayit *>(windows->window(QStringLiteral("Tfrm_kayit")));
+        auto *record = qobject_cast<SubscriberRecordWindow *>(
+            windows->window(QStringLiteral("SubscriberRecordWindow")));
         QVERIFY(record);
         const int row = record->list()->rowOf(3);
         QVERIFY(row >= 0);
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")))->text(),
                  QStringLiteral("3"));
 
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QVERIFY(w.option(QStringLiteral("tumHareketler"))->isChecked());
         QVERIFY(w.datePanel()->isHidden());
@@ -184,7 +185,7 @@ private Q_SLOTS:
     void subscriberListsGoToTheViewer()
     {
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ali''nin')"));
-        Tfrm_abone_rapor w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         // No criterion: nothing.
         w.button(QStringLiteral("aboneler"))->click();
@@ -223,10 +224,11 @@ private Q_SLOTS:
 
     void salesReportTakesTheDesksDayAndRelabels()
     {
-        auto *desk = qobject_cast<Tfrm_arama *>(windows->window(QStringLiteral("Tfrm_arama")));
+        auto *desk =
+            qobject_cast<CallSaleWindow *>(windows->window(QStringLiteral("CallSaleWindow")));
         QVERIFY(desk);
         desk->salesDate()->setDate(QDate(2026, 12, 10));
-        Tfrm_satis_rapor w(*dm, *world.session, *windows, world.main.get());
+        SalesReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 10));
         QCOMPARE(w.lastDay()->date(), QDate(2026, 12, 10));
@@ -235,10 +237,10 @@ private Q_SLOTS:
         w.byDate()->setChecked(true);
         QVERIFY(w.firstDay()->isEnabled());
 
-        QCOMPARE(w.height(), Tfrm_satis_rapor::ClosedHeight);
+        QCOMPARE(w.height(), SalesReportWindow::ClosedHeight);
         QVERIFY(w.lowerPanel()->isHidden());
         w.button(QStringLiteral("panel"))->click();
-        QCOMPARE(w.height(), Tfrm_satis_rapor::OpenHeight);
+        QCOMPARE(w.height(), SalesReportWindow::OpenHeight);
         QVERIFY(!w.lowerPanel()->isHidden());
         QCOMPARE(w.button(QStringLiteral("panel"))->text(), QStringLiteral("<<"));
 
@@ -269,21 +271,21 @@ private Q_SLOTS:
         QVERIFY(w.option(QStringLiteral("gunluk"))->isChecked());
 
         w.button(QStringLiteral("panel"))->click();
-        QCOMPARE(w.height(), Tfrm_satis_rapor::ClosedHeight);
+        QCOMPARE(w.height(), SalesReportWindow::ClosedHeight);
         QCOMPARE(w.button(QStringLiteral("panel"))->text(), QStringLiteral(">>"));
     }
 
     void salesReportWithoutADeskStartsToday()
     {
         WindowRegistry none;
-        Tfrm_satis_rapor w(*dm, *world.session, none, world.main.get());
+        SalesReportWindow w(*dm, *world.session, none, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
     }
 
     void salesViewerReports()
     {
-        Tfrm_satis_rapor w(*dm, *world.session, *windows, world.main.get());
+        SalesReportWindow w(*dm, *world.session, *windows, world.main.get());
         w.show();
         w.button(QStringLiteral("goster"))->click();
         QCOMPARE(world.messages.shown,
@@ -332,7 +334,7 @@ private:
     }
 
     test::ProgramWorld world;
-    DM *dm = nullptr;
+    Database *dm = nullptr;
     WindowRegistry *windows = nullptr;
     std::unique_ptr<QTemporaryDir> programDir;
     QString startedFile;

@@ -5,17 +5,17 @@
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
+#include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
+#include "shell/FirstAdministratorDialog.h"
+#include "shell/LoginDialog.h"
+#include "shell/MainWindow.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Rights.h"
 #include "shell/Session.h"
-#include "shell/TAboutBox.h"
-#include "shell/TMainForm.h"
-#include "shell/Tfrm_giris.h"
-#include "shell/Tfrm_ilk_kullanici.h"
 #include "shell/WindowRegistry.h"
 
 #include <QAction>
@@ -50,7 +50,7 @@ private Q_SLOTS:
         Messages::install(&messages);
         messages.shown.clear();
         messages.answers.clear();
-        dm = std::make_unique<DM>();
+        dm = std::make_unique<Database>();
         QVERIFY(dm->open(dir->filePath(QStringLiteral("zurudu.db"))));
         session = std::make_unique<Session>(*dm);
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void loginRefusesThenAccepts()
     {
         addUser(QStringLiteral("O'Neil"), PasswordHash::hash(QStringLiteral("şi'fre")));
-        Tfrm_giris login(*dm, *session);
+        LoginDialog login(*dm, *session);
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
         QCOMPARE(login.windowTitle(), QStringLiteral("Zozir - Kullanıcı Girişi"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
     void loginUpgradesClearTextAndExitEnds()
     {
         addUser(QStringLiteral("kasiyer"), QStringLiteral("1234"));
-        Tfrm_giris login(*dm, *session);
+        LoginDialog login(*dm, *session);
         login.show();
         login.userName()->setText(QStringLiteral("kasiyer"));
         login.password()->setText(QStringLiteral("1234"));
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(PasswordHash::isHash(
             Sql::scalar(dm->db(), QStringLiteral("SELECT sifre FROM kullanicilar")).toString()));
 
-        Tfrm_giris again(*dm, *session);
+        LoginDialog again(*dm, *session);
         again.show();
         QTest::mouseClick(again.exitButton(), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Rejected));
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void loginWaitsAfterRepeatedFailures()
     {
         addUser(QStringLiteral("op"), PasswordHash::hash(QStringLiteral("doğru")));
-        Tfrm_giris login(*dm, *session);
+        LoginDialog login(*dm, *session);
         qint64 clock = 0;
         login.delay().setClock([&] { return clock; });
         login.show();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void firstAdministratorOnAnEmptyDatabase()
     {
         QVERIFY(!session->hasUsers());
-        Tfrm_ilk_kullanici first(*session);
+        FirstAdministratorDialog first(*session);
         first.show();
         first.userName()->setText(QStringLiteral("Yönetici"));
         first.password()->setText(QStringLiteral("gizli1"));
@@ -196,9 +196,9 @@ private Q_SLOTS:
                 {QStringLiteral("kasa_ana")});
         QVERIFY(session->login(QStringLiteral("op"), QStringLiteral("x")));
         WindowRegistry windows;
-        TMainForm form(*dm, *session, windows);
+        MainWindow form(*dm, *session, windows);
         QWidget settings, cash;
-        windows.add(QStringLiteral("Tfrm_ayarlar"), WindowRegistry::Placement::Hidden,
+        windows.add(QStringLiteral("SettingsDialog"), WindowRegistry::Placement::Hidden,
                     [&] { return &settings; });
         windows.add(QStringLiteral("Tfrm_gelirgider"), WindowRegistry::Placement::Hidden,
                     [&] { return &cash; });
@@ -247,7 +247,7 @@ private Q_SLOTS:
         AppSettings::setBackup(backups, QStringLiteral("bayi"));
 
         WindowRegistry windows;
-        TMainForm form(*dm, *session, windows);
+        MainWindow form(*dm, *session, windows);
         int quits = 0;
         form.quit = [&] { ++quits; };
         form.show();
@@ -284,11 +284,12 @@ private Q_SLOTS:
 
         for (int run = 0; run < 2; ++run) {
             WindowRegistry windows;
-            TMainForm form(*dm, *session, windows);
-            windows.add(QStringLiteral("TAboutBox"), WindowRegistry::Placement::Hidden,
-                        [&] { return new TAboutBox(*dm, form, &form); });
+            MainWindow form(*dm, *session, windows);
+            windows.add(QStringLiteral("AboutDialog"), WindowRegistry::Placement::Hidden,
+                        [&] { return new AboutDialog(*dm, form, &form); });
             windows.createAll(nullptr);
-            auto *about = qobject_cast<TAboutBox *>(windows.window(QStringLiteral("TAboutBox")));
+            auto *about =
+                qobject_cast<AboutDialog *>(windows.window(QStringLiteral("AboutDialog")));
             QCOMPARE(form.statusPanel(1)->text(),
                      QStringLiteral("Versiyon : ") + AppSettings::builtVersion());
             QCOMPARE(about->releaseNotes(), QStringLiteral("Sürüm notları"));
@@ -313,13 +314,13 @@ private Q_SLOTS:
     void statusBarShowsTheModemAndTheCallsThatWait()
     {
         WindowRegistry windows;
-        TMainForm form(*dm, *session, windows);
+        MainWindow form(*dm, *session, windows);
         CallerIntake intake(*dm);
         CallerIdHost host(
             *dm, intake,
             {{}, {}, QStringLiteral("zozir-ui-%1").arg(QCoreApplication::applicationPid())});
         form.watchModem(host);
-        connect(&intake, &CallerIntake::waitingChanged, &form, &TMainForm::showWaitingCalls);
+        connect(&intake, &CallerIntake::waitingChanged, &form, &MainWindow::showWaitingCalls);
         form.show();
         QLabel *modem = form.modemStatePanel();
         QLabel *waiting = form.waitingCallsPanel();
@@ -357,14 +358,15 @@ private Q_SLOTS:
     {
         WindowRegistry windows;
         QStringList made;
-        for (const char *name : {"Tfrm_kayit", "Tfrm_ayarlar", "Tfrm_gelirgider"})
+        for (const char *name : {"SubscriberRecordWindow", "SettingsDialog", "Tfrm_gelirgider"})
             windows.add(QString::fromLatin1(name), WindowRegistry::Placement::Hidden,
                         [&made, name] {
                             made << QString::fromLatin1(name);
                             return new QWidget;
                         });
         windows.createAll(nullptr);
-        QCOMPARE(made, (QStringList{"Tfrm_kayit", "Tfrm_ayarlar", "Tfrm_gelirgider"}));
+        QCOMPARE(made,
+                 (QStringList{"SubscriberRecordWindow", "SettingsDialog", "Tfrm_gelirgider"}));
         QCOMPARE(windows.createdNames(), made);
         QVERIFY(!windows.show(QStringLiteral("Tfrm_yok")));
         for (const QString &n : made)
@@ -399,7 +401,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<DM> dm;
+    std::unique_ptr<Database> dm;
     std::unique_ptr<Session> session;
     test::FakeMessages messages;
 };

@@ -1,7 +1,7 @@
 #include "shell/UserPage.h"
 #include "FakeMessages.h"
 #include "TestMain.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
@@ -31,7 +31,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(dir.isValid());
-        dm = std::make_unique<DM>();
+        dm = std::make_unique<Database>();
         QVERIFY(dm->open(dir.filePath(QStringLiteral("zurudu.db"))));
         Sql::exec(dm->db(), QStringLiteral("DELETE FROM kullanicilar"));
         session = std::make_unique<Session>(*dm);
@@ -277,7 +277,7 @@ private:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<DM> dm;
+    std::unique_ptr<Database> dm;
     std::unique_ptr<Session> session;
     std::unique_ptr<UserPage> page;
     RecordedMessages messages;

@@ -4,16 +4,16 @@
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
 #include "sales/Collections.h"
 #include "shell/AppContext.h"
+#include "shell/MainWindow.h"
 #include "shell/Session.h"
-#include "shell/TMainForm.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
-#include "subscribers/Tfrm_kayit.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -53,12 +53,13 @@ private Q_SLOTS:
         session.assume(QStringLiteral("demo"));
         host = std::make_unique<CallerIdHost>(
             dm, intake, DeviceSettings{{}, {}, QStringLiteral("zozir-wiring-test")});
-        main = std::make_unique<TMainForm>(dm, session, windows);
+        main = std::make_unique<MainWindow>(dm, session, windows);
         context =
             std::make_unique<AppContext>(AppContext{dm, session, intake, *host, *main, windows});
         registerWindows(*context);
         windows.createAll(main->mdiArea());
-        record = qobject_cast<Tfrm_kayit *>(windows.window(QStringLiteral("Tfrm_kayit")));
+        record = qobject_cast<SubscriberRecordWindow *>(
+            windows.window(QStringLiteral("SubscriberRecordWindow")));
         QVERIFY(record);
         main->show();
     }
@@ -72,9 +73,9 @@ private Q_SLOTS:
     void creationOrderAndStartUpDuties()
     {
         const QStringList order = windows.createdNames();
-        QCOMPARE(order.first(), QStringLiteral("Tfrm_kayit"));
-        QVERIFY(order.indexOf(QStringLiteral("Tfrm_aramalar")) >
-                order.indexOf(QStringLiteral("Tfrm_sikayet")));
+        QCOMPARE(order.first(), QStringLiteral("SubscriberRecordWindow"));
+        QVERIFY(order.indexOf(QStringLiteral("CallHistoryWindow")) >
+                order.indexOf(QStringLiteral("ComplaintsWindow")));
         // The call history's creation imported the offline calls.
         QCOMPARE(
             Sql::scalar(dm.db(),
@@ -95,7 +96,7 @@ private Q_SLOTS:
         area->activeSubWindow()->showMaximized();
         QApplication::processEvents();
         QVERIFY(record->parentWidget()->isMaximized());
-        QWidget *desk = windows.window(QStringLiteral("Tfrm_arama"));
+        QWidget *desk = windows.window(QStringLiteral("CallSaleWindow"));
         QVERIFY(desk && desk->parentWidget()->isMinimized());
         record->parentWidget()->showNormal();
     }
@@ -105,21 +106,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
         QTest::newRow("Şikayetler") << "sikayetler"
-                                    << "Tfrm_sikayet";
+                                    << "ComplaintsWindow";
         QTest::newRow("Aramalar") << "aramalar"
-                                  << "Tfrm_aramalar";
+                                  << "CallHistoryWindow";
         QTest::newRow("Özelleştir") << "ozellestir"
-                                    << "Tfrm_ozellestir";
+                                    << "SpecialTermsDialog";
         QTest::newRow("Diğer Telefonlar") << "digerTelefonlar"
-                                          << "Tfrm_telefonlar";
+                                          << "CustomerPhonesDialog";
         QTest::newRow("Fotoğraf") << "fotograf"
-                                  << "Tfrm_resim";
+                                  << "PhotoWindow";
         QTest::newRow("Emanet Ver") << "emanetVer"
-                                    << "Tfrm_emanet";
+                                    << "DepositDialog";
         QTest::newRow("Tahsilat") << "tahsilat"
-                                  << "Tfrm_tahsilat";
+                                  << "CollectionDialog";
         QTest::newRow("Sipariş Al") << "siparisAl"
-                                    << "Tfrm_satis_yap";
+                                    << "OrderDialog";
     }
     void recordCommandsOpenTheirWindows()
     {
@@ -149,7 +150,7 @@ private Q_SLOTS:
         const int no = record->list()->aboneNoAt(3);
         Sql::exec(dm.db(), QStringLiteral("UPDATE abone SET sonbakiye = 300 WHERE abone_no = ?"),
                   {no});
-        QWidget *window = windows.window(QStringLiteral("Tfrm_tahsilat"));
+        QWidget *window = windows.window(QStringLiteral("CollectionDialog"));
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
             if (!window->isVisible())
@@ -177,7 +178,7 @@ private Q_SLOTS:
                 map = a;
         QVERIFY(map);
         map->trigger();
-        QWidget *window = windows.window(QStringLiteral("Tfrm_harita"));
+        QWidget *window = windows.window(QStringLiteral("MapWindow"));
         QTRY_VERIFY(window->isVisible());
         window->close();
     }
@@ -185,14 +186,14 @@ private Q_SLOTS:
 private:
     QTemporaryDir dir;
     test::FakeMessages messages;
-    DM dm;
+    Database dm;
     Session session{dm};
     CallerIntake intake{dm};
     WindowRegistry windows;
     std::unique_ptr<CallerIdHost> host;
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
     std::unique_ptr<AppContext> context;
-    Tfrm_kayit *record = nullptr;
+    SubscriberRecordWindow *record = nullptr;
 };
 
 ZOZIR_TEST_MAIN(WiringTest)

@@ -1,6 +1,6 @@
 #include "CallHistory.h"
 
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/SortToggle.h"
@@ -42,7 +42,7 @@ const QList<CallHistory::Column> &CallHistory::columns()
     return c;
 }
 
-CallHistory::CallHistory(DM &dm) : m_dm(dm) {}
+CallHistory::CallHistory(Database &dm) : m_dm(dm) {}
 
 void CallHistory::loadSubscriber(int aboneNo)
 {

@@ -9,7 +9,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // The call log as the call-history window queries it: one subscriber's calls, one day's calls
 // or a search, re-sortable by a shown column. Every method that fails throws DbError and
@@ -32,7 +32,7 @@ public:
         QString tel;     // prefix
     };
 
-    explicit CallHistory(DM &dm);
+    explicit CallHistory(Database &dm);
 
     SnapshotModel &model() { return m_model; }
 
@@ -50,7 +50,7 @@ public:
 private:
     void run(const QString &where, const QVariantList &binds, const QString &order);
 
-    DM &m_dm;
+    Database &m_dm;
     SnapshotModel m_model;
     QString m_where;
     QVariantList m_binds;

@@ -1,7 +1,7 @@
 #include "CallList.h"
 
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/Sql.h"
 
@@ -9,7 +9,7 @@
 
 namespace zozir {
 
-CallList::CallList(DM &dm) : m_dm(dm) {}
+CallList::CallList(Database &dm) : m_dm(dm) {}
 
 void CallList::load(const QDate &day)
 {

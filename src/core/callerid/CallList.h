@@ -8,14 +8,14 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // The calls of one day with their callers' addresses (the call-and-sale window's "Arayanlar"),
 // and the deletions of calls.
 class CallList
 {
 public:
-    explicit CallList(DM &dm);
+    explicit CallList(Database &dm);
 
     SnapshotModel &model() { return m_model; }
     QDate day() const { return m_day; }
@@ -36,7 +36,7 @@ public:
     static QString reportQuery();
 
 private:
-    DM &m_dm;
+    Database &m_dm;
     SnapshotModel m_model;
     QDate m_day;
 };

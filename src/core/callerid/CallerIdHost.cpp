@@ -5,7 +5,7 @@
 #include "LocalSocketCallFeed.h"
 #include "SerialModemDevice.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
@@ -26,7 +26,8 @@ DeviceSettings DeviceSettings::fromQSettings()
     return d;
 }
 
-CallerIdHost::CallerIdHost(DM &dm, CallerIntake &intake, DeviceSettings settings, QObject *parent)
+CallerIdHost::CallerIdHost(Database &dm, CallerIntake &intake, DeviceSettings settings,
+                           QObject *parent)
     : QObject(parent), m_dm(dm), m_intake(intake), m_settings(std::move(settings))
 {
     m_feed = std::make_unique<LocalSocketCallFeed>(

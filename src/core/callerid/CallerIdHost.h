@@ -10,7 +10,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 class LocalSocketCallFeed;
 class MicrophoneDecoderDevice;
 class MultiLineUsbDevice;
@@ -31,7 +31,8 @@ class CallerIdHost : public QObject
 {
     Q_OBJECT
 public:
-    CallerIdHost(DM &dm, CallerIntake &intake, DeviceSettings settings, QObject *parent = nullptr);
+    CallerIdHost(Database &dm, CallerIntake &intake, DeviceSettings settings,
+                 QObject *parent = nullptr);
     ~CallerIdHost() override;
 
     // Starts the devices the settings switch on, in order: microphone decoder, multi-line box,
@@ -69,7 +70,7 @@ signals:
 private:
     void attach(CallerIdDevice *device);
 
-    DM &m_dm;
+    Database &m_dm;
     CallerIntake &m_intake;
     DeviceSettings m_settings;
     std::unique_ptr<SerialModemDevice> m_modem;

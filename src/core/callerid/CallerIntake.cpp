@@ -3,7 +3,7 @@
 #include "CallerNumber.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
@@ -24,7 +24,7 @@ class ShortWait
 {
 public:
     ShortWait(const QSqlDatabase &db, int ms) : m_db(db) { set(ms); }
-    ~ShortWait() { set(DM::BusyWaitMs); }
+    ~ShortWait() { set(Database::BusyWaitMs); }
     ShortWait(const ShortWait &) = delete;
     ShortWait &operator=(const ShortWait &) = delete;
 
@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-CallerIntake::CallerIntake(DM &dm, QObject *parent) : QObject(parent), m_dm(dm)
+CallerIntake::CallerIntake(Database &dm, QObject *parent) : QObject(parent), m_dm(dm)
 {
     m_retry.setInterval(RetryMs);
     connect(&m_retry, &QTimer::timeout, this, [this] { writeWaiting(); });
@@ -164,7 +164,7 @@ LoggedCall CallerIntake::take(const CallInput &call)
     bool card = true; // the default when the settings cannot be read either
     try {
         if (!logged.waiting) {
-            m_dm.pointKisilerAt(logged.matched ? logged.aboneNo : -1);
+            m_dm.pointLastCallerAt(logged.matched ? logged.aboneNo : -1);
             m_dm.followNewCalls();
         }
         card = Flags::yes(m_dm.setting(QStringLiteral("adi")));

@@ -10,7 +10,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // One call, as every device path hands it over.
 struct CallInput
@@ -62,7 +62,7 @@ public:
     // The name a written waiting call leaves in `aktarilan_dosyalar` until the file forgets it.
     static inline const QString WrittenPrefix = QStringLiteral("bekleyen_arama:");
 
-    explicit CallerIntake(DM &dm, QObject *parent = nullptr);
+    explicit CallerIntake(Database &dm, QObject *parent = nullptr);
 
     // Logs one call in its own transaction (or keeps it waiting, see above), re-points today's
     // calls and, when the settings say so, asks for the caller's card. Throws DbError only
@@ -99,7 +99,7 @@ private:
     void loadWaitingFile();
     void publishWaiting(const QString &why);
 
-    DM &m_dm;
+    Database &m_dm;
     QList<WaitingCall> m_waiting;
     QList<LoggedCall> m_lastWritten;
     QTimer m_retry;

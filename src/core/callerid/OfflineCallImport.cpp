@@ -5,7 +5,7 @@
 #include "CallerIntake.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Sql.h"

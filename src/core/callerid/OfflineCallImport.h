@@ -7,7 +7,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 class CallerIntake;
 
 // Imports the calls the companion logger wrote into "telefon.dll" while the program was
@@ -36,7 +36,7 @@ public:
     // The points of an import where a test ends the process.
     enum class Step { MovedAside, Committed, Logged };
 
-    OfflineCallImport(DM &dm, CallerIntake &intake) : m_dm(dm), m_intake(intake) {}
+    OfflineCallImport(Database &dm, CallerIntake &intake) : m_dm(dm), m_intake(intake) {}
 
     Report run(const QString &filePath, const QString &logPath, const QDateTime &now);
     Report run(); // "telefon.dll" of the data folder, log "telefon_hatalar.log"
@@ -53,7 +53,7 @@ private:
             onStep(s);
     }
 
-    DM &m_dm;
+    Database &m_dm;
     CallerIntake &m_intake;
 };
 

@@ -1,6 +1,6 @@
 #include "DatabaseBackup.h"
 
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
 
@@ -10,7 +10,7 @@
 
 namespace zozir {
 
-QString DatabaseBackup::write(DM &dm, const QString &folder, const QString &name,
+QString DatabaseBackup::write(Database &dm, const QString &folder, const QString &name,
                               const QDateTime &when, QString *error)
 {
     auto fail = [&](const QString &why) {

@@ -1,7 +1,7 @@
 #include "Provisioning.h"
 
 #include "data/AppPaths.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Obscure.h"
 #include "data/Sql.h"
@@ -14,7 +14,7 @@ namespace zozir {
 
 namespace {
 
-Provisioning::Result importFile(DM &dm, const QString &path)
+Provisioning::Result importFile(Database &dm, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -65,7 +65,7 @@ Provisioning::Result importFile(DM &dm, const QString &path)
 
 } // namespace
 
-Provisioning::Result Provisioning::import(DM &dm)
+Provisioning::Result Provisioning::import(Database &dm)
 {
     return import(dm, AppPaths::file(QStringLiteral("config.dll")));
 }
@@ -84,7 +84,7 @@ bool Provisioning::decode(const QByteArray &bytes, QString *text)
     return !turkish.hasError();
 }
 
-Provisioning::Result Provisioning::import(DM &dm, const QString &path)
+Provisioning::Result Provisioning::import(Database &dm, const QString &path)
 {
     const QString aside = asidePath(path);
     Result done = Result::NoFile;

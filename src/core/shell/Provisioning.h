@@ -4,7 +4,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // The supplier's provisioning file "config.dll": nine lines that install the dealer's
 // online-service settings, imported once and then deleted. Its secrets are never logged.
@@ -18,8 +18,8 @@ class Provisioning
 public:
     enum class Result { NoFile, Imported, Unreadable, Failed };
     // Unreadable or a refused write leaves the file as it was and the settings unchanged.
-    static Result import(DM &dm, const QString &path);
-    static Result import(DM &dm); // "config.dll" of the data folder
+    static Result import(Database &dm, const QString &path);
+    static Result import(Database &dm); // "config.dll" of the data folder
 
     // The file's text: UTF-8 when the bytes are valid UTF-8, else Windows-1254; false when
     // neither decoder can read them.

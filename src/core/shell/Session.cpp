@@ -1,7 +1,7 @@
 #include "Session.h"
 
 #include "Rights.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
 #include "data/SnapshotModel.h"
@@ -11,7 +11,7 @@
 
 namespace zozir {
 
-Session::Session(DM &dm, QObject *parent)
+Session::Session(Database &dm, QObject *parent)
     : QObject(parent), m_dm(dm), m_row(new SnapshotModel(this))
 {
 }

@@ -5,7 +5,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 class SnapshotModel;
 
 // The logged-in operator: the name typed at login and his `kullanicilar` row (`Q_kullanicilar`),
@@ -14,7 +14,7 @@ class Session : public QObject
 {
     Q_OBJECT
 public:
-    explicit Session(DM &dm, QObject *parent = nullptr);
+    explicit Session(Database &dm, QObject *parent = nullptr);
 
     // Checks the name and password. A clear-text password kept from an older database is
     // accepted once and replaced by its hash. On success the row is loaded, the
@@ -48,7 +48,7 @@ signals:
     void rightsChanged();
 
 private:
-    DM &m_dm;
+    Database &m_dm;
     QString m_loginName;
     SnapshotModel *m_row;
 };

@@ -1,7 +1,7 @@
 #include "UserAdmin.h"
 
 #include "Rights.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
 #include "data/PasswordHash.h"
@@ -48,7 +48,7 @@ UserRow rowOf(const QSqlQuery &q)
 
 } // namespace
 
-UserAdmin::UserAdmin(DM &dm) : m_dm(dm) {}
+UserAdmin::UserAdmin(Database &dm) : m_dm(dm) {}
 
 void UserAdmin::list(SnapshotModel &into, const std::optional<QString> &onlyName) const
 {

@@ -7,7 +7,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 class SnapshotModel;
 
 // Right column -> granted. Only the columns of Rights::all() are ever read from it.
@@ -37,7 +37,7 @@ struct UserRow
 class UserAdmin
 {
 public:
-    explicit UserAdmin(DM &dm);
+    explicit UserAdmin(Database &dm);
 
     // The grid of the user page: sira_no, kullanici_adi, adi_soyadi and the right columns (never
     // the password), ordered by sira_no; only the rows of `onlyName` when it is given.
@@ -66,7 +66,7 @@ private:
     bool lastYetkiHolder(qint64 id) const;
     void writeRights(qint64 id, const RightsMap &rights) const;
 
-    DM &m_dm;
+    Database &m_dm;
 };
 
 } // namespace zozir

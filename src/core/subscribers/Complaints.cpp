@@ -1,6 +1,6 @@
 #include "Complaints.h"
 
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
@@ -34,7 +34,7 @@ QVariantList flagValues(const Complaints::Flags &flags)
 
 } // namespace
 
-Complaints::Complaints(DM &dm) : m_dm(dm) {}
+Complaints::Complaints(Database &dm) : m_dm(dm) {}
 
 QStringList Complaints::definitions() const
 {

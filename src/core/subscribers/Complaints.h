@@ -8,7 +8,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // A subscriber's complaints: dated rows of `sikayet_abone`, each with up to 30 yes/no flags
 // whose meanings are the complaint definitions in table order.
@@ -18,7 +18,7 @@ public:
     static constexpr int MaxKinds = 30;
     using Flags = std::array<bool, MaxKinds>;
 
-    explicit Complaints(DM &dm);
+    explicit Complaints(Database &dm);
 
     // The texts of `sikayet_tanimlama` in table order; flag n means text n. At most 30.
     QStringList definitions() const;
@@ -38,7 +38,7 @@ public:
     void remove(qint64 siraNo);
 
 private:
-    DM &m_dm;
+    Database &m_dm;
     SnapshotModel m_model;
     int m_aboneNo = -1;
 };

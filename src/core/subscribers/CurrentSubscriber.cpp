@@ -1,13 +1,13 @@
 #include "CurrentSubscriber.h"
 
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
 
 namespace zozir {
 
-CurrentSubscriber::CurrentSubscriber(DM &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
+CurrentSubscriber::CurrentSubscriber(Database &dm, QObject *parent) : QObject(parent), m_dm(dm) {}
 
 int CurrentSubscriber::aboneNo() const
 {

@@ -7,7 +7,7 @@
 
 namespace zozir {
 
-class DM;
+class Database;
 
 // The current subscriber: the record window's row, on which the deposit, collection,
 // complaints, call history, phones, customisation, photo and invoice windows act. While the
@@ -19,7 +19,7 @@ class CurrentSubscriber : public QObject
 public:
     enum class Mode { Browsing, Inserting, Editing };
 
-    explicit CurrentSubscriber(DM &dm, QObject *parent = nullptr);
+    explicit CurrentSubscriber(Database &dm, QObject *parent = nullptr);
 
     int aboneNo() const; // -1 when there is none
     QVariant value(const QString &column) const;
@@ -49,7 +49,7 @@ signals:
     void modeChanged(zozir::CurrentSubscriber::Mode mode);
 
 private:
-    DM &m_dm;
+    Database &m_dm;
     QSqlRecord m_row;
     QSqlRecord m_before;
     int m_stored = -1;

@@ -4,20 +4,20 @@ namespace zozir {
 
 class CallerIdHost;
 class CallerIntake;
-class DM;
+class Database;
 class Session;
-class TMainForm;
+class MainWindow;
 class WindowRegistry;
 
 // What every window is built from: the data module, the logged-in session, the caller-ID
 // spine, the main frame and the registry of windows.
 struct AppContext
 {
-    DM &dm;
+    Database &dm;
     Session &session;
     CallerIntake &intake;
     CallerIdHost &host;
-    TMainForm &main;
+    MainWindow &main;
     WindowRegistry &windows;
 };
 

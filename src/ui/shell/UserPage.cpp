@@ -1,6 +1,6 @@
 #include "UserPage.h"
 
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
@@ -64,7 +64,7 @@ QString captionOf(const QString &column)
 
 } // namespace
 
-UserPage::UserPage(DM &dm, Session &session, QWidget *parent)
+UserPage::UserPage(Database &dm, Session &session, QWidget *parent)
     : QWidget(parent), m_session(session), m_admin(dm), m_users(new SnapshotModel(this))
 {
     setObjectName(QStringLiteral("kullaniciSayfasi"));
@@ -379,7 +379,7 @@ void UserPage::removeCurrent()
 void UserPage::rightClicked(const QString &column, bool ticked)
 {
     if (column == QLatin1String("yetki") && !ticked)
-        keepYetkiIfLast();
+        keepAdminRightIfLast();
     syncAllBox();
 }
 
@@ -388,11 +388,11 @@ void UserPage::allClicked(bool ticked)
     for (QCheckBox *box : std::as_const(m_boxes))
         box->setChecked(ticked);
     if (!ticked)
-        keepYetkiIfLast();
+        keepAdminRightIfLast();
     syncAllBox();
 }
 
-void UserPage::keepYetkiIfLast()
+void UserPage::keepAdminRightIfLast()
 {
     if (m_mode != Mode::Editing)
         return;

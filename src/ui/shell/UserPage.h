@@ -12,7 +12,7 @@ class QTableView;
 
 namespace zozir {
 
-class DM;
+class Database;
 class Session;
 class SnapshotModel;
 
@@ -23,7 +23,7 @@ class UserPage : public QWidget
 {
     Q_OBJECT
 public:
-    UserPage(DM &dm, Session &session, QWidget *parent = nullptr);
+    UserPage(Database &dm, Session &session, QWidget *parent = nullptr);
 
     // Back to the logged-in user's row, nothing being edited: the settings window calls it
     // each time it opens.
@@ -47,7 +47,7 @@ private:
     void removeCurrent();
     void rightClicked(const QString &column, bool ticked);
     void allClicked(bool ticked);
-    void keepYetkiIfLast();
+    void keepAdminRightIfLast();
     void syncAllBox();
     RightsMap ticked() const;
 

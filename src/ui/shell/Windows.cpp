@@ -1,27 +1,27 @@
+#include "AboutDialog.h"
 #include "AppContext.h"
-#include "TAboutBox.h"
-#include "TMainForm.h"
-#include "Tfrm_ayarlar.h"
+#include "MainWindow.h"
+#include "SettingsDialog.h"
 #include "WindowRegistry.h"
+#include "callerid/CallHistoryWindow.h"
 #include "callerid/CallerIntake.h"
+#include "callerid/CustomerPhonesDialog.h"
 #include "callerid/OfflineCallImport.h"
-#include "callerid/Tfrm_aramalar.h"
-#include "callerid/Tfrm_telefonlar.h"
 #include "data/Messages.h"
-#include "reports/Tfrm_abone_rapor.h"
-#include "reports/Tfrm_satis_rapor.h"
-#include "sales/Tfrm_arama.h"
-#include "sales/Tfrm_borc_hatirlat.h"
-#include "sales/Tfrm_emanet.h"
-#include "sales/Tfrm_satis_yap.h"
-#include "sales/Tfrm_siparis_tarih.h"
-#include "sales/Tfrm_tahsilat.h"
+#include "reports/SalesReportWindow.h"
+#include "reports/SubscriberReportWindow.h"
+#include "sales/CallSaleWindow.h"
+#include "sales/CollectionDialog.h"
+#include "sales/DebtReminderDialog.h"
+#include "sales/DepositDialog.h"
+#include "sales/OrderDateDialog.h"
+#include "sales/OrderDialog.h"
 #include "subscribers/CallerCards.h"
-#include "subscribers/Tfrm_harita.h"
-#include "subscribers/Tfrm_kayit.h"
-#include "subscribers/Tfrm_ozellestir.h"
-#include "subscribers/Tfrm_resim.h"
-#include "subscribers/Tfrm_sikayet.h"
+#include "subscribers/ComplaintsWindow.h"
+#include "subscribers/MapWindow.h"
+#include "subscribers/PhotoWindow.h"
+#include "subscribers/SpecialTermsDialog.h"
+#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QLabel>
 
@@ -37,7 +37,7 @@ static void applyOrderFonts(AppContext &c)
             for (QLabel *l : w->findChildren<QLabel *>())
                 if (l->property("siparisYazisi").toBool())
                     labels << l;
-    Tfrm_aramalar::applyOrderFontSize(c.dm, labels);
+    CallHistoryWindow::applyOrderFontSize(c.dm, labels);
 }
 
 // The windows in the order they are created after the login. Windows read each other and the
@@ -45,60 +45,59 @@ static void applyOrderFonts(AppContext &c)
 void registerWindows(AppContext &c)
 {
     using P = WindowRegistry::Placement;
-    c.windows.add(QStringLiteral("Tfrm_kayit"), P::MdiNormal, [&c] {
-        auto *w = new Tfrm_kayit(c.dm, c.session, c.windows);
-        QObject::connect(&c.main, &TMainForm::callWindowOpening, w,
-                         &Tfrm_kayit::hideDeletedViewButtons);
+    c.windows.add(QStringLiteral("SubscriberRecordWindow"), P::MdiNormal, [&c] {
+        auto *w = new SubscriberRecordWindow(c.dm, c.session, c.windows);
+        QObject::connect(&c.main, &MainWindow::callWindowOpening, w,
+                         &SubscriberRecordWindow::hideDeletedViewButtons);
         return w;
     });
-    c.windows.add(QStringLiteral("Tfrm_ayarlar"), P::Hidden,
-                  [&c] { return new Tfrm_ayarlar(c.dm, c.session, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_tahsilat"), P::Hidden,
-                  [&c] { return new Tfrm_tahsilat(c.dm, c.session, &c.main); });
-    c.windows.add(QStringLiteral("TAboutBox"), P::Hidden,
-                  [&c] { return new TAboutBox(c.dm, c.main, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_emanet"), P::Hidden,
-                  [&c] { return new Tfrm_emanet(c.dm, c.session, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_satis_yap"), P::Hidden, [&c] {
-        auto *w = new Tfrm_satis_yap(c.dm, c.session, &c.main);
+    c.windows.add(QStringLiteral("SettingsDialog"), P::Hidden,
+                  [&c] { return new SettingsDialog(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("CollectionDialog"), P::Hidden,
+                  [&c] { return new CollectionDialog(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("AboutDialog"), P::Hidden,
+                  [&c] { return new AboutDialog(c.dm, c.main, &c.main); });
+    c.windows.add(QStringLiteral("DepositDialog"), P::Hidden,
+                  [&c] { return new DepositDialog(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("OrderDialog"), P::Hidden, [&c] {
+        auto *w = new OrderDialog(c.dm, c.session, &c.main);
         w->setMapOpener([&c](int aboneNo) {
-            if (QMetaObject::invokeMethod(c.windows.window(QStringLiteral("Tfrm_harita")),
+            if (QMetaObject::invokeMethod(c.windows.window(QStringLiteral("MapWindow")),
                                           "setSubscriber", Q_ARG(int, aboneNo)))
-                c.windows.show(QStringLiteral("Tfrm_harita"));
+                c.windows.show(QStringLiteral("MapWindow"));
         });
         return w;
     });
-    c.windows.add(QStringLiteral("Tfrm_abone_rapor"), P::Hidden, [&c] {
-        return new Tfrm_abone_rapor(c.dm, c.session, c.windows, &c.main);
-    });
-    c.windows.add(QStringLiteral("Tfrm_satis_rapor"), P::Hidden, [&c] {
-        return new Tfrm_satis_rapor(c.dm, c.session, c.windows, &c.main);
-    });
-    c.windows.add(QStringLiteral("Tfrm_borc_hatirlat"), P::Hidden,
-                  [&c] { return new Tfrm_borc_hatirlat(c.dm, c.session, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_siparis_tarih"), P::Hidden,
-                  [&c] { return new Tfrm_siparis_tarih(c.dm, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_resim"), P::Hidden,
-                  [&c] { return new Tfrm_resim(c.dm, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_ozellestir"), P::Hidden,
-                  [&c] { return new Tfrm_ozellestir(c.dm, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_telefonlar"), P::Hidden,
-                  [&c] { return new Tfrm_telefonlar(c.dm, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_sikayet"), P::Hidden,
-                  [&c] { return new Tfrm_sikayet(c.dm, &c.main); });
-    c.windows.add(QStringLiteral("Tfrm_arama"), P::MdiMinimised, [&c] {
-        auto *w = new Tfrm_arama(c.dm, c.session, c.windows, c.host);
-        if (auto *record = qobject_cast<Tfrm_kayit *>(c.windows.window(QStringLiteral("Tfrm_kayit"))))
-            QObject::connect(w, &Tfrm_arama::subscriberGridSaved, record,
-                             &Tfrm_kayit::applyGridLayout);
+    c.windows.add(QStringLiteral("SubscriberReportWindow"), P::Hidden,
+                  [&c] { return new SubscriberReportWindow(c.dm, c.session, c.windows, &c.main); });
+    c.windows.add(QStringLiteral("SalesReportWindow"), P::Hidden,
+                  [&c] { return new SalesReportWindow(c.dm, c.session, c.windows, &c.main); });
+    c.windows.add(QStringLiteral("DebtReminderDialog"), P::Hidden,
+                  [&c] { return new DebtReminderDialog(c.dm, c.session, &c.main); });
+    c.windows.add(QStringLiteral("OrderDateDialog"), P::Hidden,
+                  [&c] { return new OrderDateDialog(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("PhotoWindow"), P::Hidden,
+                  [&c] { return new PhotoWindow(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("SpecialTermsDialog"), P::Hidden,
+                  [&c] { return new SpecialTermsDialog(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("CustomerPhonesDialog"), P::Hidden,
+                  [&c] { return new CustomerPhonesDialog(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("ComplaintsWindow"), P::Hidden,
+                  [&c] { return new ComplaintsWindow(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("CallSaleWindow"), P::MdiMinimised, [&c] {
+        auto *w = new CallSaleWindow(c.dm, c.session, c.windows, c.host);
+        if (auto *record = qobject_cast<SubscriberRecordWindow *>(
+                c.windows.window(QStringLiteral("SubscriberRecordWindow"))))
+            QObject::connect(w, &CallSaleWindow::subscriberGridSaved, record,
+                             &SubscriberRecordWindow::applyGridLayout);
         // After an order the desk shows the order's day.
-        if (auto *order = qobject_cast<Tfrm_satis_yap *>(
-                c.windows.window(QStringLiteral("Tfrm_satis_yap"))))
-            QObject::connect(order, &Tfrm_satis_yap::orderTaken, w,
+        if (auto *order =
+                qobject_cast<OrderDialog *>(c.windows.window(QStringLiteral("OrderDialog"))))
+            QObject::connect(order, &OrderDialog::orderTaken, w,
                              [w](qint64, QDate day) { w->showSalesOf(day); });
-        if (auto *redate = qobject_cast<Tfrm_siparis_tarih *>(
-                c.windows.window(QStringLiteral("Tfrm_siparis_tarih"))))
-            QObject::connect(redate, &Tfrm_siparis_tarih::redated, w,
+        if (auto *redate = qobject_cast<OrderDateDialog *>(
+                c.windows.window(QStringLiteral("OrderDateDialog"))))
+            QObject::connect(redate, &OrderDateDialog::redated, w,
                              [w](qint64, QDate day) { w->showSalesOf(day); });
         // The caller's cards: one per call, and one per call the operator reopens from the
         // desk's list; their orders show on the desk.
@@ -110,16 +109,16 @@ void registerWindows(AppContext &c)
     });
     // The call history comes after the windows whose labels it sizes, and imports the calls
     // the companion logger wrote while the program was closed.
-    c.windows.add(QStringLiteral("Tfrm_aramalar"), P::Hidden, [&c] {
-        auto *w = new Tfrm_aramalar(c.dm, &c.main);
+    c.windows.add(QStringLiteral("CallHistoryWindow"), P::Hidden, [&c] {
+        auto *w = new CallHistoryWindow(c.dm, &c.main);
         applyOrderFonts(c);
         const auto report = OfflineCallImport(c.dm, c.intake).run();
         if (!report.ok())
             Messages::instance().warning(QStringLiteral("Dikkat"), report.error);
         return w;
     });
-    c.windows.add(QStringLiteral("Tfrm_harita"), P::Hidden,
-                  [&c] { return new Tfrm_harita(c.dm, &c.main); });
+    c.windows.add(QStringLiteral("MapWindow"), P::Hidden,
+                  [&c] { return new MapWindow(c.dm, &c.main); });
 }
 
 } // namespace zozir

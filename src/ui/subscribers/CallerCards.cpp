@@ -1,12 +1,12 @@
 #include "CallerCards.h"
 
-#include "Tfrm_bilgi.h"
+#include "CallerCardWindow.h"
 #include "callerid/CallerIdHost.h"
-#include "data/DM.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "shell/AppContext.h"
-#include "shell/TMainForm.h"
+#include "shell/MainWindow.h"
 #include "subscribers/SubscriberCard.h"
 
 namespace zozir {
@@ -17,14 +17,14 @@ CallerCards::CallerCards(AppContext &context, QObject *parent) : QObject(parent)
             [this](const LoggedCall &call) { openForCall(call); });
 }
 
-Tfrm_bilgi *CallerCards::openForCall(const LoggedCall &call)
+CallerCardWindow *CallerCards::openForCall(const LoggedCall &call)
 {
     const CallerIdHost &host = m_context.host;
     return open(call.kimlik, call.matched ? call.aboneNo : 0, host.lastCallerNumber(),
                 host.lastReceivingLine(), !host.openedFromList());
 }
 
-Tfrm_bilgi *CallerCards::openFromList(qint64 kimlik)
+CallerCardWindow *CallerCards::openFromList(qint64 kimlik)
 {
     std::optional<SubscriberCard::Call> call;
     try {
@@ -41,27 +41,27 @@ Tfrm_bilgi *CallerCards::openFromList(qint64 kimlik)
     return open(call->kimlik, call->aboneNo, call->tel, QString(), false);
 }
 
-Tfrm_bilgi *CallerCards::open(qint64 kimlik, int aboneNo, const QString &number,
-                              const QString &line, bool incoming)
+CallerCardWindow *CallerCards::open(qint64 kimlik, int aboneNo, const QString &number,
+                                    const QString &line, bool incoming)
 {
-    Tfrm_bilgi::Request r;
+    CallerCardWindow::Request r;
     r.kimlik = kimlik;
     r.aboneNo = aboneNo;
     r.callerNumber = number;
     r.line = line;
     r.incoming = incoming;
-    auto *card =
-        new Tfrm_bilgi(m_context.dm, m_context.session, m_context.windows, r, &m_context.main);
+    auto *card = new CallerCardWindow(m_context.dm, m_context.session, m_context.windows, r,
+                                      &m_context.main);
     card->setObjectName(QStringLiteral("Tfrm_bilgi") + QString::number(++m_counter));
     QPointer<CallerCards> self(this);
     card->setSmsSender([self](const QString &to, const QString &text) {
         return self && self->smsSender ? self->smsSender(to, text) : false;
     });
-    connect(card, &Tfrm_bilgi::orderBooked, this, [this](qint64 satisNo, QDate day) {
+    connect(card, &CallerCardWindow::orderBooked, this, [this](qint64 satisNo, QDate day) {
         if (orderBooked)
             orderBooked(satisNo, day);
     });
-    connect(card, &Tfrm_bilgi::closed, this, [this, card] { m_cards.removeAll(card); });
+    connect(card, &CallerCardWindow::closed, this, [this, card] { m_cards.removeAll(card); });
     m_cards << card;
     card->show();
     card->raise();
@@ -69,7 +69,7 @@ Tfrm_bilgi *CallerCards::open(qint64 kimlik, int aboneNo, const QString &number,
     return card;
 }
 
-Tfrm_bilgi *CallerCards::newest() const
+CallerCardWindow *CallerCards::newest() const
 {
     for (auto it = m_cards.crbegin(); it != m_cards.crend(); ++it)
         if (*it)
@@ -77,10 +77,10 @@ Tfrm_bilgi *CallerCards::newest() const
     return nullptr;
 }
 
-QList<Tfrm_bilgi *> CallerCards::openCards() const
+QList<CallerCardWindow *> CallerCards::openCards() const
 {
-    QList<Tfrm_bilgi *> out;
-    for (const QPointer<Tfrm_bilgi> &c : m_cards)
+    QList<CallerCardWindow *> out;
+    for (const QPointer<CallerCardWindow> &c : m_cards)
         if (c)
             out << c;
     return out;

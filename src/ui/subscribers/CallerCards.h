@@ -11,7 +11,7 @@
 namespace zozir {
 
 struct AppContext;
-class Tfrm_bilgi;
+class CallerCardWindow;
 
 // Makes the caller's cards: one for every incoming call and one for every call reopened from
 // the call list. Several may be open at once; the rest of the program means the newest.
@@ -22,13 +22,13 @@ public:
     explicit CallerCards(AppContext &context, QObject *parent = nullptr);
 
     // An incoming call (the intake asks for it when the settings say so).
-    Tfrm_bilgi *openForCall(const LoggedCall &call);
+    CallerCardWindow *openForCall(const LoggedCall &call);
     // A call of the call list ("Sipariş Al", double click): no automatic SMS. Nothing when the
     // row is gone.
-    Tfrm_bilgi *openFromList(qint64 kimlik);
+    CallerCardWindow *openFromList(qint64 kimlik);
     // The most recently created card still open, or nothing.
-    Tfrm_bilgi *newest() const;
-    QList<Tfrm_bilgi *> openCards() const;
+    CallerCardWindow *newest() const;
+    QList<CallerCardWindow *> openCards() const;
 
     // A card booked an order: the call-and-sale window shows that day.
     std::function<void(qint64 satisNo, QDate day)> orderBooked;
@@ -36,11 +36,11 @@ public:
     std::function<bool(const QString &number, const QString &text)> smsSender;
 
 private:
-    Tfrm_bilgi *open(qint64 kimlik, int aboneNo, const QString &number, const QString &line,
-                     bool incoming);
+    CallerCardWindow *open(qint64 kimlik, int aboneNo, const QString &number, const QString &line,
+                           bool incoming);
 
     AppContext &m_context;
-    QList<QPointer<Tfrm_bilgi>> m_cards; // in creation order, open ones only
+    QList<QPointer<CallerCardWindow>> m_cards; // in creation order, open ones only
     int m_counter = 0;
 };
 
