@@ -1,6 +1,7 @@
 // The operator's desk at a busy dealer, with its windows built as the program builds them
 // (offscreen): a call from the device to its card on screen, and the desk's reload of a day.
 //   zozir_desk_bench [--subscribers N] [--calls N] [--year-lines N] [benchmark flags]
+#include "app/ProgramWindows.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Clock.h"
@@ -11,7 +12,6 @@
 #include "reports/ReportPainter.h"
 #include "sales/CallSaleWindow.h"
 #include "sales/SalesLineModel.h"
-#include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
@@ -85,8 +85,8 @@ struct Desk
         registerWindows(*context);
         windows->createAll(main->mdiArea());
         main->show();
-        windows->show(QStringLiteral("CallSaleWindow"));
-        arama = qobject_cast<CallSaleWindow *>(windows->window(QStringLiteral("CallSaleWindow")));
+        windows->show(WindowId::CallSale);
+        arama = qobject_cast<CallSaleWindow *>(windows->window(WindowId::CallSale));
         cards = arama->findChild<CallerCards *>();
         QApplication::processEvents();
     }

@@ -1,3 +1,4 @@
+#include "app/ProgramWindows.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
@@ -9,7 +10,6 @@
 #include "reports/ReportPreview.h"
 #include "sales/CallSaleWindow.h"
 #include "shell/AboutDialog.h"
-#include "shell/AppContext.h"
 #include "shell/AppSettings.h"
 #include "shell/FirstAdministratorDialog.h"
 #include "shell/LoginDialog.h"
@@ -100,7 +100,7 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
     QApplication::processEvents();
     ok = login.grab().save(folder + QStringLiteral("/giris.png")) && ok;
 
-    if (auto *about = qobject_cast<AboutDialog *>(windows.window(QStringLiteral("AboutDialog")))) {
+    if (auto *about = qobject_cast<AboutDialog *>(windows.window(WindowId::About))) {
         for (int page = 0; page < 2; ++page) {
             about->pages()->setCurrentIndex(page);
             about->show();
@@ -110,16 +110,15 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         }
         about->hide();
     }
-    if (QWidget *record = windows.window(QStringLiteral("SubscriberRecordWindow"))) {
-        windows.show(QStringLiteral("SubscriberRecordWindow"));
+    if (QWidget *record = windows.window(WindowId::SubscriberRecord)) {
+        windows.show(WindowId::SubscriberRecord);
         if (QWidget *frame = record->parentWidget())
             frame->showMaximized();
         QApplication::processEvents();
         ok = main.grab().save(folder + QStringLiteral("/abone_kayit.png")) && ok;
     }
-    if (auto *desk =
-            qobject_cast<CallSaleWindow *>(windows.window(QStringLiteral("CallSaleWindow")))) {
-        windows.show(QStringLiteral("CallSaleWindow"));
+    if (auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale))) {
+        windows.show(WindowId::CallSale);
         if (QWidget *frame = desk->parentWidget())
             frame->showMaximized();
         const char *const pages[] = {"arama_abone", "arama_arayanlar", "arama_satislar"};
@@ -142,8 +141,10 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             card->close();
         }
     }
-    for (const char *name : {"SubscriberReportWindow", "SalesReportWindow"}) {
-        if (QWidget *w = windows.window(QLatin1String(name))) {
+    const std::pair<WindowId, const char *> reports[] = {
+        {WindowId::SubscriberReport, "abone_raporu"}, {WindowId::SalesReport, "satis_raporu"}};
+    for (const auto &[id, name] : reports) {
+        if (QWidget *w = windows.window(id)) {
             w->show();
             QApplication::processEvents();
             ok = w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) +
@@ -152,8 +153,7 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             w->hide();
         }
     }
-    if (auto *settings =
-            qobject_cast<SettingsDialog *>(windows.window(QStringLiteral("SettingsDialog")))) {
+    if (auto *settings = qobject_cast<SettingsDialog *>(windows.window(WindowId::Settings))) {
         settings->applyRights();
         settings->show();
         QApplication::processEvents();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DemoWorld.h"
+#include "app/ProgramWindows.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
-#include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 
@@ -35,9 +35,9 @@ struct ProgramWorld : DemoWorld
         windows->createAll(main->mdiArea());
         return true;
     }
-    template <typename W> W *window(const QString &name) const
+    template <typename W> W *window(WindowId id) const
     {
-        return qobject_cast<W *>(windows->window(name));
+        return qobject_cast<W *>(windows->window(id));
     }
     void close()
     {

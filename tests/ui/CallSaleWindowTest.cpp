@@ -55,10 +55,10 @@ private Q_SLOTS:
         intake = world.intake.get();
         host = world.host.get();
         windows = world.windows.get();
-        desk = world.window<CallSaleWindow>(QStringLiteral("CallSaleWindow"));
+        desk = world.window<CallSaleWindow>(WindowId::CallSale);
         QVERIFY(desk);
         world.main->show();
-        windows->show(QStringLiteral("CallSaleWindow"));
+        windows->show(WindowId::CallSale);
     }
     void cleanup() { world.close(); }
 
@@ -362,8 +362,8 @@ private Q_SLOTS:
         desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
         desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
         desk->button(QStringLiteral("yeniAbone"))->click();
-        auto *record = qobject_cast<SubscriberRecordWindow *>(
-            windows->window(QStringLiteral("SubscriberRecordWindow")));
+        auto *record =
+            qobject_cast<SubscriberRecordWindow *>(windows->window(WindowId::SubscriberRecord));
         QCOMPARE(record->mode(), SubscriberRecordWindow::Mode::New);
         QCOMPARE(dm->currentSubscriber().value(QStringLiteral("cep_tel")).toString(),
                  QStringLiteral("05447778899"));

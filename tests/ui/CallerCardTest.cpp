@@ -55,7 +55,7 @@ private Q_SLOTS:
         host = world.host.get();
         main = world.main.get();
         // The program's own card maker, which the desk owns.
-        cards = world.windows->window(QStringLiteral("CallSaleWindow"))->findChild<CallerCards *>();
+        cards = world.windows->window(WindowId::CallSale)->findChild<CallerCards *>();
         QVERIFY(cards);
         cards->smsSender = [this](const QString &number, const QString &text) {
             sent << number + QLatin1Char('|') + text;
@@ -321,7 +321,7 @@ private:
     }
     SubscriberRecordWindow *record() const
     {
-        return world.window<SubscriberRecordWindow>(QStringLiteral("SubscriberRecordWindow"));
+        return world.window<SubscriberRecordWindow>(WindowId::SubscriberRecord);
     }
 
     test::ProgramWorld world;

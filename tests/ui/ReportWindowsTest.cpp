@@ -90,7 +90,7 @@ private Q_SLOTS:
                                  "borc = '', tum_abone = '0', hic = '0', almayan = '0', "
                                  "emanet = '0', vade = '0', dolu = '0'"));
         world.session->reload();
-        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, world.main.get());
         w.show();
         for (const char *name : {"tedarikciRaporu", "tumFirmalar", "musteriCari", "almayanlar",
                                  "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void allSubscribersAsksForTheOrderFirst()
     {
-        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, world.main.get());
         w.show();
         QVERIFY(w.sortChoice()->isHidden());
         w.button(QStringLiteral("tumAboneler"))->click();
@@ -129,8 +129,8 @@ private Q_SLOTS:
 
     void reportProgramCommandsWriteTheirParameters()
     {
-        auto *record = qobject_cast<SubscriberRecordWindow *>(
-            windows->window(QStringLiteral("SubscriberRecordWindow")));
+        auto *record =
+            qobject_cast<SubscriberRecordWindow *>(windows->window(WindowId::SubscriberRecord));
         QVERIFY(record);
         const int row = record->list()->rowOf(3);
         QVERIFY(row >= 0);
@@ -138,7 +138,9 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")))->text(),
                  QStringLiteral("3"));
 
-        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
+        // The program's own report window: it reads the record window's subscriber.
+        SubscriberReportWindow &w =
+            *world.window<SubscriberReportWindow>(WindowId::SubscriberReport);
         w.show();
         QVERIFY(w.option(QStringLiteral("tumHareketler"))->isChecked());
         QVERIFY(w.datePanel()->isHidden());
@@ -185,7 +187,7 @@ private Q_SLOTS:
     void subscriberListsGoToTheViewer()
     {
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ali''nin')"));
-        SubscriberReportWindow w(*dm, *world.session, *windows, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, world.main.get());
         w.show();
         // No criterion: nothing.
         w.button(QStringLiteral("aboneler"))->click();
@@ -224,11 +226,10 @@ private Q_SLOTS:
 
     void salesReportTakesTheDesksDayAndRelabels()
     {
-        auto *desk =
-            qobject_cast<CallSaleWindow *>(windows->window(QStringLiteral("CallSaleWindow")));
+        auto *desk = qobject_cast<CallSaleWindow *>(windows->window(WindowId::CallSale));
         QVERIFY(desk);
         desk->salesDate()->setDate(QDate(2026, 12, 10));
-        SalesReportWindow w(*dm, *world.session, *windows, world.main.get());
+        SalesReportWindow &w = *world.window<SalesReportWindow>(WindowId::SalesReport);
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 10));
         QCOMPARE(w.lastDay()->date(), QDate(2026, 12, 10));
@@ -277,15 +278,14 @@ private Q_SLOTS:
 
     void salesReportWithoutADeskStartsToday()
     {
-        WindowRegistry none;
-        SalesReportWindow w(*dm, *world.session, none, world.main.get());
+        SalesReportWindow w(*dm, *world.session, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
     }
 
     void salesViewerReports()
     {
-        SalesReportWindow w(*dm, *world.session, *windows, world.main.get());
+        SalesReportWindow w(*dm, *world.session, world.main.get());
         w.show();
         w.button(QStringLiteral("goster"))->click();
         QCOMPARE(world.messages.shown,

@@ -198,10 +198,9 @@ private Q_SLOTS:
         WindowRegistry windows;
         MainWindow form(*dm, *session, windows);
         QWidget settings, cash;
-        windows.add(QStringLiteral("SettingsDialog"), WindowRegistry::Placement::Hidden,
+        windows.add(WindowId::Settings, WindowRegistry::Placement::Hidden,
                     [&] { return &settings; });
-        windows.add(QStringLiteral("Tfrm_gelirgider"), WindowRegistry::Placement::Hidden,
-                    [&] { return &cash; });
+        windows.add(WindowId::Cash, WindowRegistry::Placement::Hidden, [&] { return &cash; });
         windows.createAll(nullptr);
 
         form.command(QStringLiteral("ayarlar"))->trigger();
@@ -285,11 +284,11 @@ private Q_SLOTS:
         for (int run = 0; run < 2; ++run) {
             WindowRegistry windows;
             MainWindow form(*dm, *session, windows);
-            windows.add(QStringLiteral("AboutDialog"), WindowRegistry::Placement::Hidden,
+            windows.add(WindowId::About, WindowRegistry::Placement::Hidden,
                         [&] { return new AboutDialog(*dm, form, &form); });
             windows.createAll(nullptr);
-            auto *about =
-                qobject_cast<AboutDialog *>(windows.window(QStringLiteral("AboutDialog")));
+            auto *about = qobject_cast<AboutDialog *>(windows.window(WindowId::About));
+            connect(&form, &MainWindow::aboutRequested, about, &AboutDialog::showPage);
             QCOMPARE(form.statusPanel(1)->text(),
                      QStringLiteral("Versiyon : ") + AppSettings::builtVersion());
             QCOMPARE(about->releaseNotes(), QStringLiteral("Sürüm notları"));
@@ -357,20 +356,19 @@ private Q_SLOTS:
     void registryKeepsTheCreationOrder()
     {
         WindowRegistry windows;
-        QStringList made;
-        for (const char *name : {"SubscriberRecordWindow", "SettingsDialog", "Tfrm_gelirgider"})
-            windows.add(QString::fromLatin1(name), WindowRegistry::Placement::Hidden,
-                        [&made, name] {
-                            made << QString::fromLatin1(name);
-                            return new QWidget;
-                        });
+        QList<WindowId> made;
+        for (WindowId id : {WindowId::SubscriberRecord, WindowId::Settings, WindowId::Cash})
+            windows.add(id, WindowRegistry::Placement::Hidden, [&made, id] {
+                made << id;
+                return new QWidget;
+            });
         windows.createAll(nullptr);
         QCOMPARE(made,
-                 (QStringList{"SubscriberRecordWindow", "SettingsDialog", "Tfrm_gelirgider"}));
-        QCOMPARE(windows.createdNames(), made);
-        QVERIFY(!windows.show(QStringLiteral("Tfrm_yok")));
-        for (const QString &n : made)
-            delete windows.window(n);
+                 (QList<WindowId>{WindowId::SubscriberRecord, WindowId::Settings, WindowId::Cash}));
+        QCOMPARE(windows.created(), made);
+        QVERIFY(!windows.show(WindowId::Stock));
+        for (WindowId id : made)
+            delete windows.window(id);
     }
 
 private:

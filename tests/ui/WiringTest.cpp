@@ -1,5 +1,6 @@
 #include "FakeMessages.h"
 #include "TestMain.h"
+#include "app/ProgramWindows.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
@@ -8,7 +9,6 @@
 #include "data/DemoData.h"
 #include "data/Sql.h"
 #include "sales/Collections.h"
-#include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
@@ -58,8 +58,7 @@ private Q_SLOTS:
             std::make_unique<AppContext>(AppContext{dm, session, intake, *host, *main, windows});
         registerWindows(*context);
         windows.createAll(main->mdiArea());
-        record = qobject_cast<SubscriberRecordWindow *>(
-            windows.window(QStringLiteral("SubscriberRecordWindow")));
+        record = qobject_cast<SubscriberRecordWindow *>(windows.window(WindowId::SubscriberRecord));
         QVERIFY(record);
         main->show();
     }
@@ -72,10 +71,9 @@ private Q_SLOTS:
 
     void creationOrderAndStartUpDuties()
     {
-        const QStringList order = windows.createdNames();
-        QCOMPARE(order.first(), QStringLiteral("SubscriberRecordWindow"));
-        QVERIFY(order.indexOf(QStringLiteral("CallHistoryWindow")) >
-                order.indexOf(QStringLiteral("ComplaintsWindow")));
+        const QList<WindowId> order = windows.created();
+        QCOMPARE(order.first(), WindowId::SubscriberRecord);
+        QVERIFY(order.indexOf(WindowId::CallHistory) > order.indexOf(WindowId::Complaints));
         // The call history's creation imported the offline calls.
         QCOMPARE(
             Sql::scalar(dm.db(),
@@ -96,7 +94,7 @@ private Q_SLOTS:
         area->activeSubWindow()->showMaximized();
         QApplication::processEvents();
         QVERIFY(record->parentWidget()->isMaximized());
-        QWidget *desk = windows.window(QStringLiteral("CallSaleWindow"));
+        QWidget *desk = windows.window(WindowId::CallSale);
         QVERIFY(desk && desk->parentWidget()->isMinimized());
         record->parentWidget()->showNormal();
     }
@@ -104,28 +102,20 @@ private Q_SLOTS:
     void recordCommandsOpenTheirWindows_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("window");
-        QTest::newRow("Şikayetler") << "sikayetler"
-                                    << "ComplaintsWindow";
-        QTest::newRow("Aramalar") << "aramalar"
-                                  << "CallHistoryWindow";
-        QTest::newRow("Özelleştir") << "ozellestir"
-                                    << "SpecialTermsDialog";
-        QTest::newRow("Diğer Telefonlar") << "digerTelefonlar"
-                                          << "CustomerPhonesDialog";
-        QTest::newRow("Fotoğraf") << "fotograf"
-                                  << "PhotoWindow";
-        QTest::newRow("Emanet Ver") << "emanetVer"
-                                    << "DepositDialog";
-        QTest::newRow("Tahsilat") << "tahsilat"
-                                  << "CollectionDialog";
-        QTest::newRow("Sipariş Al") << "siparisAl"
-                                    << "OrderDialog";
+        QTest::addColumn<WindowId>("window");
+        QTest::newRow("Şikayetler") << "sikayetler" << WindowId::Complaints;
+        QTest::newRow("Aramalar") << "aramalar" << WindowId::CallHistory;
+        QTest::newRow("Özelleştir") << "ozellestir" << WindowId::SpecialTerms;
+        QTest::newRow("Diğer Telefonlar") << "digerTelefonlar" << WindowId::CustomerPhones;
+        QTest::newRow("Fotoğraf") << "fotograf" << WindowId::Photo;
+        QTest::newRow("Emanet Ver") << "emanetVer" << WindowId::Deposit;
+        QTest::newRow("Tahsilat") << "tahsilat" << WindowId::Collection;
+        QTest::newRow("Sipariş Al") << "siparisAl" << WindowId::Order;
     }
     void recordCommandsOpenTheirWindows()
     {
         QFETCH(QString, button);
-        QFETCH(QString, window);
+        QFETCH(WindowId, window);
         record->listView()->setCurrentIndex(record->list()->index(2, 0));
         QWidget *target = windows.window(window);
         QVERIFY(target);
@@ -150,7 +140,7 @@ private Q_SLOTS:
         const int no = record->list()->aboneNoAt(3);
         Sql::exec(dm.db(), QStringLiteral("UPDATE abone SET sonbakiye = 300 WHERE abone_no = ?"),
                   {no});
-        QWidget *window = windows.window(QStringLiteral("CollectionDialog"));
+        QWidget *window = windows.window(WindowId::Collection);
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
             if (!window->isVisible())
@@ -178,7 +168,7 @@ private Q_SLOTS:
                 map = a;
         QVERIFY(map);
         map->trigger();
-        QWidget *window = windows.window(QStringLiteral("MapWindow"));
+        QWidget *window = windows.window(WindowId::Map);
         QTRY_VERIFY(window->isVisible());
         window->close();
     }

@@ -5,8 +5,6 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "reports/ReportHandover.h"
-#include "sales/CallSaleWindow.h"
-#include "shell/WindowRegistry.h"
 
 #include "shell/FormHelpers.h"
 #include <QButtonGroup>
@@ -34,9 +32,8 @@ QGroupBox *optionBox(QWidget *parent)
 
 } // namespace
 
-SalesReportWindow::SalesReportWindow(Database &dm, Session &session, WindowRegistry &windows,
-                                     QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_windows(windows), m_reports(dm.db())
+SalesReportWindow::SalesReportWindow(Database &dm, Session &session, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_reports(dm.db())
 {
     Q_UNUSED(session); // its commands need no right beyond the one that opens it
     setObjectName(QStringLiteral("SalesReportWindow"));
@@ -215,10 +212,8 @@ void SalesReportWindow::showEvent(QShowEvent *event)
 void SalesReportWindow::activate()
 {
     QDate day = Clock::today();
-    if (auto *desk =
-            qobject_cast<CallSaleWindow *>(m_windows.window(QStringLiteral("CallSaleWindow"))))
-        if (desk->salesDate() && desk->salesDate()->date().isValid())
-            day = desk->salesDate()->date();
+    if (deskDay && deskDay().isValid())
+        day = deskDay();
     m_first->setDate(day);
     m_last->setDate(day);
     option(QStringLiteral("gunluk"))->setChecked(true);

@@ -2,6 +2,8 @@
 
 #include "reports/SalesReports.h"
 
+#include <QDate>
+
 #include <QDialog>
 #include <QHash>
 #include <functional>
@@ -17,7 +19,6 @@ namespace zozir {
 
 class Database;
 class Session;
-class WindowRegistry;
 
 // "Satış Raporu": the sales reports. The upper panel hands a query and a report file to the
 // report viewer; the lower panel (">>") starts the report program's sales reports.
@@ -28,8 +29,9 @@ public:
     static constexpr int ClosedHeight = 233;
     static constexpr int OpenHeight = 344;
 
-    SalesReportWindow(Database &dm, Session &session, WindowRegistry &windows,
-                      QWidget *parent = nullptr);
+    SalesReportWindow(Database &dm, Session &session, QWidget *parent = nullptr);
+    // The day the desk shows, taken as the default period when the window opens.
+    std::function<QDate()> deskDay;
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const { return m_options.value(objectName); }
@@ -61,7 +63,6 @@ private:
     void view(const SalesReports::Outcome &outcome);
 
     Database &m_dm;
-    WindowRegistry &m_windows;
     SalesReports m_reports;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QRadioButton *> m_options;

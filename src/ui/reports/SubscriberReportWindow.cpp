@@ -7,9 +7,7 @@
 #include "data/Sql.h"
 #include "reports/ReportHandover.h"
 #include "shell/Session.h"
-#include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
-#include "subscribers/SubscriberRecordWindow.h"
 
 #include "shell/FormHelpers.h"
 #include <QButtonGroup>
@@ -29,9 +27,8 @@
 
 namespace zozir {
 
-SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session,
-                                               WindowRegistry &windows, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_session(session), m_windows(windows), m_reports(dm.db())
+SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session, QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_session(session), m_reports(dm.db())
 {
     setObjectName(QStringLiteral("SubscriberReportWindow"));
     setWindowTitle(QStringLiteral("Abone Raporu"));
@@ -287,22 +284,15 @@ ReportPeriod SubscriberReportWindow::period() const
 
 QString SubscriberReportWindow::recordNumber() const
 {
-    auto *record = qobject_cast<SubscriberRecordWindow *>(
-        m_windows.window(QStringLiteral("SubscriberRecordWindow")));
-    if (!record)
-        return {};
-    auto *box = qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")));
-    return box ? box->text() : QString();
+    return recordSubscriber ? recordSubscriber() : QString();
 }
 
 QList<int> SubscriberReportWindow::recordList() const
 {
     // The subscribers of the list the record window shows, read afresh by its own query.
-    auto *record = qobject_cast<SubscriberRecordWindow *>(
-        m_windows.window(QStringLiteral("SubscriberRecordWindow")));
-    if (!record || !record->list())
+    if (!recordListQuery)
         return {};
-    return m_reports.numbersOf(record->list()->current());
+    return m_reports.numbersOf(recordListQuery());
 }
 
 bool SubscriberReportWindow::allowed(const QString &right) const

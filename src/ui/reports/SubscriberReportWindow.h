@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/SubscriberReports.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QDialog>
 #include <QHash>
@@ -18,7 +19,6 @@ namespace zozir {
 
 class Database;
 class Session;
-class WindowRegistry;
 
 // "Abone Raporu": the reports on subscribers, suppliers and their accounts. Most are printed by
 // the report program from the parameters written here; three lists go to the report viewer.
@@ -27,8 +27,11 @@ class SubscriberReportWindow : public QDialog
 {
     Q_OBJECT
 public:
-    SubscriberReportWindow(Database &dm, Session &session, WindowRegistry &windows,
-                           QWidget *parent = nullptr);
+    SubscriberReportWindow(Database &dm, Session &session, QWidget *parent = nullptr);
+    // The record window's state the window reports on: the number in its form and the query of
+    // the list it shows. The program sets them.
+    std::function<QString()> recordSubscriber;
+    std::function<SubscriberRegister::Query()> recordListQuery;
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const;
@@ -66,7 +69,6 @@ private:
 
     Database &m_dm;
     Session &m_session;
-    WindowRegistry &m_windows;
     SubscriberReports m_reports;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QRadioButton *> m_options;

@@ -52,6 +52,22 @@ CallSaleWindow::CallSaleWindow(Database &dm, Session &session, WindowRegistry &w
     m_tabs->addTab(buildCallsPage(), QStringLiteral("Arayanlar"));
     m_tabs->addTab(buildSalesPage(), QStringLiteral("Günlük Satışlar"));
     m_tabs->addTab(buildMessagesPage(), QStringLiteral("Mesajlar"));
+    // The buttons that open a window, by the window they open.
+    const std::pair<const char *, WindowId> opens[] = {{"searchOrder", WindowId::Order},
+                                                       {"searchCollection", WindowId::Collection},
+                                                       {"emanetVer", WindowId::Deposit},
+                                                       {"borcHatirlat", WindowId::DebtReminder},
+                                                       {"sorgula", WindowId::CallHistory},
+                                                       {"yeniAbone", WindowId::SubscriberRecord},
+                                                       {"satis", WindowId::Order},
+                                                       {"farkliTarih", WindowId::OrderDate},
+                                                       {"emanet", WindowId::Deposit},
+                                                       {"fatura", WindowId::InvoicePreview},
+                                                       {"satisRaporu", WindowId::SalesReport},
+                                                       {"smsArac", WindowId::Sms},
+                                                       {"intKontrol", WindowId::VehicleExchange}};
+    for (const auto &[name, window] : opens)
+        Openers::tag(m_buttons.value(QLatin1String(name)), window);
 
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);
@@ -356,12 +372,13 @@ QWidget *CallSaleWindow::buildSearchPage()
     m_subscriberMenu = new QMenu(this);
     m_subscriberMenu->addAction(QStringLiteral("Satış Yap"), this, [this] { order(); });
     m_subscriberMenu->addAction(QStringLiteral("Borç Ödeme"), this, [this] { collection(); });
-    m_subscriberMenu->addAction(QStringLiteral("Haritayı Göster"), this, [this] {
-        const int no = currentSearchSubscriber();
-        if (no >= 0 && QMetaObject::invokeMethod(m_windows.window(QStringLiteral("MapWindow")),
-                                                 "setSubscriber", Q_ARG(int, no)))
-            m_windows.show(QStringLiteral("MapWindow"));
-    });
+    Openers::tag(m_subscriberMenu->addAction(QStringLiteral("Haritayı Göster"), this,
+                                             [this] {
+                                                 const int no = currentSearchSubscriber();
+                                                 if (no >= 0)
+                                                     emit mapRequested(no);
+                                             }),
+                 WindowId::Map);
     m_subscriberMenu->addSeparator();
     m_subscriberMenu->addAction(QStringLiteral("Sütün Boylarını Kaydet"), this,
                                 &CallSaleWindow::saveSubscriberGrid);
@@ -522,8 +539,7 @@ void CallSaleWindow::openOrderDialog(int aboneNo)
 {
     if (m_dm.currentSubscriber().editing())
         setToolTip(QStringLiteral("Kayıt bölümünde müşteri ekleme veya düzenleme yarım kaldı.."));
-    QMetaObject::invokeMethod(m_windows.window(QStringLiteral("OrderDialog")), "openFor",
-                              Q_ARG(int, aboneNo));
+    emit orderDialogRequested(aboneNo);
 }
 
 void CallSaleWindow::collection()
@@ -532,7 +548,7 @@ void CallSaleWindow::collection()
     if (!can(QStringLiteral("tahsilat")) || no < 0)
         return;
     selectSubscriber(no);
-    m_windows.execFor(QStringLiteral("CollectionDialog"), no);
+    m_windows.execFor(WindowId::Collection, no);
     reloadSubscribers(no);
     refreshSales();
 }
@@ -543,7 +559,7 @@ void CallSaleWindow::giveDeposit()
     if (!can(QStringLiteral("emanet")) || no < 0)
         return;
     selectSubscriber(no);
-    m_windows.execFor(QStringLiteral("DepositDialog"), no);
+    m_windows.execFor(WindowId::Deposit, no);
     reloadSubscribers(no);
     refreshSales();
 }
@@ -554,7 +570,7 @@ void CallSaleWindow::debtReminder()
     if (no < 0)
         return;
     selectSubscriber(no);
-    m_windows.execFor(QStringLiteral("DebtReminderDialog"), no);
+    m_windows.execFor(WindowId::DebtReminder, no);
     refreshSales();
 }
 

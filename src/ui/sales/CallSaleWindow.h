@@ -2,6 +2,8 @@
 
 #include "callerid/CallList.h"
 #include "sales/DailySales.h"
+#include "shell/FutureWindows.h"
+#include "shell/WindowId.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QDate>
@@ -126,6 +128,16 @@ public:
     std::function<void(qint64 satisNo)> remoteRemoval;
     // When set, F3 writes the graphic ticket to this PDF file instead of the default printer.
     QString graphicTicketFile;
+    // The windows still to come, set by the program when they exist; their commands stay
+    // disabled until then.
+    void setFutureWindows(SmsComposer *sms, InvoiceIssuer *invoice, SaleLinesPreview *preview,
+                          VehicleExchange *vehicles)
+    {
+        m_sms = sms;
+        m_invoice = invoice;
+        m_preview = preview;
+        m_vehicles = vehicles;
+    }
 
 public Q_SLOTS:
     void refreshSales();         // the day's lines again (other windows after their changes)
@@ -139,6 +151,12 @@ public Q_SLOTS:
 
 signals:
     void subscriberGridSaved(); // the record window re-applies its own layout
+    // Requests to other windows; the program connects them.
+    void orderDialogRequested(int aboneNo);
+    void callHistoryRequested(int aboneNo);
+    void newSubscriberRequested(const QString &tel); // an unregistered caller
+    void mapRequested(int aboneNo);
+    void redateRequested(qint64 satisNo);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -175,6 +193,10 @@ private:
     Session &m_session;
     WindowRegistry &m_windows;
     CallerIdHost &m_host;
+    SmsComposer *m_sms = nullptr;
+    InvoiceIssuer *m_invoice = nullptr;
+    SaleLinesPreview *m_preview = nullptr;
+    VehicleExchange *m_vehicles = nullptr;
     DailySales m_daily;
     CallList m_calls;
     DailySales::Selection m_selection;

@@ -1,7 +1,6 @@
 // The "Arayanlar" page of the call-and-sale window.
 #include "CallSaleWindow.h"
 
-#include "callerid/CallHistoryWindow.h"
 #include "callerid/CallerIdHost.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -11,7 +10,6 @@
 #include "reports/ReportHandover.h"
 #include "shell/FormHelpers.h"
 #include "shell/WindowRegistry.h"
-#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QBrush>
 #include <QDateEdit>
@@ -159,12 +157,8 @@ void CallSaleWindow::callHistory()
     const int row = currentCallRow();
     if (row < 0)
         return;
-    auto *history =
-        qobject_cast<CallHistoryWindow *>(m_windows.window(QStringLiteral("CallHistoryWindow")));
-    if (!history)
-        return;
-    history->loadSubscriber(m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt());
-    history->exec();
+    emit callHistoryRequested(
+        m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt());
 }
 
 void CallSaleWindow::newFromCall()
@@ -174,12 +168,7 @@ void CallSaleWindow::newFromCall()
         return;
     if (m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt() != 0)
         return; // only an unregistered caller becomes a new subscriber
-    auto *record = qobject_cast<SubscriberRecordWindow *>(
-        m_windows.window(QStringLiteral("SubscriberRecordWindow")));
-    if (!record)
-        return;
-    m_windows.show(QStringLiteral("SubscriberRecordWindow"));
-    record->newFromCaller(m_calls.model().value(row, QStringLiteral("tel")).toString());
+    emit newSubscriberRequested(m_calls.model().value(row, QStringLiteral("tel")).toString());
 }
 
 void CallSaleWindow::removeCall()

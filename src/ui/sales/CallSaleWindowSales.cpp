@@ -223,11 +223,10 @@ QWidget *CallSaleWindow::buildSalesPage()
     add("smsAbone", QStringLiteral("SMS Gönder"), {}, [this] { smsToPlace(); });
     QPushButton *check = add("intKontrol", QStringLiteral("İnt. Kontrol"), {}, [this] {
         // The vehicle import pass of the internet exchange.
-        QWidget *net = m_windows.window(QStringLiteral("Tfrm_internet"));
-        if (!net)
+        if (!m_vehicles)
             return;
         m_buttons[QStringLiteral("intKontrol")]->setText(QStringLiteral("İşlemde"));
-        QMetaObject::invokeMethod(net, "importOnce");
+        m_vehicles->importOnce();
     });
     check->setVisible(false);
     commands->setRowStretch(n / 2 + 1, 1);
@@ -237,13 +236,22 @@ QWidget *CallSaleWindow::buildSalesPage()
     m_salesMenu->addAction(QStringLiteral("Düzelt [F8]"), this, [this] { reverse(); });
     m_salesMenu->addAction(QStringLiteral("Sil [F5]"), this, [this] { removeLines(); });
     m_salesMenu->addAction(QStringLiteral("Araca Bildir"), this, [this] { notifyVehicle(); });
-    m_salesMenu->addAction(QStringLiteral("Satış Yap [F12]"), this, [this] { sameSubscriber(); });
-    m_salesMenu->addAction(QStringLiteral("Farklı Tarih"), this, [this] { otherDate(); });
-    m_salesMenu->addAction(QStringLiteral("Emanet"), this, [this] { deposits(); });
+    Openers::tag(m_salesMenu->addAction(QStringLiteral("Satış Yap [F12]"), this,
+                                        [this] { sameSubscriber(); }),
+                 WindowId::Order);
+    Openers::tag(
+        m_salesMenu->addAction(QStringLiteral("Farklı Tarih"), this, [this] { otherDate(); }),
+        WindowId::OrderDate);
+    Openers::tag(m_salesMenu->addAction(QStringLiteral("Emanet"), this, [this] { deposits(); }),
+                 WindowId::Deposit);
     m_salesMenu->addSeparator();
-    m_salesMenu->addAction(QStringLiteral("Fatura kes"), this, [this] { invoiceFromLines(); });
+    Openers::tag(
+        m_salesMenu->addAction(QStringLiteral("Fatura kes"), this, [this] { invoiceFromLines(); }),
+        WindowId::Invoice);
     m_salesMenu->addAction(QStringLiteral("Veresiye Sms'i Gönder"), this, [this] { creditSms(); });
-    m_salesMenu->addAction(QStringLiteral("Hariyayı Göster"), this, [this] { lineMap(); });
+    Openers::tag(
+        m_salesMenu->addAction(QStringLiteral("Hariyayı Göster"), this, [this] { lineMap(); }),
+        WindowId::Map);
     m_salesMenu->addAction(QStringLiteral("Müşteri Cari Kartı"), this, [this] { statement(); });
     m_salesView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_salesView, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -323,7 +331,7 @@ void CallSaleWindow::showSalesOf(QDate day)
     m_filling = false;
     refreshSales();
     m_tabs->setCurrentIndex(SalesPage);
-    m_windows.show(QStringLiteral("CallSaleWindow"));
+    m_windows.show(WindowId::CallSale);
 }
 
 void CallSaleWindow::showSelection(const DailySales::Selection &s, bool keepCurrent)
@@ -552,8 +560,7 @@ void CallSaleWindow::notifyVehicle()
         return;
     if (Flags::on(m_dm.setting(QStringLiteral("internet_otomatik")))) {
         // The vehicle notification window of the internet exchange takes it from here.
-        QWidget *net = m_windows.window(QStringLiteral("Tfrm_internet"));
-        if (net && QMetaObject::invokeMethod(net, "announce", Q_ARG(qint64, line)))
+        if (m_vehicles && m_vehicles->announce(line))
             return;
     }
     runOnLines({0}, [&](qint64) { m_daily.announce({line}); });
@@ -589,8 +596,7 @@ void CallSaleWindow::otherDate()
     const qint64 line = currentLine();
     if (line < 0 || lineSubscriber() < 0)
         return;
-    QMetaObject::invokeMethod(m_windows.window(QStringLiteral("OrderDateDialog")), "redate",
-                              Q_ARG(qint64, line));
+    emit redateRequested(line);
 }
 
 void CallSaleWindow::deposits()
@@ -601,7 +607,7 @@ void CallSaleWindow::deposits()
     if (no < 0)
         return;
     selectSubscriber(no);
-    m_windows.execFor(QStringLiteral("DepositDialog"), no);
+    m_windows.execFor(WindowId::Deposit, no);
     salesRowChanged();
 }
 
@@ -654,12 +660,8 @@ void CallSaleWindow::invoicePreview()
         return;
     }
     // The preview window shows what the lines come to.
-    QWidget *preview = m_windows.window(QStringLiteral("Tfrm_onizleme"));
-    if (preview) {
-        QMetaObject::invokeMethod(preview, "showSaleLines", Q_ARG(qint64, line),
-                                  Q_ARG(QDate, m_salesDate->date()));
-        m_windows.exec(QStringLiteral("Tfrm_onizleme"));
-    }
+    if (m_preview)
+        m_preview->showSaleLines(line, m_salesDate->date());
     refreshSales();
 }
 
@@ -674,11 +676,11 @@ void CallSaleWindow::invoiceFromLines()
                                                       QStringLiteral("Fatura Noyu Giriniz."), &ok);
     if (!ok)
         return;
-    QWidget *invoice = m_windows.window(QStringLiteral("Tfrm_fatura"));
+    InvoiceIssuer *invoice = m_invoice;
     if (!invoice)
         return;
-    QMetaObject::invokeMethod(invoice, "setInvoiceNumber", Q_ARG(QString, number));
-    QMetaObject::invokeMethod(invoice, "prefillFromSubscriber", Q_ARG(int, no));
+    invoice->setInvoiceNumber(number);
+    invoice->prefillFromSubscriber(no);
     try {
         const bool exclusive = Flags::boolean(Sql::scalar(
             m_dm.db(), QStringLiteral("SELECT kdv FROM abone WHERE abone_no = ?"), {no}));
@@ -699,17 +701,15 @@ void CallSaleWindow::invoiceFromLines()
             const double rate = r.value(QStringLiteral("kdv_orani")).toDouble();
             const Money price = DailySales::invoiceUnitPrice(
                 Money::fromVariant(r.value(QStringLiteral("birim_fiyati"))), rate, exclusive);
-            QMetaObject::invokeMethod(invoice, "addLine",
-                                      Q_ARG(QString, r.value(QStringLiteral("urun")).toString()),
-                                      Q_ARG(double, r.value(QStringLiteral("miktar")).toDouble()),
-                                      Q_ARG(QString, r.value(QStringLiteral("birim")).toString()),
-                                      Q_ARG(double, rate), Q_ARG(double, price.toDouble()));
+            invoice->addLine(r.value(QStringLiteral("urun")).toString(),
+                             r.value(QStringLiteral("miktar")).toDouble(),
+                             r.value(QStringLiteral("birim")).toString(), rate, price.toDouble());
         }
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
         return;
     }
-    m_windows.exec(QStringLiteral("Tfrm_fatura"));
+    invoice->open();
     refreshSales();
 }
 
@@ -737,7 +737,7 @@ void CallSaleWindow::printLines()
 void CallSaleWindow::salesReport()
 {
     if (can(QStringLiteral("satis_rapor")))
-        m_windows.exec(QStringLiteral("SalesReportWindow"));
+        m_windows.exec(WindowId::SalesReport);
 }
 
 namespace {
@@ -802,9 +802,8 @@ void CallSaleWindow::smsToVehicle()
     QString mobile;
     if (placeMessage(QStringLiteral("Teslim edecek kişiye Telefon numarası tanımlanmamış."), &line,
                      &abone, &mobile))
-        QMetaObject::invokeMethod(m_windows.window(QStringLiteral("Tfrm_sms")), "openWith",
-                                  Q_ARG(QString, mobile),
-                                  Q_ARG(QString, DailySales::vehicleMessage(line, abone)));
+        if (m_sms)
+            m_sms->openWith(mobile, DailySales::vehicleMessage(line, abone));
 }
 
 void CallSaleWindow::smsToPlace()
@@ -852,9 +851,8 @@ void CallSaleWindow::creditSms()
 void CallSaleWindow::lineMap()
 {
     const int no = lineSubscriber();
-    if (no >= 0 && QMetaObject::invokeMethod(m_windows.window(QStringLiteral("MapWindow")),
-                                             "setSubscriber", Q_ARG(int, no)))
-        m_windows.show(QStringLiteral("MapWindow"));
+    if (no >= 0)
+        emit mapRequested(no);
 }
 
 void CallSaleWindow::textTicket()

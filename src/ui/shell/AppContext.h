@@ -21,7 +21,4 @@ struct AppContext
     WindowRegistry &windows;
 };
 
-// The one list of windows in their creation order (after the login).
-void registerWindows(AppContext &context);
-
 } // namespace zozir

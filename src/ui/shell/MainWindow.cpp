@@ -60,47 +60,55 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     auto sms = [this] {
         const bool older = Flags::boolean(
             Sql::scalar(m_dm.db(), QStringLiteral("SELECT sms_tipi FROM sms_ayari LIMIT 1")));
-        m_windows.exec(older ? QStringLiteral("Tfrm_toplu_sms")
-                             : QStringLiteral("Tfrm_toplu_sms_yeni"));
+        m_windows.exec(older ? WindowId::BulkSms : WindowId::BulkSmsNew);
     };
     QAction *aboneler =
         addCommand(QStringLiteral("aboneler"), QStringLiteral("Aboneler"),
                    QStringLiteral("Abone bilgileri formunu açar."), QStringLiteral("ana_aboneler"),
-                   [this] { m_windows.show(QStringLiteral("SubscriberRecordWindow")); });
+                   [this] { m_windows.show(WindowId::SubscriberRecord); });
     aboneler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction *arama = addCommand(
-        QStringLiteral("aramaSatis"), QStringLiteral("Arama&&Satış"), QStringLiteral("Arama&Satış"),
-        {}, [this] {
-            emit callWindowOpening();
-            // The number typed in the record window is looked up here.
-            QWidget *record = m_windows.window(QStringLiteral("SubscriberRecordWindow"));
-            auto *box = record ? record->findChild<QLineEdit *>(QStringLiteral("araNo")) : nullptr;
-            if (box)
-                QMetaObject::invokeMethod(m_windows.window(QStringLiteral("CallSaleWindow")),
-                                          "setSearchNumber", Q_ARG(QString, box->text()));
-            m_windows.show(QStringLiteral("CallSaleWindow"));
-        });
+    Openers::tag(aboneler, WindowId::SubscriberRecord);
+    QAction *arama = addCommand(QStringLiteral("aramaSatis"), QStringLiteral("Arama&&Satış"),
+                                QStringLiteral("Arama&Satış"), {}, [this] {
+                                    // The record window hides its deleted-list buttons and hands
+                                    // over the number typed in it, which the desk looks up.
+                                    emit callWindowOpening();
+                                    m_windows.show(WindowId::CallSale);
+                                });
     arama->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addCommand(QStringLiteral("urunStok"), QStringLiteral("Ürün && Stok"), QStringLiteral("Stok"),
-               QStringLiteral("ana_urun"), [this] { m_windows.show(QStringLiteral("Tfrm_stok")); });
-    addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {}, QStringLiteral("kasa_ana"),
-               [this] { m_windows.show(QStringLiteral("Tfrm_gelirgider")); });
-    addCommand(QStringLiteral("ayarlar"), QStringLiteral("Ayarlar"), QStringLiteral("Ayarlar"),
-               QStringLiteral("ayarlar"),
-               [this] { m_windows.exec(QStringLiteral("SettingsDialog")); });
-    addCommand(QStringLiteral("hatirlatmalar"), QStringLiteral("Hatırlatmalar"), {}, {},
-               [this] { m_windows.show(QStringLiteral("Tfrm_gorevler")); });
-    addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {}, QStringLiteral("sms_ayar"), sms);
+    Openers::tag(arama, WindowId::CallSale);
+    Openers::tag(addCommand(QStringLiteral("urunStok"), QStringLiteral("Ürün && Stok"),
+                            QStringLiteral("Stok"), QStringLiteral("ana_urun"),
+                            [this] { m_windows.show(WindowId::Stock); }),
+                 WindowId::Stock);
+    Openers::tag(addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {},
+                            QStringLiteral("kasa_ana"), [this] { m_windows.show(WindowId::Cash); }),
+                 WindowId::Cash);
+    Openers::tag(addCommand(QStringLiteral("ayarlar"), QStringLiteral("Ayarlar"),
+                            QStringLiteral("Ayarlar"), QStringLiteral("ayarlar"),
+                            [this] { m_windows.exec(WindowId::Settings); }),
+                 WindowId::Settings);
+    Openers::tag(addCommand(QStringLiteral("hatirlatmalar"), QStringLiteral("Hatırlatmalar"), {},
+                            {}, [this] { m_windows.show(WindowId::Tasks); }),
+                 WindowId::Tasks);
+    Openers::tag(addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {},
+                            QStringLiteral("sms_ayar"), sms),
+                 WindowId::BulkSmsNew);
 
     auto *diger = new QMenu(this);
-    diger->addAction(QStringLiteral("Personel"), this,
-                     [this] { m_windows.show(QStringLiteral("Tfrm_personel")); });
-    diger->addAction(QStringLiteral("Fatura Dizayn"), this,
-                     [this] { m_windows.exec(QStringLiteral("Tfrm_fatura_dizayn")); });
-    diger->addAction(QStringLiteral("Fatura Ara"), this,
-                     [this] { m_windows.exec(QStringLiteral("Tfrm_fatura_ara")); });
-    diger->addAction(QStringLiteral("Firma Bilgileri"), this,
-                     [this] { m_windows.exec(QStringLiteral("Tfrm_firma_bilgi")); });
+    auto opener = [](QAction *a, WindowId id) { Openers::tag(a, id); };
+    opener(diger->addAction(QStringLiteral("Personel"), this,
+                            [this] { m_windows.show(WindowId::Personnel); }),
+           WindowId::Personnel);
+    opener(diger->addAction(QStringLiteral("Fatura Dizayn"), this,
+                            [this] { m_windows.exec(WindowId::InvoiceDesign); }),
+           WindowId::InvoiceDesign);
+    opener(diger->addAction(QStringLiteral("Fatura Ara"), this,
+                            [this] { m_windows.exec(WindowId::InvoiceSearch); }),
+           WindowId::InvoiceSearch);
+    opener(diger->addAction(QStringLiteral("Firma Bilgileri"), this,
+                            [this] { m_windows.exec(WindowId::FirmInfo); }),
+           WindowId::FirmInfo);
     addCommand(QStringLiteral("diger"), QStringLiteral("Diğer"), {}, {}, {})->setMenu(diger);
 
     auto *araclar = new QMenu(this);
@@ -264,10 +272,7 @@ void MainWindow::firstShow()
 
 void MainWindow::showAbout(int page)
 {
-    QWidget *box = m_windows.window(QStringLiteral("AboutDialog"));
-    if (!box)
-        return;
-    QMetaObject::invokeMethod(box, "showPage", Q_ARG(int, page));
+    emit aboutRequested(page);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -55,7 +55,10 @@ public:
     std::function<void()> quit;
 
 signals:
-    void callWindowOpening(); // the record window hides its deleted-list buttons
+    // "Arama&Satış" is about to bring the desk up.
+    void callWindowOpening();
+    // The about box's page: 0 the program, 1 the release notes.
+    void aboutRequested(int page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,9 +7,9 @@
 
 namespace zozir {
 
-void WindowRegistry::add(const QString &name, Placement placement, Factory factory)
+void WindowRegistry::add(WindowId id, Placement placement, Factory factory)
 {
-    m_entries.push_back({name, placement, std::move(factory)});
+    m_entries.push_back({id, placement, std::move(factory)});
 }
 
 void WindowRegistry::createAll(QMdiArea *area)
@@ -18,7 +18,7 @@ void WindowRegistry::createAll(QMdiArea *area)
         if (e.window)
             continue;
         e.window = e.factory();
-        m_created << e.name;
+        m_created << e.id;
         if (e.window && e.placement == Placement::Hidden && !e.window->isWindow())
             e.window->setWindowFlag(Qt::Window, true); // its own window, not drawn into the frame
         if (!e.window || e.placement == Placement::Hidden || !area)
@@ -50,33 +50,53 @@ void WindowRegistry::createAll(QMdiArea *area)
             sub->widget()->setFocus();
             break;
         }
+    for (const auto &step : m_after)
+        step();
+    m_after.clear();
+    for (const Entry &e : m_entries)
+        if (e.window)
+            disableMissingOpeners(e.window);
+    if (area)
+        disableMissingOpeners(area->window()); // the frame's own commands
 }
 
-QWidget *WindowRegistry::window(const QString &name) const
+void WindowRegistry::disableMissingOpeners(QObject *root) const
+{
+    auto check = [this](QObject *o) {
+        const int id = Openers::of(o);
+        if (id >= 0 && !has(WindowId(id)))
+            Openers::keepDisabled(o);
+    };
+    check(root);
+    for (QObject *o : root->findChildren<QObject *>())
+        check(o);
+}
+
+QWidget *WindowRegistry::window(WindowId id) const
 {
     for (const Entry &e : m_entries)
-        if (e.name == name)
+        if (e.id == id)
             return e.window;
     return nullptr;
 }
 
-QStringList WindowRegistry::names() const
+QList<WindowId> WindowRegistry::ids() const
 {
-    QStringList out;
+    QList<WindowId> out;
     for (const Entry &e : m_entries)
-        out << e.name;
+        out << e.id;
     return out;
 }
 
-QStringList WindowRegistry::createdNames() const
+QList<WindowId> WindowRegistry::created() const
 {
     return m_created;
 }
 
-bool WindowRegistry::show(const QString &name)
+bool WindowRegistry::show(WindowId id)
 {
     for (Entry &e : m_entries) {
-        if (e.name != name || !e.window)
+        if (e.id != id || !e.window)
             continue;
         if (e.frame) {
             if (e.frame->isMinimized())
@@ -96,18 +116,18 @@ bool WindowRegistry::show(const QString &name)
     return false;
 }
 
-bool WindowRegistry::execFor(const QString &name, int aboneNo)
+bool WindowRegistry::execFor(WindowId id, int aboneNo)
 {
-    if (auto *target = dynamic_cast<ForSubscriber *>(window(name)))
+    if (auto *target = dynamic_cast<ForSubscriber *>(window(id)))
         target->setSubscriber(aboneNo);
-    return exec(name);
+    return exec(id);
 }
 
-bool WindowRegistry::exec(const QString &name)
+bool WindowRegistry::exec(WindowId id)
 {
-    auto *dialog = qobject_cast<QDialog *>(window(name));
+    auto *dialog = qobject_cast<QDialog *>(window(id));
     if (!dialog)
-        return show(name);
+        return show(id);
     dialog->exec();
     return true;
 }

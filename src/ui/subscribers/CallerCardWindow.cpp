@@ -14,7 +14,6 @@
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/CurrentSubscriber.h"
-#include "subscribers/SubscriberRecordWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -477,27 +476,7 @@ void CallerCardWindow::registerCaller()
     // Only a caller the card did not recognise is registered; the button shows only then.
     if (m_registeredCaller)
         return;
-    m_windows.show(QStringLiteral("SubscriberRecordWindow"));
-    auto *record = qobject_cast<SubscriberRecordWindow *>(
-        m_windows.window(QStringLiteral("SubscriberRecordWindow")));
-    if (!record)
-        return;
-    if (record->mode() == SubscriberRecordWindow::Mode::Browsing) {
-        const QString tel = m_call ? m_call->tel : m_request.callerNumber;
-        if (tel.isEmpty() || tel == CallerNumber::WithheldText)
-            record->newSubscriber(); // a withheld number has nothing to put in a phone box
-        else
-            record->newFromCaller(tel);
-        return;
-    }
-    if (Messages::instance().question(
-            QStringLiteral("Dikkat"),
-            QStringLiteral("Yeni bir müşteri ekleniyor veya düzeltiliyor.\r"
-                           "Bu işleme devam etmek için Evet.\r"
-                           "İşlemi İptal edip Yeni Kayıt için Hayır  Tıklayın")))
-        return;
-    record->cancelEdit();
-    record->newSubscriber();
+    emit registerCallerRequested(m_call ? m_call->tel : m_request.callerNumber);
 }
 
 void CallerCardWindow::searchNumber()
@@ -516,7 +495,7 @@ void CallerCardWindow::searchNumber()
 void CallerCardWindow::closeCard()
 {
     close();
-    m_windows.show(QStringLiteral("CallSaleWindow"));
+    m_windows.show(WindowId::CallSale);
 }
 
 void CallerCardWindow::showEvent(QShowEvent *event)

@@ -80,6 +80,9 @@ public Q_SLOTS:
 
 signals:
     void orderBooked(qint64 satisNo, QDate day);
+    // "Kaydet": the record window registers the unrecognised caller (his number, or "" /
+    // the withheld text).
+    void registerCallerRequested(const QString &tel);
     void closed();
 
 protected:

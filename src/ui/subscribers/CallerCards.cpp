@@ -61,6 +61,10 @@ CallerCardWindow *CallerCards::open(qint64 kimlik, int aboneNo, const QString &n
         if (orderBooked)
             orderBooked(satisNo, day);
     });
+    connect(card, &CallerCardWindow::registerCallerRequested, this, [this](const QString &tel) {
+        if (registerCaller)
+            registerCaller(tel);
+    });
     connect(card, &CallerCardWindow::closed, this, [this, card] { m_cards.removeAll(card); });
     m_cards << card;
     card->show();

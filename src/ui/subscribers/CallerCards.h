@@ -32,6 +32,8 @@ public:
 
     // A card booked an order: the call-and-sale window shows that day.
     std::function<void(qint64 satisNo, QDate day)> orderBooked;
+    // A card registers its unrecognised caller in the record window.
+    std::function<void(const QString &tel)> registerCaller;
     // The GSM modem sender; unset, nothing is sent.
     std::function<bool(const QString &number, const QString &text)> smsSender;
 

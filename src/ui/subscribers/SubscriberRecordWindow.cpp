@@ -1,8 +1,6 @@
 #include "SubscriberRecordWindow.h"
 
-#include "PhotoWindow.h"
 #include "SubscriberListModel.h"
-#include "callerid/CallHistoryWindow.h"
 #include "callerid/CallerNumber.h"
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
@@ -161,11 +159,7 @@ SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
                 m_model->index(value, std::max(0, m_view->currentIndex().column())));
     });
     connect(m_view, &QTableView::doubleClicked, this, [this] { printCard(); });
-    connect(m_view, &QTableView::clicked, this, [this] {
-        if (auto *photo =
-                qobject_cast<PhotoWindow *>(m_windows.window(QStringLiteral("PhotoWindow"))))
-            photo->showPhotoOf(current());
-    });
+    connect(m_view, &QTableView::clicked, this, [this] { emit photoSubjectChanged(current()); });
     layout->addWidget(m_view, 1);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("aboneSayisi"));
@@ -346,9 +340,9 @@ void SubscriberRecordWindow::buildFields(QGroupBox *box)
                 auto *more = new QPushButton(QStringLiteral("..."), box);
                 more->setFixedWidth(28);
                 more->setToolTip(QStringLiteral("Mahalle ekle"));
-                connect(more, &QPushButton::clicked, this, [this] {
-                    callWindow(QStringLiteral("SettingsDialog"), "showPage", Q_ARG(int, 2));
-                });
+                Openers::tag(more, WindowId::Settings);
+                connect(more, &QPushButton::clicked, this,
+                        [this] { emit neighbourhoodsRequested(); });
                 row->addWidget(more);
                 form->addRow(caption, row);
             } else {
@@ -412,71 +406,74 @@ void SubscriberRecordWindow::buildCommands()
         {"ozellestir", "Özelleştir",
          [this] {
              if (guard(QStringLiteral("ozellestir")) && hasRows())
-                 openSide(QStringLiteral("SpecialTermsDialog"));
+                 openSide(WindowId::SpecialTerms);
          }},
         {"aramalar", "Aramalar",
          [this] {
-             if (!hasRows())
-                 return;
-             if (auto *history = qobject_cast<CallHistoryWindow *>(
-                     m_windows.window(QStringLiteral("CallHistoryWindow")))) {
-                 history->loadSubscriber(current());
-                 history->exec();
-             }
+             if (hasRows())
+                 emit callHistoryRequested(current());
          }},
         {"raporlar", "Raporlar",
          [this] {
              if (guard(QStringLiteral("abone_rapor")))
-                 openSide(QStringLiteral("SubscriberReportWindow"));
+                 openSide(WindowId::SubscriberReport);
          }},
-        {"digerTelefonlar", "Diğer Telefonlar",
-         [this] { openSide(QStringLiteral("CustomerPhonesDialog")); }},
+        {"digerTelefonlar", "Diğer Telefonlar", [this] { openSide(WindowId::CustomerPhones); }},
         {"fotograf", "Fotoğraf",
          [this] {
-             if (auto *photo =
-                     qobject_cast<PhotoWindow *>(m_windows.window(QStringLiteral("PhotoWindow"))))
-                 photo->showPhotoOf(current());
-             openSide(QStringLiteral("PhotoWindow"));
+             emit photoSubjectChanged(current());
+             openSide(WindowId::Photo);
          }},
         {"siparisAl", "S&ipariş Al",
          [this] {
              if (!guard(QStringLiteral("satis")) || !hasRows())
                  return;
-             // Through the call-and-sale window, so the order shows in its day list; the order
-             // dialog alone where the desk is not registered (a reduced set of windows).
-             if (!callWindow(QStringLiteral("CallSaleWindow"), "startOrderFromRecord",
-                             Q_ARG(int, current())))
-                 callWindow(QStringLiteral("OrderDialog"), "openFor", Q_ARG(int, current()));
+             emit orderRequested(current());
          }},
         {"emanetVer", "&Emanet Ver",
          [this] {
              if (guard(QStringLiteral("emanet")) && hasRows())
-                 openSide(QStringLiteral("DepositDialog"));
+                 openSide(WindowId::Deposit);
          }},
         {"tahsilat", "Tahsilat",
          [this] {
              if (guard(QStringLiteral("tahsilat")) && hasRows())
-                 openSide(QStringLiteral("CollectionDialog"));
+                 openSide(WindowId::Collection);
          }},
         {"yazdir", "Ya&zdır", [this] { printCard(); }},
         {"faturaKes", "Fatura Kes",
          [this] {
              if (guard(QStringLiteral("fatura")) && hasRows())
-                 callWindow(QStringLiteral("Tfrm_fatura"), "prefillFromSubscriber",
-                            Q_ARG(int, current()));
+                 emit invoiceRequested(current());
          }},
         {"sikayetler", "Şikayetler",
          [this] {
              if (hasRows())
-                 openSide(QStringLiteral("ComplaintsWindow"));
+                 openSide(WindowId::Complaints);
          }},
         {"temizle", "Te&mizle", [this] { clearFilters(); }},
         {"smsGonder", "Sms Gönder", [this] { sendSms(); }},
         {"geriAl", "&Geri Al", [this] { restoreDeleted(); }},
     };
+    // The buttons that open a window, by the window they open.
+    const std::pair<const char *, WindowId> opens[] = {
+        {"ozellestir", WindowId::SpecialTerms},
+        {"aramalar", WindowId::CallHistory},
+        {"raporlar", WindowId::SubscriberReport},
+        {"digerTelefonlar", WindowId::CustomerPhones},
+        {"fotograf", WindowId::Photo},
+        {"siparisAl", WindowId::Order},
+        {"emanetVer", WindowId::Deposit},
+        {"tahsilat", WindowId::Collection},
+        {"faturaKes", WindowId::Invoice},
+        {"sikayetler", WindowId::Complaints},
+        {"smsGonder", WindowId::Sms}};
     for (const Command &c : commands) {
         auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QString::fromLatin1(c.name));
+        for (const auto &[name, window] : opens)
+            if (qstrcmp(name, c.name) == 0)
+                Openers::tag(b, window);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, c.run);
         m_buttons.insert(b->objectName(), b);
@@ -504,21 +501,24 @@ void SubscriberRecordWindow::buildCommands()
     m_menu->addAction(QStringLiteral("Kargo Etiket"), this, [this] { printLabel(); });
     m_menu->addAction(QStringLiteral("Şikayetler"), this,
                       [this] { m_buttons[QStringLiteral("sikayetler")]->click(); });
-    m_menu->addAction(QStringLiteral("Faturalar"), this, [this] {
-        callWindow(QStringLiteral("Tfrm_fatura_ara"), "showSubscriber", Q_ARG(int, current()));
-    });
+    Openers::tag(m_menu->addAction(QStringLiteral("Faturalar"), this,
+                                   [this] { emit invoicesRequested(current()); }),
+                 WindowId::InvoiceSearch);
     // The debt reminder for the subscriber of this window (the desk has its own command).
-    m_menu->addAction(QStringLiteral("Borç Hatırlat"), this, [this] {
-        if (hasRows())
-            openSide(QStringLiteral("DebtReminderDialog"));
-    });
-    m_menu->addAction(QStringLiteral("Haritayı Göster"), this, [this] {
-        bool ok = false;
-        const int no = fieldValue(QStringLiteral("abone_no")).toInt(&ok);
-        if (callWindow(QStringLiteral("MapWindow"), "setSubscriber",
-                       Q_ARG(int, ok ? no : current())))
-            m_windows.show(QStringLiteral("MapWindow"));
-    });
+    Openers::tag(m_menu->addAction(QStringLiteral("Borç Hatırlat"), this,
+                                   [this] {
+                                       if (hasRows())
+                                           openSide(WindowId::DebtReminder);
+                                   }),
+                 WindowId::DebtReminder);
+    Openers::tag(m_menu->addAction(QStringLiteral("Haritayı Göster"), this,
+                                   [this] {
+                                       bool ok = false;
+                                       const int no =
+                                           fieldValue(QStringLiteral("abone_no")).toInt(&ok);
+                                       emit mapRequested(ok ? no : current());
+                                   }),
+                 WindowId::Map);
 }
 
 bool SubscriberRecordWindow::guard(const QString &right) const
@@ -539,7 +539,31 @@ int SubscriberRecordWindow::current() const
     return m_cur.aboneNo();
 }
 
-void SubscriberRecordWindow::openSide(const QString &window)
+void SubscriberRecordWindow::registerCaller(const QString &tel)
+{
+    if (m_mode == Mode::Browsing) {
+        if (tel.isEmpty() || tel == CallerNumber::WithheldText)
+            newSubscriber(); // a withheld number has nothing to put in a phone box
+        else
+            newFromCaller(tel);
+        return;
+    }
+    if (Messages::instance().question(
+            QStringLiteral("Dikkat"),
+            QStringLiteral("Yeni bir müşteri ekleniyor veya düzeltiliyor.\r"
+                           "Bu işleme devam etmek için Evet.\r"
+                           "İşlemi İptal edip Yeni Kayıt için Hayır  Tıklayın")))
+        return;
+    cancelEdit();
+    newSubscriber();
+}
+
+QString SubscriberRecordWindow::searchNumber() const
+{
+    return m_search.value(QStringLiteral("araNo"))->text();
+}
+
+void SubscriberRecordWindow::openSide(WindowId window)
 {
     m_windows.execFor(window, current()); // a window that is no dialog is shown
     if (m_mode != Mode::Browsing) {
@@ -553,15 +577,6 @@ void SubscriberRecordWindow::openSide(const QString &window)
     if (row >= 0)
         m_view->setCurrentIndex(m_model->index(row, 0));
     m_cur.reload();
-}
-
-bool SubscriberRecordWindow::callWindow(const QString &window, const char *method,
-                                        QGenericArgument a)
-{
-    QWidget *w = m_windows.window(window);
-    if (!w)
-        return false;
-    return QMetaObject::invokeMethod(w, method, a);
 }
 
 void SubscriberRecordWindow::setMode(Mode mode)
@@ -969,7 +984,7 @@ void SubscriberRecordWindow::deleteForGood()
         return;
     }
     refreshList();
-    callWindow(QStringLiteral("CallSaleWindow"), "refreshSales");
+    emit salesChanged();
 }
 
 // ---- printing and SMS --------------------------------------------------------------------
@@ -1043,9 +1058,7 @@ void SubscriberRecordWindow::sendSms()
                                 QLatin1Char(' ') + r.value(QStringLiteral("soyadi")).toString() +
                                 QStringLiteral(" : ") + DataRoutines::SubscriberAddressLine(r) +
                                 QLatin1Char(' ') + r.value(QStringLiteral("aciklama")).toString());
-    QWidget *sms = m_windows.window(QStringLiteral("Tfrm_sms"));
-    if (sms)
-        QMetaObject::invokeMethod(sms, "openWith", Q_ARG(QString, phone), Q_ARG(QString, text));
+    emit smsRequested(phone, text);
 }
 
 // ---- phones, keys, layout ----------------------------------------------------------------
@@ -1171,7 +1184,7 @@ void SubscriberRecordWindow::deactivated()
         m_register.saveGridWidths(widths);
     } catch (const DbError &) {
     }
-    callWindow(QStringLiteral("CallSaleWindow"), "applySubscriberGrid");
+    emit gridLayoutSaved();
 }
 
 void SubscriberRecordWindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/WindowId.h"
 #include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -60,11 +61,30 @@ public Q_SLOTS:
     void refreshList(); // other windows: the active list by number, and the count
     // A new subscriber for a caller: "Yeni", then his number in the right phone box.
     void newFromCaller(const QString &tel);
+    // The caller's card registers its caller: a new subscriber with his number (none for a
+    // withheld one); an edit in progress is given up only if the operator says so.
+    void registerCaller(const QString &tel);
     void showSubscriber(int aboneNo); // the number box, as the main toolbar does
     void hideDeletedViewButtons();    // the call-and-sale window is being opened
     void activated();                 // the balance display follows the `personel` right
     void deactivated();               // the list's column widths are kept
     void applyGridLayout();           // the list layout from `abone_grid`
+    // What the number box of the search bar holds ("Arama&Satış" looks it up on the desk).
+    QString searchNumber() const;
+
+signals:
+    // Requests to other windows, each for the subscriber named; the program connects them.
+    void orderRequested(int aboneNo);
+    void callHistoryRequested(int aboneNo);
+    void photoSubjectChanged(int aboneNo); // the photo window follows the list
+    void mapRequested(int aboneNo);
+    void invoiceRequested(int aboneNo);
+    void invoicesRequested(int aboneNo);
+    void smsRequested(const QString &phone, const QString &text);
+    void neighbourhoodsRequested(); // the neighbourhood list of the settings
+    // Order lines changed (a subscriber deleted for good), the list layout was saved.
+    void salesChanged();
+    void gridLayoutSaved();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,9 +111,7 @@ private:
     void printEnvelope();
     void printLabel();
     void sendSms();
-    void openSide(const QString &window);
-    bool callWindow(const QString &window, const char *method,
-                    QGenericArgument a = QGenericArgument());
+    void openSide(WindowId window);
     bool guard(const QString &right) const;
 
     Database &m_dm;

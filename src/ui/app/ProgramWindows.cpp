@@ -1,0 +1,231 @@
+#include "ProgramWindows.h"
+
+#include "callerid/CallHistoryWindow.h"
+#include "callerid/CallerIntake.h"
+#include "callerid/CustomerPhonesDialog.h"
+#include "callerid/OfflineCallImport.h"
+#include "data/Messages.h"
+#include "reports/SalesReportWindow.h"
+#include "reports/SubscriberReportWindow.h"
+#include "sales/CallSaleWindow.h"
+#include "sales/CollectionDialog.h"
+#include "sales/DebtReminderDialog.h"
+#include "sales/DepositDialog.h"
+#include "sales/OrderDateDialog.h"
+#include "sales/OrderDialog.h"
+#include "shell/AboutDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsDialog.h"
+#include "shell/WindowRegistry.h"
+#include "subscribers/CallerCards.h"
+#include "subscribers/ComplaintsWindow.h"
+#include "subscribers/MapWindow.h"
+#include "subscribers/PhotoWindow.h"
+#include "subscribers/SpecialTermsDialog.h"
+#include "subscribers/SubscriberListModel.h"
+#include "subscribers/SubscriberRecordWindow.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+
+namespace zozir {
+
+// The labels that carry order texts are marked by their windows; the font size of the
+// settings is given to them once, when the windows exist.
+static void applyOrderFonts(AppContext &c)
+{
+    QList<QWidget *> labels;
+    for (WindowId id : c.windows.created())
+        if (QWidget *w = c.windows.window(id))
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->property("siparisYazisi").toBool())
+                    labels << l;
+    CallHistoryWindow::applyOrderFontSize(c.dm, labels);
+}
+
+namespace {
+
+// The windows as their own classes, filled as they are created.
+struct Built
+{
+    SubscriberRecordWindow *record = nullptr;
+    SettingsDialog *settings = nullptr;
+    AboutDialog *about = nullptr;
+    OrderDialog *order = nullptr;
+    SubscriberReportWindow *subscriberReport = nullptr;
+    SalesReportWindow *salesReport = nullptr;
+    OrderDateDialog *orderDate = nullptr;
+    PhotoWindow *photo = nullptr;
+    CallSaleWindow *desk = nullptr;
+    CallHistoryWindow *history = nullptr;
+    MapWindow *map = nullptr;
+};
+
+// Every request a window makes of another, met by the window that answers it.
+void connectWindows(AppContext &c, const Built &w)
+{
+    WindowRegistry &windows = c.windows;
+    auto showMap = [&windows, map = w.map](int aboneNo) {
+        if (!map)
+            return;
+        map->setSubscriber(aboneNo);
+        windows.show(WindowId::Map);
+    };
+    auto showCallHistory = [history = w.history](int aboneNo) {
+        if (!history)
+            return;
+        history->loadSubscriber(aboneNo);
+        history->exec();
+    };
+    if (w.about)
+        QObject::connect(&c.main, &MainWindow::aboutRequested, w.about, &AboutDialog::showPage);
+    if (SubscriberRecordWindow *record = w.record) {
+        QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
+                         &SubscriberRecordWindow::hideDeletedViewButtons);
+        QObject::connect(record, &SubscriberRecordWindow::mapRequested, record, showMap);
+        QObject::connect(record, &SubscriberRecordWindow::callHistoryRequested, record,
+                         showCallHistory);
+        if (w.photo)
+            QObject::connect(record, &SubscriberRecordWindow::photoSubjectChanged, w.photo,
+                             &PhotoWindow::showPhotoOf);
+        if (w.settings)
+            QObject::connect(record, &SubscriberRecordWindow::neighbourhoodsRequested, w.settings,
+                             [s = w.settings] { s->showPage(2); });
+        // Through the call-and-sale window, so the order shows in its day list; the order
+        // dialog alone where the desk is not built (a reduced set of windows).
+        QObject::connect(record, &SubscriberRecordWindow::orderRequested, record,
+                         [desk = w.desk, order = w.order](int aboneNo) {
+                             if (desk)
+                                 desk->startOrderFromRecord(aboneNo);
+                             else if (order)
+                                 order->openFor(aboneNo);
+                         });
+        if (w.subscriberReport) {
+            w.subscriberReport->recordSubscriber = [record] {
+                auto *box = qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")));
+                return box ? box->text() : QString();
+            };
+            w.subscriberReport->recordListQuery = [record] { return record->list()->current(); };
+        }
+    }
+    if (CallSaleWindow *desk = w.desk) {
+        if (w.record) {
+            QObject::connect(desk, &CallSaleWindow::subscriberGridSaved, w.record,
+                             &SubscriberRecordWindow::applyGridLayout);
+            QObject::connect(w.record, &SubscriberRecordWindow::gridLayoutSaved, desk,
+                             &CallSaleWindow::applySubscriberGrid);
+            QObject::connect(w.record, &SubscriberRecordWindow::salesChanged, desk,
+                             &CallSaleWindow::refreshSales);
+            // The number typed in the record window is looked up on the desk.
+            QObject::connect(
+                &c.main, &MainWindow::callWindowOpening, desk,
+                [desk, record = w.record] { desk->setSearchNumber(record->searchNumber()); });
+            QObject::connect(desk, &CallSaleWindow::newSubscriberRequested, w.record,
+                             [&windows, record = w.record](const QString &tel) {
+                                 windows.show(WindowId::SubscriberRecord);
+                                 record->newFromCaller(tel);
+                             });
+        }
+        QObject::connect(desk, &CallSaleWindow::mapRequested, desk, showMap);
+        QObject::connect(desk, &CallSaleWindow::callHistoryRequested, desk, showCallHistory);
+        if (w.order) {
+            QObject::connect(desk, &CallSaleWindow::orderDialogRequested, w.order,
+                             &OrderDialog::openFor);
+            // After an order the desk shows the order's day.
+            QObject::connect(w.order, &OrderDialog::orderTaken, desk,
+                             [desk](qint64, QDate day) { desk->showSalesOf(day); });
+        }
+        if (w.orderDate) {
+            QObject::connect(desk, &CallSaleWindow::redateRequested, w.orderDate,
+                             &OrderDateDialog::redate);
+            QObject::connect(w.orderDate, &OrderDateDialog::redated, desk,
+                             [desk](qint64, QDate day) { desk->showSalesOf(day); });
+        }
+        if (w.salesReport)
+            w.salesReport->deskDay = [desk] {
+                return desk->salesDate() ? desk->salesDate()->date() : QDate();
+            };
+        // The caller's cards: one per call, and one per call the operator reopens from the
+        // desk's list; their orders show on the desk.
+        auto *cards = new CallerCards(c, desk);
+        cards->setObjectName(QStringLiteral("callerCards"));
+        desk->openCard = [cards](qint64 kimlik) { cards->openFromList(kimlik); };
+        cards->orderBooked = [desk](qint64, QDate day) { desk->showSalesOf(day); };
+        if (w.record)
+            cards->registerCaller = [&windows, record = w.record](const QString &tel) {
+                windows.show(WindowId::SubscriberRecord);
+                record->registerCaller(tel);
+            };
+    }
+}
+
+} // namespace
+
+// The windows in the order they are created after the login. Windows read each other and the
+// data module's current rows as they are created, so a new window goes where its place is.
+void registerWindows(AppContext &c)
+{
+    using P = WindowRegistry::Placement;
+    // Shared by the factories and the connecting step after them; lives as long as the windows.
+    auto built = std::make_shared<Built>();
+    c.windows.add(WindowId::SubscriberRecord, P::MdiNormal, [&c, built] {
+        return built->record = new SubscriberRecordWindow(c.dm, c.session, c.windows);
+    });
+    c.windows.add(WindowId::Settings, P::Hidden, [&c, built] {
+        return built->settings = new SettingsDialog(c.dm, c.session, &c.main);
+    });
+    c.windows.add(WindowId::Collection, P::Hidden,
+                  [&c] { return new CollectionDialog(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::About, P::Hidden,
+                  [&c, built] { return built->about = new AboutDialog(c.dm, c.main, &c.main); });
+    c.windows.add(WindowId::Deposit, P::Hidden,
+                  [&c] { return new DepositDialog(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::Order, P::Hidden, [&c, built] {
+        built->order = new OrderDialog(c.dm, c.session, &c.main);
+        built->order->setMapOpener([&c, built](int aboneNo) {
+            if (!built->map)
+                return;
+            built->map->setSubscriber(aboneNo);
+            c.windows.show(WindowId::Map);
+        });
+        return built->order;
+    });
+    c.windows.add(WindowId::SubscriberReport, P::Hidden, [&c, built] {
+        return built->subscriberReport = new SubscriberReportWindow(c.dm, c.session, &c.main);
+    });
+    c.windows.add(WindowId::SalesReport, P::Hidden, [&c, built] {
+        return built->salesReport = new SalesReportWindow(c.dm, c.session, &c.main);
+    });
+    c.windows.add(WindowId::DebtReminder, P::Hidden,
+                  [&c] { return new DebtReminderDialog(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::OrderDate, P::Hidden,
+                  [&c, built] { return built->orderDate = new OrderDateDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::Photo, P::Hidden,
+                  [&c, built] { return built->photo = new PhotoWindow(c.dm, &c.main); });
+    c.windows.add(WindowId::SpecialTerms, P::Hidden,
+                  [&c] { return new SpecialTermsDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::CustomerPhones, P::Hidden,
+                  [&c] { return new CustomerPhonesDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::Complaints, P::Hidden,
+                  [&c] { return new ComplaintsWindow(c.dm, &c.main); });
+    c.windows.add(WindowId::CallSale, P::MdiMinimised, [&c, built] {
+        return built->desk = new CallSaleWindow(c.dm, c.session, c.windows, c.host);
+    });
+    // The call history comes after the windows whose labels it sizes, and imports the calls
+    // the companion logger wrote while the program was closed.
+    c.windows.add(WindowId::CallHistory, P::Hidden, [&c, built] {
+        built->history = new CallHistoryWindow(c.dm, &c.main);
+        applyOrderFonts(c);
+        const auto report = OfflineCallImport(c.dm, c.intake).run();
+        if (!report.ok())
+            Messages::instance().warning(QStringLiteral("Dikkat"), report.error);
+        return built->history;
+    });
+    c.windows.add(WindowId::Map, P::Hidden,
+                  [&c, built] { return built->map = new MapWindow(c.dm, &c.main); });
+    c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
+}
+
+} // namespace zozir

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/AppContext.h"
+
+namespace zozir {
+
+// The one list of windows in their creation order (after the login), and the one place where
+// they are connected to each other: windows ask for other windows through signals and
+// WindowIds; here each request meets the window that answers it.
+void registerWindows(AppContext &context);
+
+} // namespace zozir

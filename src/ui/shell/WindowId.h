@@ -1,0 +1,56 @@
+#pragma once
+
+class QObject;
+
+namespace zozir {
+
+// Every window of the program, built or still to come. Windows, menus and buttons name the
+// window they open by one of these, so the compiler checks the name; a command whose window
+// does not exist yet stays visibly disabled (Openers).
+enum class WindowId {
+    // Built.
+    SubscriberRecord, // "Abone Kayıt"
+    Settings,         // "Ayarlar"
+    Collection,       // "Tahsilat"
+    About,            // "Hakkında"
+    Deposit,          // "Emanet"
+    Order,            // "Sipariş"
+    SubscriberReport, // "Abone Raporu"
+    SalesReport,      // "Satış Raporu"
+    DebtReminder,     // "Borç Hatırlat"
+    OrderDate,        // "Sipariş Tarihi"
+    Photo,            // "Resim"
+    SpecialTerms,     // "Özelleştir"
+    CustomerPhones,   // "Müşteri Telefonları"
+    Complaints,       // "Şikayetler"
+    CallSale,         // "Arama ve Satış"
+    CallHistory,      // "Aramalar"
+    Map,              // "Harita"
+    // Still to come.
+    Stock,          // "Stok & Ürün"
+    Cash,           // "Kasa"
+    Tasks,          // "Hatırlatmalar"
+    Personnel,      // "Personel"
+    InvoiceDesign,  // "Fatura Dizayn"
+    InvoiceSearch,  // "Fatura Arama"
+    FirmInfo,       // "Firma Bilgileri"
+    BulkSms,        // "Toplu SMS" (the older service)
+    BulkSmsNew,     // "Toplu SMS"
+    Sms,            // "SMS Gönder"
+    Invoice,        // "Fatura Kesme"
+    InvoicePreview, // "Önizleme"
+    VehicleExchange // "İnternet Üzerinde Araca Bildir"
+};
+
+// The buttons and menu commands that open a window carry its id, so the program can disable
+// those whose window does not exist and a test can walk every one of them.
+namespace Openers {
+void tag(QObject *control, WindowId window);
+// -1 when the control opens no window.
+int of(const QObject *control);
+// Disables the control for good: whatever its window's own state logic sets later, it stays
+// off (its window does not exist).
+void keepDisabled(QObject *control);
+} // namespace Openers
+
+} // namespace zozir
