@@ -8,19 +8,26 @@
 #include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Sql.h"
+#include "sales/CallSaleWindow.h"
 #include "sales/Collections.h"
+#include "sales/OrderTaking.h"
+#include "sales/SalesLineModel.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
+#include "shell/WindowId.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,6 +178,105 @@ private Q_SLOTS:
         QWidget *window = windows.window(WindowId::Map);
         QTRY_VERIFY(window->isVisible());
         window->close();
+    }
+
+    // Every button and menu command that opens a window, in every window of the program:
+    // each one whose window exists brings it up; each one whose window does not exist yet is
+    // disabled and stays so.
+    void everyOpenerOpensItsWindow()
+    {
+        // What the commands need: a subscriber in the record window and on the desk, an
+        // unregistered caller in the day's calls and an order line of the day.
+        record->listView()->setCurrentIndex(record->list()->index(2, 0));
+        auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale));
+        QVERIFY(desk);
+        desk->runSearch();
+        QVERIFY(desk->subscriberList()->rowCount() > 0);
+        desk->subscriberView()->setCurrentIndex(desk->subscriberList()->index(0, 0));
+        intake.take({QStringLiteral("05550001122"), QDate(2026, 12, 15), QStringLiteral("10:30"),
+                     QStringLiteral("1"), false});
+        desk->refreshCalls();
+        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        OrderTaking::Order o;
+        o.aboneNo = record->list()->aboneNoAt(2);
+        o.day = QDate(2026, 12, 15);
+        o.product = Sql::scalar(dm.db(), QStringLiteral("SELECT urun_adi FROM urunler "
+                                                        "WHERE urun_adi <> '' LIMIT 1"))
+                        .toString();
+        o.quantity = QStringLiteral("1");
+        o.paymentPlace = QStringLiteral("Kasa");
+        o.paymentType = QStringLiteral("Nakit");
+        QVERIFY(OrderTaking(dm.db()).take(o));
+        desk->refreshSales();
+        QVERIFY(desk->sales()->rowCount() > 0);
+        desk->salesView()->setCurrentIndex(desk->sales()->index(0, 0));
+
+        QList<QObject *> openers;
+        for (QObject *o : main->findChildren<QObject *>())
+            if (Openers::of(o) >= 0)
+                openers << o;
+        QVERIFY(!openers.isEmpty());
+        QSet<int> reached;
+        for (QObject *opener : openers) {
+            const WindowId id = WindowId(Openers::of(opener));
+            const QString what =
+                opener->objectName() + QLatin1Char('/') + opener->property("text").toString();
+            auto *button = qobject_cast<QAbstractButton *>(opener);
+            auto *action = qobject_cast<QAction *>(opener);
+            QVERIFY2(button || action, qPrintable(what));
+            QWidget *target = windows.window(id);
+            if (!target) {
+                QVERIFY2(!opener->property("enabled").toBool(), qPrintable(what));
+                opener->setProperty("enabled", true); // whatever a window's state logic says
+                QVERIFY2(!opener->property("enabled").toBool(), qPrintable(what));
+                continue;
+            }
+            // The record window's form (the neighbourhood list's button) takes input only
+            // while a subscriber is being edited.
+            if (button && !button->isEnabled() && record->isAncestorOf(button) &&
+                !button->testAttribute(Qt::WA_ForceDisabled))
+                record->editSubscriber();
+            QVERIFY2(opener->property("enabled").toBool(), qPrintable(what));
+            auto *frame = qobject_cast<QMdiSubWindow *>(target->parentWidget());
+            if (frame)
+                frame->showMinimized();
+            else
+                target->hide();
+            auto up = [&] {
+                return frame ? !frame->isMinimized() && frame->isVisible() : target->isVisible();
+            };
+            bool seen = false;
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                if (up())
+                    seen = true;
+                // Whatever opened modally is closed, so the walk goes on.
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                else if (seen && !frame)
+                    target->close();
+            });
+            closer.start(20);
+            if (button)
+                button->click();
+            else
+                action->trigger();
+            QTRY_VERIFY2_WITH_TIMEOUT(seen || up(), qPrintable(what), 3000);
+            closer.stop();
+            if (!frame)
+                target->close();
+            if (record->mode() != SubscriberRecordWindow::Mode::Browsing)
+                record->cancelEdit();
+            reached << int(id);
+        }
+        // Each built window that has a command in another window is reached by one.
+        for (WindowId id :
+             {WindowId::SubscriberRecord, WindowId::CallSale, WindowId::Settings, WindowId::Order,
+              WindowId::Collection, WindowId::Deposit, WindowId::DebtReminder, WindowId::OrderDate,
+              WindowId::Photo, WindowId::SpecialTerms, WindowId::CustomerPhones,
+              WindowId::Complaints, WindowId::CallHistory, WindowId::Map,
+              WindowId::SubscriberReport, WindowId::SalesReport})
+            QVERIFY2(reached.contains(int(id)), qPrintable(QString::number(int(id))));
     }
 
 private:
