@@ -4,7 +4,7 @@
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 #include "shell/Session.h"
 
 #include <QTemporaryDir>

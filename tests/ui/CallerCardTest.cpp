@@ -2,13 +2,13 @@
 #include "TestMain.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Sql.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
-#include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
 #include <QComboBox>

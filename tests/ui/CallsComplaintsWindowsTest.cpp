@@ -4,11 +4,11 @@
 #include "callerid/CustomerPhonesDialog.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "subscribers/ComplaintsWindow.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -3,14 +3,14 @@
 #include "TestMain.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
 #include "data/Sql.h"
+#include "demo/DemoData.h"
 #include "sales/CollectionDialog.h"
 #include "sales/DebtReminderDialog.h"
 #include "sales/DepositDialog.h"
 #include "shell/Session.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

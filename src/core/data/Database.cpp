@@ -1,12 +1,12 @@
 #include "Database.h"
 
 #include "Clock.h"
+#include "CurrentSubscriber.h"
 #include "DateText.h"
 #include "DbError.h"
 #include "OwnerOnly.h"
 #include "Schema.h"
 #include "Sql.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QAtomicInt>
 #include <QDir>

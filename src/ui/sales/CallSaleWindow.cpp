@@ -2,6 +2,7 @@
 
 #include "SalesLineModel.h"
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
@@ -13,7 +14,6 @@
 #include "sales/SalePosting.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
-#include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberListModel.h"
 
 #include <QDateEdit>

@@ -3,6 +3,7 @@
 #include "SalesLineModel.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DateText.h"
@@ -17,7 +18,6 @@
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,7 @@
 #include "CollectionDialog.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -8,7 +9,6 @@
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/Sql.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
 #include <QDateEdit>

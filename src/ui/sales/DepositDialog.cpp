@@ -1,12 +1,12 @@
 #include "DepositDialog.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Limits.h"
 #include "data/Messages.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
 #include <QDateEdit>

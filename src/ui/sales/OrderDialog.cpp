@@ -1,6 +1,7 @@
 #include "OrderDialog.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/DataRoutines.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -10,7 +11,6 @@
 #include "sales/OrderTaking.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,6 +5,7 @@
 #include "callerid/CallHistoryWindow.h"
 #include "callerid/CallerNumber.h"
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
@@ -13,7 +14,6 @@
 #include "sales/OrderTaking.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

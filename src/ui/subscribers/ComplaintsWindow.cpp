@@ -1,11 +1,11 @@
 #include "ComplaintsWindow.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "PhotoWindow.h"
 
 #include "CameraDialog.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/Messages.h"
-#include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberPhoto.h"
 
 #include <QDir>

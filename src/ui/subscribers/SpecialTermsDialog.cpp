@@ -1,9 +1,9 @@
 #include "SpecialTermsDialog.h"
 
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
-#include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/CurrentSubscriber.h"
 #include "shell/WindowId.h"
-#include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QElapsedTimer>

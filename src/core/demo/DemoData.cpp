@@ -1,12 +1,12 @@
 #include "DemoData.h"
 
-#include "Clock.h"
-#include "DateText.h"
-#include "DbError.h"
-#include "Obscure.h"
-#include "PasswordHash.h"
-#include "Schema.h"
-#include "Sql.h"
+#include "data/Clock.h"
+#include "data/DateText.h"
+#include "data/DbError.h"
+#include "data/Obscure.h"
+#include "data/PasswordHash.h"
+#include "data/Schema.h"
+#include "data/Sql.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalePosting.h"
 
@@ -244,22 +244,22 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     // The demo desk colours the callers who ordered and fills in what was received.
     Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
     // Today's orders: waiting, announced to a vehicle and delivered, spread over the morning.
-    const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp", "2 Kg Tüp",
-                                    "19 Lt Damacana Su", "5 Lt Pet Su"};
+    const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp",
+                                   "2 Kg Tüp",  "19 Lt Damacana Su", "5 Lt Pet Su"};
     const char *const places[] = {"Araç 1", "Araç 2", "Kasa"};
     const SalePosting posting(db);
     // Most orders come from the day's callers, as they do at a dealer.
     QList<int> callers;
-    QSqlQuery who = Sql::exec(db, QStringLiteral("SELECT abone_no FROM arayanlar WHERE zaman = ? "
-                                                 "AND abone_no <> 0 ORDER BY saat"),
+    QSqlQuery who = Sql::exec(db,
+                              QStringLiteral("SELECT abone_no FROM arayanlar WHERE zaman = ? "
+                                             "AND abone_no <> 0 ORDER BY saat"),
                               {DateText::shortDate(today)});
     while (who.next())
         callers << who.value(0).toInt();
     for (int i = 0; i < o.ordersToday; ++i) {
         OrderTaking::Order order;
-        order.aboneNo = i % 4 != 3 && i < callers.size()
-                            ? callers[i]
-                            : 1 + (i * 7) % std::max(1, o.subscribers);
+        order.aboneNo = i % 4 != 3 && i < callers.size() ? callers[i]
+                                                         : 1 + (i * 7) % std::max(1, o.subscribers);
         order.day = today;
         order.product = QString::fromUtf8(ordered[i % 6]);
         order.quantity = QString::number(1 + i % 3);
@@ -268,8 +268,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         const auto no = OrderTaking(db).take(order);
         if (!no)
             continue;
-        const QTime at = QTime(8, 5).addSecs(i * 60 * std::max(1, minutesSoFar) /
-                                              std::max(1, o.ordersToday));
+        const QTime at =
+            QTime(8, 5).addSecs(i * 60 * std::max(1, minutesSoFar) / std::max(1, o.ordersToday));
         Sql::exec(db, QStringLiteral("UPDATE satislar SET saati = ? WHERE satis_no = ?"),
                   {DateText::timeText(at), *no});
         if (i < o.ordersToday / 2)

@@ -15,7 +15,7 @@ public:
     {
         int subscribers = 400;
         int callsToday = 25;
-        int pastCalls = 0; // spread over the days before today
+        int pastCalls = 0;   // spread over the days before today
         int ordersToday = 0; // order lines of today, some delivered, some announced
         unsigned seed = 1234;
         bool withUser = true;

@@ -1,7 +1,7 @@
 #include "CurrentSubscriber.h"
 
-#include "data/Database.h"
-#include "data/Sql.h"
+#include "Database.h"
+#include "Sql.h"
 
 #include <QSqlQuery>
 
