@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -208,7 +209,7 @@ void SpecialTermsDialog::commitOpenEditor()
     const auto editors = m_grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *editor : editors)
         if (editor->isVisible())
-            QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+            emit m_grid->itemDelegate()->commitData(editor); // the grid stores what it holds
 }
 
 void SpecialTermsDialog::addTerm()
