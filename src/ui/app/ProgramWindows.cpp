@@ -103,11 +103,8 @@ void connectWindows(AppContext &c, const Built &w)
                                  order->openFor(aboneNo);
                          });
         if (w.subscriberReport) {
-            w.subscriberReport->recordSubscriber = [record] {
-                auto *box = qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")));
-                return box ? box->text() : QString();
-            };
-            w.subscriberReport->recordListQuery = [record] { return record->list()->current(); };
+            w.subscriberReport->recordSubscriber = [record] { return record->formNumber(); };
+            w.subscriberReport->recordListQuery = [record] { return record->listQuery(); };
         }
     }
     if (CallSaleWindow *desk = w.desk) {
@@ -144,9 +141,7 @@ void connectWindows(AppContext &c, const Built &w)
                              [desk](qint64, QDate day) { desk->showSalesOf(day); });
         }
         if (w.salesReport)
-            w.salesReport->deskDay = [desk] {
-                return desk->salesDate() ? desk->salesDate()->date() : QDate();
-            };
+            w.salesReport->deskDay = [desk] { return desk->day(); };
         // The caller's cards: one per call, and one per call the operator reopens from the
         // desk's list; their orders show on the desk.
         auto *cards = new CallerCards(c, desk);

@@ -63,6 +63,7 @@ public:
     QTableView *salesView() const { return m_salesView; }
     SalesLineModel *sales() const { return m_sales; }
     QDateEdit *salesDate() const { return m_salesDate; }
+    QDate day() const; // the day whose lines the third page shows
     QComboBox *filter(const QString &objectName) const { return m_filters.value(objectName); }
     QLineEdit *salesSearch(const QString &objectName) const
     {

@@ -334,6 +334,11 @@ void CallSaleWindow::showSalesOf(QDate day)
     m_windows.show(WindowId::CallSale);
 }
 
+QDate CallSaleWindow::day() const
+{
+    return m_salesDate->date();
+}
+
 void CallSaleWindow::showSelection(const DailySales::Selection &s, bool keepCurrent)
 {
     const qint64 keep = keepCurrent ? currentLine() : -1;

@@ -558,6 +558,17 @@ void SubscriberRecordWindow::registerCaller(const QString &tel)
     newSubscriber();
 }
 
+QString SubscriberRecordWindow::formNumber() const
+{
+    auto *box = qobject_cast<QLineEdit *>(m_fields.value(QStringLiteral("abone_no")));
+    return box ? box->text() : QString();
+}
+
+SubscriberRegister::Query SubscriberRecordWindow::listQuery() const
+{
+    return m_model->current();
+}
+
 QString SubscriberRecordWindow::searchNumber() const
 {
     return m_search.value(QStringLiteral("araNo"))->text();

@@ -71,6 +71,10 @@ public Q_SLOTS:
     void applyGridLayout();           // the list layout from `abone_grid`
     // What the number box of the search bar holds ("Arama&Satış" looks it up on the desk).
     QString searchNumber() const;
+    // The number in the form ("abone_no", as typed while a new subscriber is entered) and the
+    // query of the list shown: what the report window reports on.
+    QString formNumber() const;
+    SubscriberRegister::Query listQuery() const;
 
 signals:
     // Requests to other windows, each for the subscriber named; the program connects them.
