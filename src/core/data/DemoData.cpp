@@ -7,7 +7,9 @@
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "sales/OrderState.h"
 #include "sales/OrderTaking.h"
+#include "sales/PaymentKind.h"
 #include "sales/SalePosting.h"
 
 #include <QSqlQuery>
@@ -155,7 +157,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         "sonbakiye, tarih, aktif, hesap_adi, urun_adi, miktar, o_sekli, kdv, emanet) "
         "VALUES (?, ?, ?, ?, 'İSTANBUL', 'KADIKÖY', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, "
-        "?, ?, 1, 'Nakit', 'False', '')"));
+        "?, ?, 1, ?, 'False', '')"));
     std::uniform_int_distribution<int> pct(0, 99);
     for (int n = 1; n <= o.subscribers; ++n) {
         const QString group = groups[std::uniform_int_distribution<int>(0, 5)(rng)];
@@ -185,6 +187,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
             pct(rng) < 97 ? QStringLiteral("1") : QStringLiteral("0"),
             water ? QStringLiteral("Araç 2") : QStringLiteral("Araç 1"),
             water ? QStringLiteral("19 Lt Damacana Su") : QStringLiteral("12 Kg Tüp"),
+            PaymentKinds::toStored(PaymentKind::Cash),
         };
         for (const QVariant &v : values)
             ins.addBindValue(v);
@@ -244,39 +247,40 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     // The demo desk colours the callers who ordered and fills in what was received.
     Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
     // Today's orders: waiting, announced to a vehicle and delivered, spread over the morning.
-    const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp", "2 Kg Tüp",
-                                    "19 Lt Damacana Su", "5 Lt Pet Su"};
+    const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp",
+                                   "2 Kg Tüp",  "19 Lt Damacana Su", "5 Lt Pet Su"};
     const char *const places[] = {"Araç 1", "Araç 2", "Kasa"};
     const SalePosting posting(db);
     // Most orders come from the day's callers, as they do at a dealer.
     QList<int> callers;
-    QSqlQuery who = Sql::exec(db, QStringLiteral("SELECT abone_no FROM arayanlar WHERE zaman = ? "
-                                                 "AND abone_no <> 0 ORDER BY saat"),
+    QSqlQuery who = Sql::exec(db,
+                              QStringLiteral("SELECT abone_no FROM arayanlar WHERE zaman = ? "
+                                             "AND abone_no <> 0 ORDER BY saat"),
                               {DateText::shortDate(today)});
     while (who.next())
         callers << who.value(0).toInt();
     for (int i = 0; i < o.ordersToday; ++i) {
         OrderTaking::Order order;
-        order.aboneNo = i % 4 != 3 && i < callers.size()
-                            ? callers[i]
-                            : 1 + (i * 7) % std::max(1, o.subscribers);
+        order.aboneNo = i % 4 != 3 && i < callers.size() ? callers[i]
+                                                         : 1 + (i * 7) % std::max(1, o.subscribers);
         order.day = today;
         order.product = QString::fromUtf8(ordered[i % 6]);
         order.quantity = QString::number(1 + i % 3);
         order.paymentPlace = QString::fromUtf8(places[i % 3]);
-        order.paymentType = i % 5 == 4 ? QStringLiteral("Veresiye") : QStringLiteral("Nakit");
+        order.paymentType =
+            PaymentKinds::toStored(i % 5 == 4 ? PaymentKind::Credit : PaymentKind::Cash);
         const auto no = OrderTaking(db).take(order);
         if (!no)
             continue;
-        const QTime at = QTime(8, 5).addSecs(i * 60 * std::max(1, minutesSoFar) /
-                                              std::max(1, o.ordersToday));
+        const QTime at =
+            QTime(8, 5).addSecs(i * 60 * std::max(1, minutesSoFar) / std::max(1, o.ordersToday));
         Sql::exec(db, QStringLiteral("UPDATE satislar SET saati = ? WHERE satis_no = ?"),
                   {DateText::timeText(at), *no});
         if (i < o.ordersToday / 2)
             posting.post(*no);
         else if (i % 3 == 0)
-            Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = 'S' WHERE satis_no = ?"),
-                      {*no});
+            Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no = ?"),
+                      {OrderStates::toStored(OrderState::Announced), *no});
     }
     return password;
 }

@@ -12,7 +12,9 @@
 #include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "reports/ReportHandover.h"
+#include "sales/OrderState.h"
 #include "sales/OrderTicket.h"
+#include "sales/PaymentKind.h"
 #include "sales/SalePosting.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
@@ -548,7 +550,8 @@ void CallSaleWindow::announce()
 void CallSaleWindow::notifyVehicle()
 {
     const qint64 line = currentLine();
-    if (line < 0 || m_sales->stateAt(m_salesView->currentIndex().row()) == QLatin1String("E"))
+    if (line < 0 || OrderStates::fromStored(m_sales->stateAt(m_salesView->currentIndex().row())) ==
+                        OrderState::Delivered)
         return;
     if (Flags::on(m_dm.setting(QStringLiteral("internet_otomatik")))) {
         // The vehicle notification window of the internet exchange takes it from here.
@@ -828,7 +831,7 @@ void CallSaleWindow::creditSms()
         return;
     try {
         const QSqlRecord l = m_daily.line(line);
-        if (l.value(QStringLiteral("odeme_sekli")).toString() != QLatin1String("Veresiye"))
+        if (PaymentKinds::fromStored(l.value(QStringLiteral("odeme_sekli"))) != PaymentKind::Credit)
             return;
         const QSqlRecord a =
             Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
