@@ -21,6 +21,7 @@
 #include <QUrlQuery>
 #include <sys/stat.h>
 
+#include <type_traits>
 using namespace zozir;
 using namespace zozir::test;
 
@@ -68,9 +69,11 @@ TEST_F(SessionTest, LoginChecksNameAndPasswordBound)
     }
     ASSERT_TRUE(s.login(QStringLiteral("O'Neil"), QStringLiteral("a'b\" OR 1=1 --")));
     EXPECT_EQ(s.loginName(), QStringLiteral("O'Neil"));
-    EXPECT_TRUE(s.can(QStringLiteral("ayarlar")));
-    EXPECT_FALSE(s.can(QStringLiteral("yetki")));
-    EXPECT_FALSE(s.can(QStringLiteral("sifre"))); // not a right
+    EXPECT_TRUE(s.can(Right::Settings));
+    EXPECT_FALSE(s.can(Right::Users));
+    // Not a right: a check can only name a Right, and the column is none of theirs.
+    static_assert(!std::is_invocable_v<decltype(&Session::can), const Session &, QString>);
+    EXPECT_FALSE(Rights::isRight(QStringLiteral("sifre")));
 }
 
 TEST_F(SessionTest, ClearTextPasswordIsAcceptedOnceAndHashed)
@@ -95,8 +98,8 @@ TEST_F(SessionTest, FirstAdministratorGetsEveryRight)
     s.createFirstAdministrator(QStringLiteral("yönetici"), QStringLiteral("gizli"));
     EXPECT_TRUE(s.hasUsers());
     ASSERT_TRUE(s.login(QStringLiteral("yönetici"), QStringLiteral("gizli")));
-    for (const Right &r : Rights::all())
-        EXPECT_TRUE(s.can(r.column)) << r.column.toStdString();
+    for (const RightEntry &r : Rights::all())
+        EXPECT_TRUE(s.can(r.right)) << r.column.toStdString();
     EXPECT_TRUE(
         PasswordHash::isHash(scalar(QStringLiteral("SELECT sifre FROM kullanicilar")).toString()));
 }
@@ -108,14 +111,14 @@ TEST_F(SessionTest, RightsAreReadAsTheyStandAfterAReload)
     Session s(dm);
     ASSERT_TRUE(s.login(QStringLiteral("op"), QStringLiteral("x")));
     exec(QStringLiteral("UPDATE kullanicilar SET ayarlar = '0', kasa_ana = '1'"));
-    EXPECT_TRUE(s.can(QStringLiteral("ayarlar"))); // the loaded row holds until it is reloaded
+    EXPECT_TRUE(s.can(Right::Settings)); // the loaded row holds until it is reloaded
     s.reload();
-    EXPECT_FALSE(s.can(QStringLiteral("ayarlar")));
-    EXPECT_TRUE(s.can(QStringLiteral("kasa_ana")));
+    EXPECT_FALSE(s.can(Right::Settings));
+    EXPECT_TRUE(s.can(Right::Cash));
     // Only "1" grants.
     exec(QStringLiteral("UPDATE kullanicilar SET kasa_ana = 'True'"));
     s.reload();
-    EXPECT_FALSE(s.can(QStringLiteral("kasa_ana")));
+    EXPECT_FALSE(s.can(Right::Cash));
 }
 
 TEST_F(SessionTest, LoginEnsuresThePseudoSubscriber)

@@ -185,8 +185,8 @@ private Q_SLOTS:
         first.save();
         QCOMPARE(first.result(), int(QDialog::Accepted));
         QVERIFY(session->loggedIn());
-        for (const Right &r : Rights::all())
-            QVERIFY2(session->can(r.column), qPrintable(r.column));
+        for (const RightEntry &r : Rights::all())
+            QVERIFY2(session->can(r.right), qPrintable(r.column));
     }
 
     // A command without its right does nothing and says nothing; with it, its window opens.

@@ -2,6 +2,7 @@
 
 #include "callerid/CallList.h"
 #include "sales/DailySales.h"
+#include "shell/Rights.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QDate>
@@ -163,7 +164,7 @@ private:
     int currentSearchSubscriber() const;
     int currentCallRow() const;
     int lineSubscriber() const;
-    bool can(const QString &right) const;
+    bool can(Right right) const;
     bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
                       QString *mobile);
     void selectSubscriber(int aboneNo);

@@ -483,7 +483,7 @@ void CallSaleWindow::runOnLines(const QList<qint64> &lines, const std::function<
 
 void CallSaleWindow::deliver()
 {
-    if (!can(QStringLiteral("verildi")))
+    if (!can(Right::Deliver))
         return;
     const QList<qint64> lines = chosenLines();
     if (lines.isEmpty())
@@ -505,7 +505,7 @@ void CallSaleWindow::deliver()
 
 void CallSaleWindow::reverse()
 {
-    if (!can(QStringLiteral("duzenle")))
+    if (!can(Right::EditSale))
         return;
     const QList<qint64> lines = chosenLines();
     if (lines.isEmpty())
@@ -517,7 +517,7 @@ void CallSaleWindow::reverse()
 void CallSaleWindow::removeLines()
 {
     // Refused only when the right is explicitly "0".
-    if (m_session.rightText(QStringLiteral("satis_sil")) == QLatin1String("0")) {
+    if (m_session.rightText(Right::DeleteSale) == QLatin1String("0")) {
         Messages::instance().warning(QStringLiteral("Dikkat"),
                                      QStringLiteral("Bölüme girme yetkiniz yok."));
         return;
@@ -564,7 +564,7 @@ void CallSaleWindow::notifyVehicle()
 
 void CallSaleWindow::sameSubscriber()
 {
-    if (!can(QStringLiteral("satis")))
+    if (!can(Right::TakeOrder))
         return;
     const int no = lineSubscriber();
     const qint64 line = currentLine();
@@ -598,7 +598,7 @@ void CallSaleWindow::otherDate()
 
 void CallSaleWindow::deposits()
 {
-    if (!can(QStringLiteral("emanet")))
+    if (!can(Right::Deposits))
         return;
     const int no = lineSubscriber();
     if (no < 0)
@@ -739,7 +739,7 @@ void CallSaleWindow::printLines()
 
 void CallSaleWindow::salesReport()
 {
-    if (can(QStringLiteral("satis_rapor")))
+    if (can(Right::SalesReport))
         m_windows.exec(QStringLiteral("SalesReportWindow"));
 }
 
@@ -777,7 +777,7 @@ void sendLogged(Database &dm, const std::function<bool(const QString &, const QS
 bool CallSaleWindow::placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
                                   QString *mobile)
 {
-    if (!can(QStringLiteral("sms_ayar")))
+    if (!can(Right::SendSms))
         return false;
     const qint64 current = currentLine();
     const int no = lineSubscriber();
@@ -820,7 +820,7 @@ void CallSaleWindow::smsToPlace()
 
 void CallSaleWindow::creditSms()
 {
-    if (!can(QStringLiteral("sms_ayar"))) {
+    if (!can(Right::SendSms)) {
         Messages::instance().warning(QStringLiteral("Uyarı"),
                                      QStringLiteral("Sms gönderme yetkiniz yok."));
         return;

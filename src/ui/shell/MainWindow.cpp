@@ -65,7 +65,7 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     };
     QAction *aboneler =
         addCommand(QStringLiteral("aboneler"), QStringLiteral("Aboneler"),
-                   QStringLiteral("Abone bilgileri formunu açar."), QStringLiteral("ana_aboneler"),
+                   QStringLiteral("Abone bilgileri formunu açar."), Right::Subscribers,
                    [this] { m_windows.show(QStringLiteral("SubscriberRecordWindow")); });
     aboneler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     QAction *arama = addCommand(
@@ -82,15 +82,14 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
         });
     arama->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addCommand(QStringLiteral("urunStok"), QStringLiteral("Ürün && Stok"), QStringLiteral("Stok"),
-               QStringLiteral("ana_urun"), [this] { m_windows.show(QStringLiteral("Tfrm_stok")); });
-    addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {}, QStringLiteral("kasa_ana"),
+               Right::Products, [this] { m_windows.show(QStringLiteral("Tfrm_stok")); });
+    addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {}, Right::Cash,
                [this] { m_windows.show(QStringLiteral("Tfrm_gelirgider")); });
     addCommand(QStringLiteral("ayarlar"), QStringLiteral("Ayarlar"), QStringLiteral("Ayarlar"),
-               QStringLiteral("ayarlar"),
-               [this] { m_windows.exec(QStringLiteral("SettingsDialog")); });
+               Right::Settings, [this] { m_windows.exec(QStringLiteral("SettingsDialog")); });
     addCommand(QStringLiteral("hatirlatmalar"), QStringLiteral("Hatırlatmalar"), {}, {},
                [this] { m_windows.show(QStringLiteral("Tfrm_gorevler")); });
-    addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {}, QStringLiteral("sms_ayar"), sms);
+    addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {}, Right::SendSms, sms);
 
     auto *diger = new QMenu(this);
     diger->addAction(QStringLiteral("Personel"), this,
@@ -165,7 +164,7 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
 }
 
 QAction *MainWindow::addCommand(const QString &name, const QString &caption, const QString &hint,
-                                const QString &right, std::function<void()> action)
+                                std::optional<Right> right, std::function<void()> action)
 {
     if (!m_toolBar->actions().isEmpty())
         m_toolBar->addSeparator();
@@ -178,7 +177,7 @@ QAction *MainWindow::addCommand(const QString &name, const QString &caption, con
     if (action)
         connect(a, &QAction::triggered, this, [this, right, action] {
             // A command without its right does nothing, and says nothing.
-            if (!right.isEmpty() && !m_session.can(right))
+            if (right && !m_session.can(*right))
                 return;
             action();
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Rights.h"
 #include "subscribers/CurrentSubscriber.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -94,7 +95,7 @@ private:
     void openSide(const QString &window);
     bool callWindow(const QString &window, const char *method,
                     QGenericArgument a = QGenericArgument());
-    bool guard(const QString &right) const;
+    bool guard(Right right) const;
 
     Database &m_dm;
     Session &m_session;
