@@ -10,6 +10,7 @@
 #include "shell/Rights.h"
 #include "shell/RtfText.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/SuggestionLink.h"
 #include "shell/UpdateCheck.h"
 
@@ -20,8 +21,8 @@
 #include <QTcpServer>
 #include <QUrlQuery>
 #include <sys/stat.h>
-
 #include <type_traits>
+
 using namespace zozir;
 using namespace zozir::test;
 
@@ -317,7 +318,7 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     }
     QFile::setPermissions(script,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Backup), script);
+    ProcessLauncher::setting(ProcessLauncher::Program::Backup).setValue(script);
     EXPECT_TRUE(ProcessLauncher::start(
         ProcessLauncher::Program::Backup,
         {QStringLiteral("-u"), QStringLiteral("WC"), QStringLiteral("a b;rm x")}));
@@ -328,8 +329,8 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     // Not configured: nothing happens, nothing is said. Configured but missing: it says so.
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
     EXPECT_TRUE(messages.shown.isEmpty());
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Support),
-                         QStringLiteral("/yok/destek"));
+    ProcessLauncher::setting(ProcessLauncher::Program::Support)
+        .setValue(QStringLiteral("/yok/destek"));
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("Dikkat|Program başlatılamadı: /yok/destek")});
@@ -340,8 +341,8 @@ TEST_F(LauncherTest, CallLoggerStartsWithTheDesktop)
     const QString folder = dir.filePath(QStringLiteral("autostart"));
     EXPECT_FALSE(Autostart::registerCallLogger(folder)); // nothing configured: no entry
     EXPECT_FALSE(QFile::exists(Autostart::entryPath(folder)));
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::CallLogger),
-                         QStringLiteral("/opt/zozir/arama-kaydedici --dosya telefon.dll"));
+    ProcessLauncher::setting(ProcessLauncher::Program::CallLogger)
+        .setValue(QStringLiteral("/opt/zozir/arama-kaydedici --dosya telefon.dll"));
     EXPECT_TRUE(Autostart::registerCallLogger(folder));
     QFile f(Autostart::entryPath(folder));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -442,6 +443,50 @@ TEST(AppSettings, ReleaseNotesAreDueOnceAfterAnUpdate)
     EXPECT_FALSE(AppSettings::releaseNotesDue());
     s.remove(QStringLiteral("Versiyon"));
     s.remove(QStringLiteral("oku"));
+}
+
+// The keys are a stored format: a settings file written before (by an earlier version or the
+// installer) reads the same through the declarations, and one without a key reads the default.
+TEST(AppSettings, DeclarationsReadTheKeysOfExistingFiles)
+{
+    const std::pair<const SettingValue<QString> &, const char *> texts[] = {
+        {Settings::installedVersion, "Versiyon"},
+        {Settings::releaseNotesRead, "oku"},
+        {Settings::backupFolder, "Yedek"},
+        {Settings::backupName, "Yedek_adi"},
+        {Settings::Programs::backup, "programlar/yedek"},
+        {Settings::Programs::update, "programlar/guncelle"},
+        {Settings::Programs::deviceTest, "programlar/cihaz_test"},
+        {Settings::Programs::support, "programlar/destek"},
+        {Settings::Programs::callLogger, "programlar/arama_kaydedici"},
+        {Settings::Programs::help, "programlar/yardim"},
+        {Settings::Programs::report, "programlar/rapor"},
+        {Settings::UpdateServer::host, "guncelleme/host"},
+        {Settings::UpdateServer::database, "guncelleme/veritabani"},
+        {Settings::UpdateServer::user, "guncelleme/kullanici"},
+        {Settings::UpdateServer::password, "guncelleme/sifre"},
+        {Settings::Contact::phone, "iletisim/telefon"},
+        {Settings::Contact::email, "iletisim/eposta"},
+        {Settings::Contact::webSite, "iletisim/web_sitesi"},
+        {Settings::Devices::microphoneCommand, "cihaz/mikrofon_komutu"},
+        {Settings::Devices::usbSource, "cihaz/usb_kaynagi"},
+        {Settings::Map::address, "harita/adres"},
+        {Settings::Map::key, "harita/anahtar"},
+    };
+    QSettings().clear();
+    for (const auto &[setting, key] : texts) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(setting.isSet());
+        EXPECT_EQ(setting.value(), QString());
+        const QString written = QStringLiteral("değer ") + QString::fromLatin1(key);
+        QSettings().setValue(QString::fromLatin1(key), written);
+        EXPECT_EQ(setting.value(), written);
+    }
+    const SettingValue<int> &port = Settings::UpdateServer::port;
+    EXPECT_EQ(port.value(), 3306);
+    QSettings().setValue(QStringLiteral("guncelleme/port"), QStringLiteral("3307"));
+    EXPECT_EQ(port.value(), 3307);
+    QSettings().clear();
 }
 
 TEST(AppSettings, SettingsFileIsTheOwnersAlone)

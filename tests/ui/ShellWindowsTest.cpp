@@ -16,6 +16,7 @@
 #include "shell/ProcessLauncher.h"
 #include "shell/Rights.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/WindowRegistry.h"
 
 #include <QAction>
@@ -241,8 +242,8 @@ private Q_SLOTS:
         QVERIFY(session->login(QStringLiteral("op"), QStringLiteral("x")));
         Sql::exec(dm->db(), QStringLiteral("UPDATE admin SET yedek = 'True'"));
         const QString marker = dir->filePath(QStringLiteral("kaydedici.txt"));
-        QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::CallLogger),
-                             writeScript(QStringLiteral("kaydedici.sh"), marker));
+        ProcessLauncher::setting(ProcessLauncher::Program::CallLogger)
+            .setValue(writeScript(QStringLiteral("kaydedici.sh"), marker));
         const QString backups = dir->filePath(QStringLiteral("yedekler"));
         AppSettings::setBackup(backups, QStringLiteral("bayi"));
 

@@ -17,6 +17,7 @@
 #include "shell/DatabaseBackup.h"
 #include "shell/ProcessLauncher.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/SuggestionLink.h"
 #include "shell/UpdateCheck.h"
 
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -349,8 +349,7 @@ void MainWindow::openSuggestionForm()
     d.firm = Obscure::dealerShow(a.value(QStringLiteral("bayi_adi")).toString());
     d.phone = Obscure::dealerShow(a.value(QStringLiteral("bayi_tel")).toString());
     d.city = a.value(QStringLiteral("bayi_il")).toString();
-    const QUrl url =
-        SuggestionLink::url(QSettings().value(QStringLiteral("iletisim/web_sitesi")).toString(), d);
+    const QUrl url = SuggestionLink::url(Settings::Contact::webSite.value(), d);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }
