@@ -37,7 +37,7 @@ const QStringList &DailySales::stateChoices()
 {
     static const QStringList c = [] {
         QStringList l = {All};
-        for (const OrderStates::Entry &e : OrderStates::All)
+        for (const OrderStates::Entry &e : OrderStates::Entries)
             l << OrderStates::pluralName(e.state);
         return l;
     }();
@@ -99,7 +99,7 @@ DailySales::Selection DailySales::day(const Filter &f)
     const int state = int(stateChoices().indexOf(f.state));
     if (state > 0) {
         where << QStringLiteral("verildi = ?");
-        s.binds << OrderStates::toStored(OrderStates::All[state - 1].state);
+        s.binds << OrderStates::toStored(OrderStates::Entries[state - 1].state);
     }
     auto choice = [&](const QString &column, const QString &value) {
         if (value.isEmpty() || value == All)

@@ -23,7 +23,7 @@ struct Entry
     const char *plural; // the desk's state filter
 };
 
-inline constexpr Entry All[] = {
+inline constexpr Entry Entries[] = {
     {OrderState::Waiting, "H", "Bekliyor", "Bekleyenler"},
     {OrderState::Announced, "S", "Araca Bildirildi", "Araca Bildirilenler"},
     {OrderState::Delivered, "E", "Verildi", "Verilenler"},
@@ -31,7 +31,7 @@ inline constexpr Entry All[] = {
 
 constexpr const Entry &entry(OrderState s)
 {
-    return All[static_cast<int>(s)];
+    return Entries[static_cast<int>(s)];
 }
 static_assert(entry(OrderState::Waiting).state == OrderState::Waiting &&
                   entry(OrderState::Announced).state == OrderState::Announced &&
@@ -46,7 +46,7 @@ inline QString toStored(OrderState s)
 // A stored letter the program does not know (an older or foreign row) answers nothing.
 inline std::optional<OrderState> fromStored(const QString &text)
 {
-    for (const Entry &e : All)
+    for (const Entry &e : Entries)
         if (text == QLatin1String(e.stored))
             return e.state;
     return std::nullopt;
