@@ -11,6 +11,7 @@
 #include "sales/OrderTaking.h"
 #include "sales/PaymentKind.h"
 #include "sales/SalePosting.h"
+#include "shell/Rights.h"
 
 #include <QSqlQuery>
 #include <random>
@@ -223,15 +224,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
 
     if (o.withUser) {
         password = PasswordHash::generate();
-        const Schema::Table *users = Schema::table(QStringLiteral("kullanicilar"));
         QStringList columns = {QStringLiteral("kullanici_adi"), QStringLiteral("sifre"),
                                QStringLiteral("adi_soyadi")};
         QVariantList values = {QStringLiteral("demo"), PasswordHash::hash(password),
                                QStringLiteral("DEMO YÖNETİCİ")};
-        for (const Schema::Column &c : users->columns) {
-            if (columns.contains(c.name) || c.name == QLatin1String("sira_no"))
-                continue;
-            columns << c.name;
+        for (const RightEntry &r : Rights::all()) {
+            columns << r.column;
             values << QStringLiteral("1"); // every right
         }
         QStringList marks;
