@@ -225,7 +225,8 @@ int main(int argc, char **argv)
     if (!shotFolder.isEmpty()) {
         const QString admin =
             Sql::scalar(dm.db(), QStringLiteral("SELECT kullanici_adi FROM kullanicilar "
-                                                "WHERE yetki = '1' ORDER BY sira_no LIMIT 1"))
+                                                "WHERE %1 = '1' ORDER BY sira_no LIMIT 1")
+                                     .arg(Rights::column(Right::Users)))
                 .toString();
         session.assume(admin);
     } else {

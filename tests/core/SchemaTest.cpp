@@ -1,9 +1,11 @@
 #include "data/Schema.h"
 #include "TestDb.h"
 #include "callerid/CallerIntake.h"
+#include "shell/Rights.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlRecord>
 #include <sys/stat.h>
 
@@ -49,6 +51,34 @@ TEST_F(SchemaTest, OrderLineWithoutStateIsWaiting)
         QStringLiteral("INSERT INTO satislar (abone_no, urun, miktar) VALUES (5, '12 Kg Tüp', 1)"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT verildi FROM satislar")).toString(),
               QStringLiteral("H"));
+}
+
+// Each right reads a column of the users table of a new database, and each column there beside
+// the user's own fields is a right, so a right column without its enumerator (no box on the user
+// page, never granted to the first administrator) is caught here.
+TEST_F(SchemaTest, RightsAndTheUserColumnsMatch)
+{
+    QSet<QString> columns;
+    for (const QSqlRecord &r : rows(QStringLiteral("PRAGMA table_info(kullanicilar)")))
+        columns.insert(r.value(QStringLiteral("name")).toString());
+    ASSERT_TRUE(columns.contains(QStringLiteral("sifre")));
+
+    ASSERT_EQ(Rights::all().size(), std::size_t(RightCount));
+    QSet<QString> mapped;
+    for (int i = 0; i < RightCount; ++i) {
+        const Right right = Right(i);
+        const QString column = Rights::column(right);
+        SCOPED_TRACE(column.toStdString());
+        EXPECT_EQ(Rights::all()[std::size_t(i)].right, right); // looked up by its value
+        EXPECT_TRUE(columns.contains(column));
+        EXPECT_FALSE(Rights::caption(right).isEmpty());
+        EXPECT_FALSE(mapped.contains(column)); // two rights never share a column
+        mapped.insert(column);
+    }
+    const QSet<QString> ownFields = {QStringLiteral("sira_no"), QStringLiteral("kullanici_adi"),
+                                     QStringLiteral("sifre"), QStringLiteral("adi_soyadi")};
+    for (const QString &c : columns - ownFields)
+        EXPECT_TRUE(mapped.contains(c)) << c.toStdString();
 }
 
 TEST_F(SchemaTest, TablesCarryTheirExactColumnNames)

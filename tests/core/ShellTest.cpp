@@ -1,6 +1,7 @@
 #include "TestDb.h"
 #include "data/Obscure.h"
 #include "data/PasswordHash.h"
+#include "data/Settings.h"
 #include "shell/AppSettings.h"
 #include "shell/Autostart.h"
 #include "shell/DatabaseBackup.h"
@@ -20,6 +21,7 @@
 #include <QTcpServer>
 #include <QUrlQuery>
 #include <sys/stat.h>
+#include <type_traits>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -68,9 +70,11 @@ TEST_F(SessionTest, LoginChecksNameAndPasswordBound)
     }
     ASSERT_TRUE(s.login(QStringLiteral("O'Neil"), QStringLiteral("a'b\" OR 1=1 --")));
     EXPECT_EQ(s.loginName(), QStringLiteral("O'Neil"));
-    EXPECT_TRUE(s.can(QStringLiteral("ayarlar")));
-    EXPECT_FALSE(s.can(QStringLiteral("yetki")));
-    EXPECT_FALSE(s.can(QStringLiteral("sifre"))); // not a right
+    EXPECT_TRUE(s.can(Right::Settings));
+    EXPECT_FALSE(s.can(Right::Users));
+    // Not a right: a check can only name a Right, and the column is none of theirs.
+    static_assert(!std::is_invocable_v<decltype(&Session::can), const Session &, QString>);
+    EXPECT_FALSE(Rights::isRight(QStringLiteral("sifre")));
 }
 
 TEST_F(SessionTest, ClearTextPasswordIsAcceptedOnceAndHashed)
@@ -95,8 +99,8 @@ TEST_F(SessionTest, FirstAdministratorGetsEveryRight)
     s.createFirstAdministrator(QStringLiteral("yönetici"), QStringLiteral("gizli"));
     EXPECT_TRUE(s.hasUsers());
     ASSERT_TRUE(s.login(QStringLiteral("yönetici"), QStringLiteral("gizli")));
-    for (const Right &r : Rights::all())
-        EXPECT_TRUE(s.can(r.column)) << r.column.toStdString();
+    for (const RightEntry &r : Rights::all())
+        EXPECT_TRUE(s.can(r.right)) << r.column.toStdString();
     EXPECT_TRUE(
         PasswordHash::isHash(scalar(QStringLiteral("SELECT sifre FROM kullanicilar")).toString()));
 }
@@ -108,14 +112,14 @@ TEST_F(SessionTest, RightsAreReadAsTheyStandAfterAReload)
     Session s(dm);
     ASSERT_TRUE(s.login(QStringLiteral("op"), QStringLiteral("x")));
     exec(QStringLiteral("UPDATE kullanicilar SET ayarlar = '0', kasa_ana = '1'"));
-    EXPECT_TRUE(s.can(QStringLiteral("ayarlar"))); // the loaded row holds until it is reloaded
+    EXPECT_TRUE(s.can(Right::Settings)); // the loaded row holds until it is reloaded
     s.reload();
-    EXPECT_FALSE(s.can(QStringLiteral("ayarlar")));
-    EXPECT_TRUE(s.can(QStringLiteral("kasa_ana")));
+    EXPECT_FALSE(s.can(Right::Settings));
+    EXPECT_TRUE(s.can(Right::Cash));
     // Only "1" grants.
     exec(QStringLiteral("UPDATE kullanicilar SET kasa_ana = 'True'"));
     s.reload();
-    EXPECT_FALSE(s.can(QStringLiteral("kasa_ana")));
+    EXPECT_FALSE(s.can(Right::Cash));
 }
 
 TEST_F(SessionTest, LoginEnsuresThePseudoSubscriber)
@@ -314,7 +318,7 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     }
     QFile::setPermissions(script,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Backup), script);
+    ProcessLauncher::setting(ProcessLauncher::Program::Backup).setValue(script);
     EXPECT_TRUE(ProcessLauncher::start(
         ProcessLauncher::Program::Backup,
         {QStringLiteral("-u"), QStringLiteral("WC"), QStringLiteral("a b;rm x")}));
@@ -325,8 +329,8 @@ TEST_F(LauncherTest, ConfiguredCommandGetsItsArgumentsMissingDoesNothing)
     // Not configured: nothing happens, nothing is said. Configured but missing: it says so.
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
     EXPECT_TRUE(messages.shown.isEmpty());
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::Support),
-                         QStringLiteral("/yok/destek"));
+    ProcessLauncher::setting(ProcessLauncher::Program::Support)
+        .setValue(QStringLiteral("/yok/destek"));
     EXPECT_FALSE(ProcessLauncher::start(ProcessLauncher::Program::Support));
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("Dikkat|Program başlatılamadı: /yok/destek")});
@@ -337,8 +341,8 @@ TEST_F(LauncherTest, CallLoggerStartsWithTheDesktop)
     const QString folder = dir.filePath(QStringLiteral("autostart"));
     EXPECT_FALSE(Autostart::registerCallLogger(folder)); // nothing configured: no entry
     EXPECT_FALSE(QFile::exists(Autostart::entryPath(folder)));
-    QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::CallLogger),
-                         QStringLiteral("/opt/zozir/arama-kaydedici --dosya telefon.dll"));
+    ProcessLauncher::setting(ProcessLauncher::Program::CallLogger)
+        .setValue(QStringLiteral("/opt/zozir/arama-kaydedici --dosya telefon.dll"));
     EXPECT_TRUE(Autostart::registerCallLogger(folder));
     QFile f(Autostart::entryPath(folder));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -439,6 +443,50 @@ TEST(AppSettings, ReleaseNotesAreDueOnceAfterAnUpdate)
     EXPECT_FALSE(AppSettings::releaseNotesDue());
     s.remove(QStringLiteral("Versiyon"));
     s.remove(QStringLiteral("oku"));
+}
+
+// The keys are a stored format: a settings file written before (by an earlier version or the
+// installer) reads the same through the declarations, and one without a key reads the default.
+TEST(AppSettings, DeclarationsReadTheKeysOfExistingFiles)
+{
+    const std::pair<const SettingValue<QString> &, const char *> texts[] = {
+        {Settings::installedVersion, "Versiyon"},
+        {Settings::releaseNotesRead, "oku"},
+        {Settings::backupFolder, "Yedek"},
+        {Settings::backupName, "Yedek_adi"},
+        {Settings::Programs::backup, "programlar/yedek"},
+        {Settings::Programs::update, "programlar/guncelle"},
+        {Settings::Programs::deviceTest, "programlar/cihaz_test"},
+        {Settings::Programs::support, "programlar/destek"},
+        {Settings::Programs::callLogger, "programlar/arama_kaydedici"},
+        {Settings::Programs::help, "programlar/yardim"},
+        {Settings::Programs::report, "programlar/rapor"},
+        {Settings::UpdateServer::host, "guncelleme/host"},
+        {Settings::UpdateServer::database, "guncelleme/veritabani"},
+        {Settings::UpdateServer::user, "guncelleme/kullanici"},
+        {Settings::UpdateServer::password, "guncelleme/sifre"},
+        {Settings::Contact::phone, "iletisim/telefon"},
+        {Settings::Contact::email, "iletisim/eposta"},
+        {Settings::Contact::webSite, "iletisim/web_sitesi"},
+        {Settings::Devices::microphoneCommand, "cihaz/mikrofon_komutu"},
+        {Settings::Devices::usbSource, "cihaz/usb_kaynagi"},
+        {Settings::Map::address, "harita/adres"},
+        {Settings::Map::key, "harita/anahtar"},
+    };
+    QSettings().clear();
+    for (const auto &[setting, key] : texts) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(setting.isSet());
+        EXPECT_EQ(setting.value(), QString());
+        const QString written = QStringLiteral("değer ") + QString::fromLatin1(key);
+        QSettings().setValue(QString::fromLatin1(key), written);
+        EXPECT_EQ(setting.value(), written);
+    }
+    const SettingValue<int> &port = Settings::UpdateServer::port;
+    EXPECT_EQ(port.value(), 3306);
+    QSettings().setValue(QStringLiteral("guncelleme/port"), QStringLiteral("3307"));
+    EXPECT_EQ(port.value(), 3307);
+    QSettings().clear();
 }
 
 TEST(AppSettings, SettingsFileIsTheOwnersAlone)

@@ -49,21 +49,21 @@ TEST_F(UserAdminTest, NewUserHasNoRightUntilGranted)
     const qint64 id = addUser(QStringLiteral("kasiyer"));
     Session session(dm);
     session.assume(QStringLiteral("kasiyer"));
-    for (const Right &r : Rights::all()) {
+    for (const RightEntry &r : Rights::all()) {
         EXPECT_EQ(
             scalar(QStringLiteral("SELECT %1 FROM kullanicilar WHERE sira_no = ?").arg(r.column),
                    {id})
                 .toString(),
             QStringLiteral("0"))
             << r.column.toStdString();
-        EXPECT_FALSE(session.can(r.column)) << r.column.toStdString();
+        EXPECT_FALSE(session.can(r.right)) << r.column.toStdString();
     }
 
     addUser(QStringLiteral("satici"), grant({"satis", "tahsilat"}));
     session.assume(QStringLiteral("satici"));
-    EXPECT_TRUE(session.can(QStringLiteral("satis")));
-    EXPECT_TRUE(session.can(QStringLiteral("tahsilat")));
-    EXPECT_FALSE(session.can(QStringLiteral("ayarlar")));
+    EXPECT_TRUE(session.can(Right::TakeOrder));
+    EXPECT_TRUE(session.can(Right::Collection));
+    EXPECT_FALSE(session.can(Right::Settings));
 }
 
 // Names and passwords go through bound values: apostrophes and Turkish letters survive and

@@ -7,6 +7,7 @@
 #include "data/Clock.h"
 #include "data/Database.h"
 #include "data/PasswordHash.h"
+#include "data/Settings.h"
 #include "data/Sql.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
@@ -185,8 +186,8 @@ private Q_SLOTS:
         first.save();
         QCOMPARE(first.result(), int(QDialog::Accepted));
         QVERIFY(session->loggedIn());
-        for (const Right &r : Rights::all())
-            QVERIFY2(session->can(r.column), qPrintable(r.column));
+        for (const RightEntry &r : Rights::all())
+            QVERIFY2(session->can(r.right), qPrintable(r.column));
     }
 
     // A command without its right does nothing and says nothing; with it, its window opens.
@@ -240,8 +241,8 @@ private Q_SLOTS:
         QVERIFY(session->login(QStringLiteral("op"), QStringLiteral("x")));
         Sql::exec(dm->db(), QStringLiteral("UPDATE admin SET yedek = 'True'"));
         const QString marker = dir->filePath(QStringLiteral("kaydedici.txt"));
-        QSettings().setValue(ProcessLauncher::settingKey(ProcessLauncher::Program::CallLogger),
-                             writeScript(QStringLiteral("kaydedici.sh"), marker));
+        ProcessLauncher::setting(ProcessLauncher::Program::CallLogger)
+            .setValue(writeScript(QStringLiteral("kaydedici.sh"), marker));
         const QString backups = dir->filePath(QStringLiteral("yedekler"));
         AppSettings::setBackup(backups, QStringLiteral("bayi"));
 

@@ -64,7 +64,7 @@ private Q_SLOTS:
 
         click("yeniEkle");
         QCOMPARE(enabledState(), QStringLiteral("kullaniciAdi sifre panel kaydet iptal"));
-        for (const Right &r : Rights::all())
+        for (const RightEntry &r : Rights::all())
             QVERIFY2(!box(r.column)->isChecked(), qPrintable(r.column));
         QCOMPARE(edit("sifre")->echoMode(), QLineEdit::Password);
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(q.next());
         QVERIFY(PasswordHash::verify(q.value(QStringLiteral("sifre")).toString(),
                                      QStringLiteral("gi'zlı")));
-        for (const Right &r : Rights::all()) {
+        for (const RightEntry &r : Rights::all()) {
             const bool granted =
                 r.column == QLatin1String("satis") || r.column == QLatin1String("tahsilat");
             QCOMPARE(q.value(r.column).toString(),
@@ -122,14 +122,14 @@ private Q_SLOTS:
     void savingReloadsOwnRights()
     {
         QSignalSpy changed(session.get(), &Session::rightsChanged);
-        QVERIFY(session->can(QStringLiteral("ayarlar")));
+        QVERIFY(session->can(Right::Settings));
         click("duzenle");
         tick(box("ayarlar"));
         QVERIFY(!box("tumunuSec")->isChecked());
-        QVERIFY(session->can(QStringLiteral("ayarlar"))); // not before "Kaydet"
+        QVERIFY(session->can(Right::Settings)); // not before "Kaydet"
         click("kaydet");
-        QVERIFY(!session->can(QStringLiteral("ayarlar")));
-        QVERIFY(session->can(QStringLiteral("yetki")));
+        QVERIFY(!session->can(Right::Settings));
+        QVERIFY(session->can(Right::Users));
         QCOMPARE(changed.count(), 1);
         const QString hash =
             Sql::scalar(dm->db(), QStringLiteral("SELECT sifre FROM kullanicilar")).toString();
@@ -140,7 +140,7 @@ private Q_SLOTS:
         edit("kullaniciAdi")->setText(QStringLiteral("mehmet"));
         click("kaydet");
         QCOMPARE(session->loginName(), QStringLiteral("mehmet"));
-        QVERIFY(session->can(QStringLiteral("yetki")));
+        QVERIFY(session->can(Right::Users));
     }
 
     // The last holder of "Kullanıcılar" keeps it, even through "Tümünü Seç"; a second
@@ -255,7 +255,7 @@ private:
             if (edit(e)->isEnabled())
                 on << QLatin1String(e);
         bool allBoxes = box("tumunuSec")->isEnabled();
-        for (const Right &r : Rights::all())
+        for (const RightEntry &r : Rights::all())
             allBoxes = allBoxes && box(r.column)->isEnabled();
         if (allBoxes)
             on << QStringLiteral("panel");

@@ -10,18 +10,17 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
+#include "data/Settings.h"
 
-#include <QSettings>
 #include <QTimer>
 
 namespace zozir {
 
 DeviceSettings DeviceSettings::fromQSettings()
 {
-    QSettings s;
     DeviceSettings d;
-    d.microphoneCommand = s.value(QStringLiteral("cihaz/mikrofon_komutu")).toString();
-    d.usbSource = s.value(QStringLiteral("cihaz/usb_kaynagi")).toString();
+    d.microphoneCommand = Settings::Devices::microphoneCommand.value();
+    d.usbSource = Settings::Devices::usbSource.value();
     d.feedName = LocalSocketCallFeed::defaultName();
     return d;
 }

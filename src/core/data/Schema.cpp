@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 #include "TurkishText.h"
+#include "data/OrderState.h"
+#include "data/PaymentKind.h"
 
 #include <QSqlQuery>
 
@@ -250,20 +252,26 @@ std::vector<Schema::Table> buildTables()
     t.push_back({QStringLiteral("rapor_suz"), cols({"abone_no:I", "aktif_mi:T5"})});
 
     // Sales, products, stock, deposits.
-    t.push_back({QStringLiteral("satislar"),
-                 cols({"satis_no:K",        "abone_no:I",      "tarih:D",
+    {
+        auto c = cols({"satis_no:K",        "abone_no:I",      "tarih:D",
                        "saati:T5",          "gelis_saati:T5",  "cikis_saati:T5",
                        "urun:T50",          "miktar:R",        "birim:T15",
                        "birim_fiyati:R",    "tutar:R",         "el_iskontosu:R",
                        "kdv_tutar:R",       "alinan:R",        "kalan:R",
                        "iskonto:R",         "kdv_orani:R",     "emanet:T50",
                        "emanet_miktar:I",   "teslim_eden:T25", "odeme_sekli:T10",
-                       "verildi:T1='H'",    "durum:T5",        "adi:T150",
+                       "verildi:T1",        "durum:T5",        "adi:T150",
                        "soyadi:T30",        "grup:T20",        "aciklama:T100",
                        "irsaliye_no:T15",   "fatura_no:T10",   "fis_no:T10",
                        "alan1:T20",         "masa:T3",         "web:T1",
                        "Int_SatisID:I",     "hesap_adi:T50",   "bayi_kodu:T50",
-                       "silinen_tarih:T10", "eski_aboneno:T10"})});
+                       "silinen_tarih:T10", "eski_aboneno:T10"});
+        // A new line waits until it is announced or delivered.
+        for (Col &col : c)
+            if (col.name == QLatin1String("verildi"))
+                col.defaultValue = OrderStates::sqlLiteral(OrderState::Waiting);
+        t.push_back({QStringLiteral("satislar"), c});
+    }
     t.push_back({QStringLiteral("silinenler"),
                  cols({"satis_no:K",     "g_satis_no:I",    "abone_no:I",      "tarih:D",
                        "urun:T30",       "miktar:R",        "tutar:R",         "alinan:R",
@@ -648,7 +656,8 @@ void Schema::seedOneRowTables(const QSqlDatabase &db)
     // The payment types the program itself writes and tests, the pseudo-subscriber's group,
     // and the cheque states that come with the database.
     Sql::exec(
-        db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES ('Nakit'), ('Veresiye')"));
+        db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES (?), (?)"),
+        {PaymentKinds::toStored(PaymentKind::Cash), PaymentKinds::toStored(PaymentKind::Credit)});
     Sql::exec(db, QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ev')"));
     Sql::exec(
         db, QStringLiteral(

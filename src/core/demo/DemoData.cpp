@@ -4,11 +4,14 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Obscure.h"
+#include "data/OrderState.h"
 #include "data/PasswordHash.h"
+#include "data/PaymentKind.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalePosting.h"
+#include "shell/Rights.h"
 
 #include <QSqlQuery>
 #include <random>
@@ -155,7 +158,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         "sonbakiye, tarih, aktif, hesap_adi, urun_adi, miktar, o_sekli, kdv, emanet) "
         "VALUES (?, ?, ?, ?, 'İSTANBUL', 'KADIKÖY', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, "
-        "?, ?, 1, 'Nakit', 'False', '')"));
+        "?, ?, 1, ?, 'False', '')"));
     std::uniform_int_distribution<int> pct(0, 99);
     for (int n = 1; n <= o.subscribers; ++n) {
         const QString group = groups[std::uniform_int_distribution<int>(0, 5)(rng)];
@@ -185,6 +188,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
             pct(rng) < 97 ? QStringLiteral("1") : QStringLiteral("0"),
             water ? QStringLiteral("Araç 2") : QStringLiteral("Araç 1"),
             water ? QStringLiteral("19 Lt Damacana Su") : QStringLiteral("12 Kg Tüp"),
+            PaymentKinds::toStored(PaymentKind::Cash),
         };
         for (const QVariant &v : values)
             ins.addBindValue(v);
@@ -220,15 +224,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
 
     if (o.withUser) {
         password = PasswordHash::generate();
-        const Schema::Table *users = Schema::table(QStringLiteral("kullanicilar"));
         QStringList columns = {QStringLiteral("kullanici_adi"), QStringLiteral("sifre"),
                                QStringLiteral("adi_soyadi")};
         QVariantList values = {QStringLiteral("demo"), PasswordHash::hash(password),
                                QStringLiteral("DEMO YÖNETİCİ")};
-        for (const Schema::Column &c : users->columns) {
-            if (columns.contains(c.name) || c.name == QLatin1String("sira_no"))
-                continue;
-            columns << c.name;
+        for (const RightEntry &r : Rights::all()) {
+            columns << r.column;
             values << QStringLiteral("1"); // every right
         }
         QStringList marks;
@@ -264,7 +265,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         order.product = QString::fromUtf8(ordered[i % 6]);
         order.quantity = QString::number(1 + i % 3);
         order.paymentPlace = QString::fromUtf8(places[i % 3]);
-        order.paymentType = i % 5 == 4 ? QStringLiteral("Veresiye") : QStringLiteral("Nakit");
+        order.paymentType =
+            PaymentKinds::toStored(i % 5 == 4 ? PaymentKind::Credit : PaymentKind::Cash);
         const auto no = OrderTaking(db).take(order);
         if (!no)
             continue;
@@ -275,8 +277,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         if (i < o.ordersToday / 2)
             posting.post(*no);
         else if (i % 3 == 0)
-            Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = 'S' WHERE satis_no = ?"),
-                      {*no});
+            Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no = ?"),
+                      {OrderStates::toStored(OrderState::Announced), *no});
     }
     return password;
 }

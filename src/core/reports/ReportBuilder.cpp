@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Money.h"
 #include "data/Obscure.h"
+#include "data/OrderState.h"
 #include "data/Sql.h"
 
 #include <QCollator>
@@ -191,14 +192,8 @@ QString ReportBuilder::display(const QVariant &value, F format)
     case F::Year:
         return periodKey(value, P::Year);
     case F::State: {
-        const QString s = value.toString();
-        if (s == QLatin1String("E"))
-            return QStringLiteral("Verildi");
-        if (s == QLatin1String("S"))
-            return QStringLiteral("Araca Bildirildi");
-        if (s == QLatin1String("H"))
-            return QStringLiteral("Bekliyor");
-        return s;
+        const std::optional<OrderState> s = OrderStates::fromStored(value);
+        return s ? OrderStates::name(*s) : value.toString();
     }
     case F::Text:
         break;

@@ -2,13 +2,13 @@
 
 #include "data/AppPaths.h"
 #include "data/Messages.h"
+#include "data/Settings.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 
 namespace zozir {
 
@@ -27,8 +27,7 @@ void ReportHandover::setSubscriber(int aboneNo, const QString &from, const QStri
 
 QString ReportHandover::program()
 {
-    const QString configured =
-        QSettings().value(QStringLiteral("programlar/rapor")).toString().trimmed();
+    const QString configured = Settings::Programs::report.value().trimmed();
     if (!configured.isEmpty())
         return configured;
     const QString beside =

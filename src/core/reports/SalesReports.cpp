@@ -2,6 +2,7 @@
 
 #include "data/Clock.h"
 #include "data/DateText.h"
+#include "data/OrderState.h"
 #include "data/Sql.h"
 
 namespace zozir {
@@ -286,7 +287,8 @@ SalesReports::Outcome SalesReports::general(Period period, const ReportPeriod &d
                                "s.kdv_tutar AS kdv_tutar, s.verildi AS verildi, "
                                "s.kalan AS kalan"),
                 QStringLiteral("satislar s"),
-                {QStringLiteral("s.verildi = 'E'"), days.isoCondition(QStringLiteral("s.tarih"))},
+                {QStringLiteral("s.verildi = ") + OrderStates::sqlLiteral(OrderState::Delivered),
+                 days.isoCondition(QStringLiteral("s.tarih"))},
                 QStringLiteral("s.tarih, s.satis_no")),
          QStringLiteral("satisgenel_") + word + QStringLiteral(".rpt")},
         {}};

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Money.h"
 #include "data/Obscure.h"
+#include "data/OrderState.h"
 #include "data/Sql.h"
 
 #include <QSet>
@@ -46,6 +47,12 @@ QString addressColumns(bool withBalanceAndDate)
                         "a.telefon AS telefon, a.cep_tel AS cep_tel, a.no1 AS no1, "
                         "a.firma_adi AS firma_adi");
     return c;
+}
+
+// The viewer's selections are texts without bound values.
+QString delivered()
+{
+    return QStringLiteral("s.verildi = ") + OrderStates::sqlLiteral(OrderState::Delivered);
 }
 
 QString startText(const ReportPeriod &p)
@@ -271,8 +278,9 @@ QString SubscriberReports::activity(const QList<int> &subscribers, Activity sour
     if (source == Activity::Sales) {
         QSqlQuery q = Sql::exec(m_db,
                                 QStringLiteral("SELECT DISTINCT abone_no FROM satislar "
-                                               "WHERE verildi = 'E' AND tarih >= ? AND tarih < ?"),
-                                {DateText::isoDate(first), DateText::isoDay(last).to});
+                                               "WHERE verildi = ? AND tarih >= ? AND tarih < ?"),
+                                {OrderStates::toStored(OrderState::Delivered),
+                                 DateText::isoDate(first), DateText::isoDay(last).to});
         while (q.next())
             active.insert(q.value(0).toInt());
     } else if (source == Activity::Calls) {
@@ -397,7 +405,7 @@ ViewerReport SubscriberReports::topEarners(const ReportPeriod &period) const
                    QStringLiteral("abone a JOIN satislar s ON s.abone_no = a.abone_no"),
                    {period.isoCondition(QStringLiteral("s.tarih")),
                     QStringLiteral("s.urun NOT IN ('Borç Hatırlatma', 'Borç Ödeme', 'Zam Farkı')"),
-                    QStringLiteral("a.aktif = '1'"), QStringLiteral("s.verildi = 'E'")},
+                    QStringLiteral("a.aktif = '1'"), delivered()},
                    QStringLiteral("a.abone_no")),
             QStringLiteral("encok_kazandiran.rpt")};
 }
@@ -410,7 +418,7 @@ ViewerReport SubscriberReports::orderedSubscribers(const ReportPeriod &period) c
                        addressColumns(false),
                    QStringLiteral("satislar s JOIN abone a ON a.abone_no = s.abone_no"),
                    {period.isoCondition(QStringLiteral("s.tarih")), QStringLiteral("a.aktif = '1'"),
-                    QStringLiteral("s.verildi = 'E'")},
+                    delivered()},
                    QStringLiteral("s.abone_no")),
             QStringLiteral("satis_abone.rpt")};
 }

@@ -1,4 +1,6 @@
 #include "Collections.h"
+#include "data/OrderState.h"
+#include "data/PaymentKind.h"
 
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
@@ -68,10 +70,11 @@ Collections::Result Collections::collect(const Payment &p, qint64 *satisNo) cons
         QStringLiteral("INSERT INTO satislar (abone_no, durum, adi, soyadi, grup, saati, urun, "
                        "tutar, alinan, el_iskontosu, kdv_tutar, kalan, teslim_eden, "
                        "odeme_sekli, tarih, verildi, aciklama) VALUES "
-                       "(?, '1', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 'E', ?)"),
+                       "(?, '1', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {p.aboneNo, lineName(p.aboneNo, w), w.soyadi, w.grup, nowText(), PaymentProduct,
          paid.toVariant(), discount.toVariant(), (-discount).toVariant(), remainder.toVariant(),
-         p.place, p.paymentType, DateText::isoDate(p.day), note});
+         p.place, p.paymentType, DateText::isoDate(p.day),
+         OrderStates::toStored(OrderState::Delivered), note});
     const qint64 no = insert.lastInsertId().toLongLong();
     const DataRoutines routines(m_db);
     // The discount lowers the debt but never reaches the cash book.
@@ -91,9 +94,10 @@ qint64 Collections::remind(int aboneNo, const QDate &day) const
         m_db,
         QStringLiteral("INSERT INTO satislar (abone_no, durum, adi, soyadi, grup, saati, urun, "
                        "odeme_sekli, tarih, verildi) VALUES "
-                       "(?, '1', ?, ?, ?, ?, ?, 'Nakit', ?, 'H')"),
+                       "(?, '1', ?, ?, ?, ?, ?, ?, ?, ?)"),
         {aboneNo, lineName(aboneNo, w), w.soyadi, w.grup, nowText(), ReminderProduct,
-         DateText::isoDate(day)});
+         PaymentKinds::toStored(PaymentKind::Cash), DateText::isoDate(day),
+         OrderStates::toStored(OrderState::Waiting)});
     const qint64 no = insert.lastInsertId().toLongLong();
     tx.commit();
     return no;

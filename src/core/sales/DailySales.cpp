@@ -1,4 +1,5 @@
 #include "DailySales.h"
+#include "data/OrderState.h"
 
 #include "SalePosting.h"
 #include "data/DataRoutines.h"
@@ -34,9 +35,12 @@ QString number(double v)
 
 const QStringList &DailySales::stateChoices()
 {
-    static const QStringList c = {All, QStringLiteral("Bekleyenler"),
-                                  QStringLiteral("Araca Bildirilenler"),
-                                  QStringLiteral("Verilenler")};
+    static const QStringList c = [] {
+        QStringList l = {All};
+        for (const OrderStates::Entry &e : OrderStates::Entries)
+            l << OrderStates::pluralName(e.state);
+        return l;
+    }();
     return c;
 }
 
@@ -91,12 +95,11 @@ DailySales::Selection DailySales::day(const Filter &f)
     Selection s;
     QStringList where = {QStringLiteral("tarih >= ? AND tarih < ?")};
     s.binds = {range.from, range.to};
-    static const QStringList states = {QString(), QStringLiteral("H"), QStringLiteral("S"),
-                                       QStringLiteral("E")};
+    // The choices after "Tümü" are the states in their order.
     const int state = int(stateChoices().indexOf(f.state));
     if (state > 0) {
         where << QStringLiteral("verildi = ?");
-        s.binds << states[state];
+        s.binds << OrderStates::toStored(OrderStates::Entries[state - 1].state);
     }
     auto choice = [&](const QString &column, const QString &value) {
         if (value.isEmpty() || value == All)
@@ -200,9 +203,11 @@ int DailySales::announce(const QList<qint64> &satisNos) const
     Transaction t(m_db);
     for (qint64 no : satisNos)
         changed += Sql::execCount(m_db,
-                                  QStringLiteral("UPDATE satislar SET verildi = 'S' WHERE satis_no "
-                                                 "= ? AND verildi NOT IN ('E', 'S')"),
-                                  {no});
+                                  QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no "
+                                                 "= ? AND verildi NOT IN (?, ?)"),
+                                  {OrderStates::toStored(OrderState::Announced), no,
+                                   OrderStates::toStored(OrderState::Delivered),
+                                   OrderStates::toStored(OrderState::Announced)});
     t.commit();
     return changed;
 }
@@ -260,7 +265,7 @@ DailySales::Edit DailySales::edit(qint64 satisNo, const QString &column,
         m_db, QStringLiteral("SELECT verildi FROM satislar WHERE satis_no = ?"), {satisNo});
     if (!state.isValid())
         return Edit::Gone;
-    if (state.toString() == QLatin1String("E"))
+    if (OrderStates::fromStored(state) == OrderState::Delivered)
         return Edit::Delivered;
     Sql::exec(m_db, QStringLiteral("UPDATE satislar SET %1 = ? WHERE satis_no = ?").arg(column),
               {stored, satisNo});
@@ -295,8 +300,9 @@ QList<QSqlRecord> DailySales::invoiceSelection(qint64 satisNo, const QDate &d) c
         "s.miktar, s.tutar, s.alinan, s.iskonto, s.kdv_orani, s.kdv_tutar, s.tarih, s.birim, "
         "s.aciklama, s.saati, s.masa, s.satis_no, s.teslim_eden, a.* FROM satislar s "
         "JOIN abone a ON a.abone_no = s.abone_no "
-        "WHERE s.abone_no = ? AND s.tarih >= ? AND s.tarih < ? AND s.verildi = 'H'");
-    QVariantList binds = {l.value(QStringLiteral("abone_no")), range.from, range.to};
+        "WHERE s.abone_no = ? AND s.tarih >= ? AND s.tarih < ? AND s.verildi = ?");
+    QVariantList binds = {l.value(QStringLiteral("abone_no")), range.from, range.to,
+                          OrderStates::toStored(OrderState::Waiting)};
     const QString masa = l.value(QStringLiteral("masa")).toString();
     if (!masa.isEmpty()) {
         sql += QStringLiteral(" AND s.masa = ?");

@@ -84,7 +84,7 @@ public:
     // Panel 0: every product of the day with its quantity, "name:sum , " each.
     QString productPieces(const QDate &day) const;
 
-    // "Araca Bildirildi": lines not delivered become "S". Answers how many changed.
+    // "Araca Bildirildi": lines not delivered become announced. Answers how many changed.
     int announce(const QList<qint64> &satisNos) const;
     // "İrsaliye No".
     QString waybill(qint64 satisNo) const;

@@ -1,4 +1,6 @@
 #include "OrderTaking.h"
+#include "data/OrderState.h"
+#include "data/PaymentKind.h"
 
 #include "SalePosting.h"
 #include "data/Clock.h"
@@ -54,7 +56,8 @@ OrderTaking::Defaults OrderTaking::defaultsFor(int aboneNo) const
         filledOr(abone.value(QStringLiteral("miktar")), admin.value(QStringLiteral("miktar")));
     d.paymentPlace = filledOr(abone.value(QStringLiteral("hesap_adi")),
                               admin.value(QStringLiteral("hesap_adi")));
-    d.paymentType = filledOr(abone.value(QStringLiteral("o_sekli")), QStringLiteral("Nakit"));
+    d.paymentType =
+        filledOr(abone.value(QStringLiteral("o_sekli")), PaymentKinds::toStored(PaymentKind::Cash));
     return d;
 }
 
@@ -127,7 +130,7 @@ bool OrderTaking::redate(qint64 satisNo, const QDate &day, const QString &time) 
     Transaction tx(m_db);
     const QVariant state = Sql::scalar(
         m_db, QStringLiteral("SELECT verildi FROM satislar WHERE satis_no = ?"), {satisNo});
-    if (!state.isValid() || state.toString() == QLatin1String("E"))
+    if (!state.isValid() || OrderStates::fromStored(state) == OrderState::Delivered)
         return false;
     Sql::exec(m_db, QStringLiteral("UPDATE satislar SET tarih = ?, saati = ? WHERE satis_no = ?"),
               {DateText::isoDate(day), DateText::timeText(t), satisNo});

@@ -9,7 +9,8 @@
 namespace zozir {
 
 // Creating order lines (`satislar`) for a subscriber and moving a waiting line to another day.
-// A new line starts waiting ("H", the column's default) and is priced by the recalculation.
+// A new line starts waiting (OrderState::Waiting, the column's default) and is priced by the
+// recalculation.
 class OrderTaking
 {
 public:

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "data/Messages.h"
 #include "data/Obscure.h"
+#include "data/OrderState.h"
 #include "data/Sql.h"
 #include "data/TurkishText.h"
 
@@ -59,8 +60,9 @@ std::optional<OrderTicket::Data> OrderTicket::load(QSqlDatabase db, qint64 satis
     QString sql = QStringLiteral(
         "SELECT satis_no, urun, miktar, birim, birim_fiyati, tutar, kdv_tutar, teslim_eden, "
         "saati, adi, aciklama FROM satislar "
-        "WHERE abone_no = ? AND tarih >= ? AND tarih < ? AND verildi = 'H'");
-    QVariantList binds = {aboneNo, range.from, range.to};
+        "WHERE abone_no = ? AND tarih >= ? AND tarih < ? AND verildi = ?");
+    QVariantList binds = {aboneNo, range.from, range.to,
+                          OrderStates::toStored(OrderState::Waiting)};
     const QString masa = text(chosen, "masa");
     if (!masa.isEmpty()) {
         sql += QStringLiteral(" AND masa = ?");

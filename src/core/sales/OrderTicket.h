@@ -62,7 +62,7 @@ public:
     static constexpr int PieceLength = 42;
     static constexpr int NameLength = 80;
 
-    // The waiting ("H") lines of the subscriber of that line on that line's day, restricted to
+    // The waiting lines of the subscriber of that line on that line's day, restricted to
     // the line's table (`masa`) when it has one; nothing when none waits. The line given need
     // not wait itself. Database failures rise as DbError.
     static std::optional<Data> load(QSqlDatabase db, qint64 satisNo);

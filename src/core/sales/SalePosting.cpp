@@ -7,6 +7,8 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Limits.h"
+#include "data/OrderState.h"
+#include "data/PaymentKind.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -128,7 +130,7 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
     if (fillReceived && Flags::on(Sql::scalar(
                             m_db, QStringLiteral("SELECT alinan FROM admin ORDER BY id LIMIT 1"))))
         received = total;
-    if (line.value(QStringLiteral("odeme_sekli")).toString() == QLatin1String("Veresiye"))
+    if (PaymentKinds::fromStored(line.value(QStringLiteral("odeme_sekli"))) == PaymentKind::Credit)
         received = Money();
     set[QStringLiteral("alinan")] = received.toVariant();
     set[QStringLiteral("kalan")] = (total - received).toVariant();
@@ -150,7 +152,8 @@ SalePosting::Result SalePosting::post(qint64 satisNo) const
 {
     Transaction tx(m_db);
     QSqlRecord line = lineOf(m_db, satisNo);
-    if (!workable(line) || line.value(QStringLiteral("verildi")).toString() == QLatin1String("E"))
+    if (!workable(line) ||
+        OrderStates::fromStored(line.value(QStringLiteral("verildi"))) == OrderState::Delivered)
         return Result::Skipped;
     const QString place = line.value(QStringLiteral("teslim_eden")).toString();
     if (place.isEmpty())
@@ -180,11 +183,11 @@ SalePosting::Result SalePosting::post(qint64 satisNo) const
     }
     routines.AddToSubscriberBalance(Money::fromVariant(line.value(QStringLiteral("kalan"))),
                                     aboneNo);
-    Sql::exec(
-        m_db,
-        QStringLiteral(
-            "UPDATE satislar SET verildi = 'E', gelis_saati = ?, web = '2' WHERE satis_no = ?"),
-        {DateText::timeText(Clock::now().time()), satisNo});
+    Sql::exec(m_db,
+              QStringLiteral(
+                  "UPDATE satislar SET verildi = ?, gelis_saati = ?, web = '2' WHERE satis_no = ?"),
+              {OrderStates::toStored(OrderState::Delivered),
+               DateText::timeText(Clock::now().time()), satisNo});
     routines.PostDailySalesIncome(Money::fromVariant(line.value(QStringLiteral("alinan"))), place,
                                   day);
     tx.commit();
@@ -202,13 +205,13 @@ SalePosting::Result SalePosting::reverse(qint64 satisNo) const
 SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
 {
     const QSqlRecord line = lineOf(m_db, satisNo);
-    const QString state = line.value(QStringLiteral("verildi")).toString();
-    if (!workable(line) || state == QLatin1String("H"))
+    const std::optional<OrderState> state =
+        OrderStates::fromStored(line.value(QStringLiteral("verildi")));
+    if (!workable(line) || state == OrderState::Waiting)
         return Result::Skipped;
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE satislar SET verildi = 'H', web = '2' WHERE satis_no = ?"),
-              {satisNo});
-    if (state != QLatin1String("E"))
+    Sql::exec(m_db, QStringLiteral("UPDATE satislar SET verildi = ?, web = '2' WHERE satis_no = ?"),
+              {OrderStates::toStored(OrderState::Waiting), satisNo});
+    if (state != OrderState::Delivered)
         return Result::Done; // announced only: nothing was posted
 
     // Undone with the line's own values: a delivered line cannot have been edited since.
@@ -334,7 +337,8 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
 
     Transaction tx(m_db);
     const QSqlRecord line = lineOf(m_db, row.siparisNo);
-    if (line.isEmpty() || line.value(QStringLiteral("verildi")).toString() == QLatin1String("E"))
+    if (line.isEmpty() ||
+        OrderStates::fromStored(line.value(QStringLiteral("verildi"))) == OrderState::Delivered)
         return Result::Skipped; // nothing is posted twice
     const DataRoutines routines(m_db);
     const Money unit = routines.SubscriberUnitPrice(row.urun, row.aboneNo, row.grup);
@@ -344,11 +348,12 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
     const qint64 empties = std::llround(row.emanetMiktar);
     Sql::exec(
         m_db,
-        QStringLiteral("UPDATE satislar SET gelis_saati = ?, verildi = 'E', aciklama = ?, tutar = "
+        QStringLiteral("UPDATE satislar SET gelis_saati = ?, verildi = ?, aciklama = ?, tutar = "
                        "?, kdv_tutar = ?, "
                        "alinan = ?, kalan = ?, miktar = ?, emanet_miktar = ? WHERE satis_no = ?"),
-        {row.teslimSaati, note, amount.toVariant(), amount.toVariant(), received.toVariant(),
-         remainder.toVariant(), row.miktar, empties, row.siparisNo});
+        {row.teslimSaati, OrderStates::toStored(OrderState::Delivered), note, amount.toVariant(),
+         amount.toVariant(), received.toVariant(), remainder.toVariant(), row.miktar, empties,
+         row.siparisNo});
     routines.AddToSubscriberBalance(remainder, row.aboneNo);
     // A product taken out of the catalogue keeps the empty its line was ordered with.
     QString empty = routines.EmptyProductOf(row.urun);

@@ -31,7 +31,8 @@ public:
     // Delivery: deposits, empty and full stock at the payment place, balance, line state and the
     // day's cash row. Skipped for a line without subscriber, frozen ("0") or already delivered.
     Result post(qint64 satisNo) const;
-    // "S" goes back to "H"; "E" is undone with the opposite movements and goes back to "H".
+    // Announced goes back to waiting; delivered is undone with the opposite movements and goes
+    // back to waiting.
     Result reverse(qint64 satisNo) const;
     // Reversal, the line's deposit movements removed, the copy in `silinenler`, the remote copy
     // removed (when the vehicle exchange is on) and the line deleted. A failing remote removal

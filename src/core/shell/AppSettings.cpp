@@ -1,15 +1,15 @@
 #include "AppSettings.h"
 
 #include "data/OwnerOnly.h"
+#include "data/Settings.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace zozir::AppSettings {
 
 void keepToOwner()
 {
-    const QString path = QSettings().fileName();
+    const QString path = Settings::filePath();
     if (!QFileInfo::exists(path) && !OwnerOnly::makeFolder(QFileInfo(path).absolutePath()))
         return;
     OwnerOnly::createFile(path);
@@ -22,42 +22,41 @@ QString builtVersion()
 }
 QString installedVersion()
 {
-    return QSettings().value(QStringLiteral("Versiyon")).toString();
+    return Settings::installedVersion.value();
 }
 
 void noteRunningVersion()
 {
     keepToOwner();
-    QSettings s;
-    const QString before = s.value(QStringLiteral("Versiyon")).toString();
+    const QString before = Settings::installedVersion.value();
     if (before == builtVersion())
         return;
-    s.setValue(QStringLiteral("Versiyon"), builtVersion());
-    s.setValue(QStringLiteral("oku"), before.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::installedVersion.setValue(builtVersion());
+    Settings::releaseNotesRead.setValue(before.isEmpty() ? QStringLiteral("1")
+                                                         : QStringLiteral("0"));
 }
 
 bool releaseNotesDue()
 {
-    return QSettings().value(QStringLiteral("oku")).toString() == QLatin1String("0");
+    return Settings::releaseNotesRead.value() == QLatin1String("0");
 }
 void setReleaseNotesRead()
 {
-    QSettings().setValue(QStringLiteral("oku"), QStringLiteral("1"));
+    Settings::releaseNotesRead.setValue(QStringLiteral("1"));
 }
 
 QString backupFolder()
 {
-    return QSettings().value(QStringLiteral("Yedek")).toString();
+    return Settings::backupFolder.value();
 }
 QString backupName()
 {
-    return QSettings().value(QStringLiteral("Yedek_adi")).toString();
+    return Settings::backupName.value();
 }
 void setBackup(const QString &folder, const QString &name)
 {
-    QSettings s;
-    s.setValue(QStringLiteral("Yedek"), folder);
-    s.setValue(QStringLiteral("Yedek_adi"), name);
+    Settings::backupFolder.setValue(folder);
+    Settings::backupName.setValue(name);
 }
 
 } // namespace zozir::AppSettings

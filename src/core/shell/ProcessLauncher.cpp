@@ -1,33 +1,34 @@
 #include "ProcessLauncher.h"
 
 #include "data/Messages.h"
+#include "data/Settings.h"
 #include <QProcess>
-#include <QSettings>
 
 namespace zozir {
 
-QString ProcessLauncher::settingKey(Program p)
+const SettingValue<QString> &ProcessLauncher::setting(Program p)
 {
     switch (p) {
     case Program::Backup:
-        return QStringLiteral("programlar/yedek");
+        return Settings::Programs::backup;
     case Program::Update:
-        return QStringLiteral("programlar/guncelle");
+        return Settings::Programs::update;
     case Program::DeviceTest:
-        return QStringLiteral("programlar/cihaz_test");
+        return Settings::Programs::deviceTest;
     case Program::Support:
-        return QStringLiteral("programlar/destek");
+        return Settings::Programs::support;
     case Program::CallLogger:
-        return QStringLiteral("programlar/arama_kaydedici");
+        return Settings::Programs::callLogger;
     case Program::Help:
-        return QStringLiteral("programlar/yardim");
+        return Settings::Programs::help;
     }
-    return {};
+    Q_UNREACHABLE();
+    return Settings::Programs::help;
 }
 
 QString ProcessLauncher::command(Program p)
 {
-    return QSettings().value(settingKey(p)).toString().trimmed();
+    return setting(p).value().trimmed();
 }
 
 bool ProcessLauncher::start(Program p, const QStringList &arguments)

@@ -5,6 +5,8 @@
 
 namespace zozir {
 
+template <typename T> class SettingValue;
+
 // The helper programs around the system (backup, update, device test, remote support, the
 // companion call logger) are commands configured in the program's settings, group
 // "programlar". They start detached, so the program keeps the focus; one that is not
@@ -14,7 +16,7 @@ class ProcessLauncher
 public:
     enum class Program { Backup, Update, DeviceTest, Support, CallLogger, Help };
 
-    static QString settingKey(Program p); // "programlar/yedek", ...
+    static const SettingValue<QString> &setting(Program p); // Settings::Programs
     static QString command(Program p);
     // Starts the configured command with the given arguments after its own.
     static bool start(Program p, const QStringList &arguments = {});

@@ -55,18 +55,16 @@ void Session::assume(const QString &name)
     reload();
 }
 
-bool Session::can(const QString &right) const
+bool Session::can(Right right) const
 {
-    if (!Rights::isRight(right) || m_row->rowCount() == 0)
-        return false;
-    return m_row->value(0, right).toString() == QLatin1String("1");
+    return rightText(right) == QLatin1String("1");
 }
 
-QString Session::rightText(const QString &right) const
+QString Session::rightText(Right right) const
 {
-    if (!Rights::isRight(right) || m_row->rowCount() == 0)
+    if (m_row->rowCount() == 0)
         return {};
-    return m_row->value(0, right).toString();
+    return m_row->value(0, Rights::column(right)).toString();
 }
 
 void Session::reload()
@@ -89,7 +87,7 @@ void Session::createFirstAdministrator(const QString &name, const QString &passw
 {
     QStringList columns = {QStringLiteral("kullanici_adi"), QStringLiteral("sifre")};
     QVariantList values = {name, PasswordHash::hash(password)};
-    for (const Right &r : Rights::all()) {
+    for (const RightEntry &r : Rights::all()) {
         columns << r.column;
         values << QStringLiteral("1");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rights.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,11 +25,10 @@ public:
 
     bool loggedIn() const { return !m_loginName.isEmpty(); }
     QString loginName() const { return m_loginName; }
-    // The right column holds "1" in the loaded row. An unknown column is a programming error
-    // and answers false.
-    bool can(const QString &right) const;
+    // The right's column holds "1" in the loaded row.
+    bool can(Right right) const;
     // The right's stored text ("1", "0" or empty), for the rights refused only by "0".
-    QString rightText(const QString &right) const;
+    QString rightText(Right right) const;
     // Re-points Q_kullanicilar to the remembered user (after the settings window closes and
     // after a user is saved), so the rights in force are the current ones.
     void reload();

@@ -1,8 +1,9 @@
 #include "UpdateCheck.h"
 
+#include "data/Settings.h"
+
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -12,14 +13,12 @@ namespace zozir {
 
 UpdateCheck::Server UpdateCheck::fromSettings()
 {
-    QSettings s;
-    s.beginGroup(QStringLiteral("guncelleme"));
     Server v;
-    v.host = s.value(QStringLiteral("host")).toString();
-    v.port = s.value(QStringLiteral("port"), 3306).toInt();
-    v.database = s.value(QStringLiteral("veritabani")).toString();
-    v.user = s.value(QStringLiteral("kullanici")).toString();
-    v.password = s.value(QStringLiteral("sifre")).toString();
+    v.host = Settings::UpdateServer::host.value();
+    v.port = Settings::UpdateServer::port.value();
+    v.database = Settings::UpdateServer::database.value();
+    v.user = Settings::UpdateServer::user.value();
+    v.password = Settings::UpdateServer::password.value();
     return v;
 }
 

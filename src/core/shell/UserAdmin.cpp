@@ -20,10 +20,15 @@ constexpr int NameLength = 25; // kullanici_adi
 const QString Uyari = QStringLiteral("Uyarı");
 const QString Dikkat = QStringLiteral("Dikkat");
 
+// The right that hands out rights, and the one that opens the settings: a database always
+// keeps a user holding them.
+const QString Yetki = Rights::column(Right::Users);
+const QString Ayarlar = Rights::column(Right::Settings);
+
 QString rightColumns()
 {
     QStringList names;
-    for (const Right &r : Rights::all())
+    for (const RightEntry &r : Rights::all())
         names << r.column;
     return names.join(QStringLiteral(", "));
 }
@@ -41,7 +46,7 @@ UserRow rowOf(const QSqlQuery &q)
     u.name = q.value(1).toString();
     u.staff = q.value(2).toString();
     int at = 3;
-    for (const Right &r : Rights::all())
+    for (const RightEntry &r : Rights::all())
         u.rights.insert(r.column, Flags::yes(q.value(at++)));
     return u;
 }
@@ -105,11 +110,13 @@ bool UserAdmin::nameRefused(const QString &name, qint64 id) const
 bool UserAdmin::lastYetkiHolder(qint64 id) const
 {
     const QVariant holds = Sql::scalar(
-        m_dm.db(), QStringLiteral("SELECT yetki FROM kullanicilar WHERE sira_no = ?"), {id});
+        m_dm.db(), QStringLiteral("SELECT %1 FROM kullanicilar WHERE sira_no = ?").arg(Yetki),
+        {id});
     if (!Flags::yes(holds))
         return false;
-    return Sql::scalar(m_dm.db(),
-                       QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE yetki = '1'"))
+    return Sql::scalar(
+               m_dm.db(),
+               QStringLiteral("SELECT COUNT(*) FROM kullanicilar WHERE %1 = '1'").arg(Yetki))
                .toInt() == 1;
 }
 
@@ -126,7 +133,7 @@ void UserAdmin::writeRights(qint64 id, const RightsMap &rights) const
 {
     QStringList sets;
     QVariantList values;
-    for (const Right &r : Rights::all()) {
+    for (const RightEntry &r : Rights::all()) {
         const auto it = rights.constFind(r.column);
         if (it == rights.cend())
             continue;
@@ -155,7 +162,7 @@ qint64 UserAdmin::add(const UserInput &input)
     QStringList columns = {QStringLiteral("kullanici_adi"), QStringLiteral("sifre"),
                            QStringLiteral("adi_soyadi")};
     QVariantList values = {name, hash, QString()};
-    for (const Right &r : Rights::all()) {
+    for (const RightEntry &r : Rights::all()) {
         columns << r.column;
         values << Flags::yesText(input.rights.value(r.column, false));
     }
@@ -181,8 +188,7 @@ bool UserAdmin::edit(qint64 id, const UserInput &input)
     Transaction t(m_dm.db());
     if (nameRefused(name, id))
         return false;
-    if (input.rights.contains(QStringLiteral("yetki")) &&
-        !input.rights.value(QStringLiteral("yetki")) && !allowYetkiClear(id))
+    if (input.rights.contains(Yetki) && !input.rights.value(Yetki) && !allowYetkiClear(id))
         return false;
     if (hash.isEmpty())
         Sql::exec(m_dm.db(),
@@ -201,8 +207,7 @@ bool UserAdmin::edit(qint64 id, const UserInput &input)
 bool UserAdmin::setRights(qint64 id, const RightsMap &rights)
 {
     Transaction t(m_dm.db());
-    if (rights.contains(QStringLiteral("yetki")) && !rights.value(QStringLiteral("yetki")) &&
-        !allowYetkiClear(id))
+    if (rights.contains(Yetki) && !rights.value(Yetki) && !allowYetkiClear(id))
         return false;
     writeRights(id, rights);
     t.commit();
@@ -215,13 +220,15 @@ bool UserAdmin::remove(qint64 id)
     Transaction t(m_dm.db());
     const QVariant both = Sql::scalar(
         m_dm.db(),
-        QStringLiteral("SELECT yetki = '1' AND ayarlar = '1' FROM kullanicilar WHERE sira_no = ?"),
+        QStringLiteral("SELECT %1 = '1' AND %2 = '1' FROM kullanicilar WHERE sira_no = ?")
+            .arg(Yetki, Ayarlar),
         {id});
     if (!both.isValid())
         return false;
     if (both.toInt() == 1 &&
         Sql::scalar(m_dm.db(), QStringLiteral("SELECT COUNT(*) FROM kullanicilar "
-                                              "WHERE yetki = '1' AND ayarlar = '1'"))
+                                              "WHERE %1 = '1' AND %2 = '1'")
+                                   .arg(Yetki, Ayarlar))
                 .toInt() == 1) {
         Messages::instance().warning(
             Uyari, QStringLiteral("Kullanıcılardan son yetkili kişiyi silemezsiniz. Öncelikle yeni "

@@ -1,12 +1,12 @@
 #include "StaticMap.h"
 
+#include "data/Settings.h"
 #include "data/TurkishText.h"
 
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSettings>
 #include <QTimer>
 
 namespace zozir {
@@ -17,12 +17,12 @@ StaticMap::StaticMap(QObject *parent) : QObject(parent), m_network(new QNetworkA
 
 QString StaticMap::serviceAddress()
 {
-    return QSettings().value(QStringLiteral("harita/adres")).toString().trimmed();
+    return Settings::Map::address.value().trimmed();
 }
 
 QString StaticMap::serviceKey()
 {
-    return QSettings().value(QStringLiteral("harita/anahtar")).toString().trimmed();
+    return Settings::Map::key.value().trimmed();
 }
 
 QString StaticMap::requestUrl(const QString &address, int zoom)

@@ -93,51 +93,51 @@ SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session, Q
     QList<QPushButton *> program;
     program << addButton(
         QStringLiteral("tedarikciRaporu"), QStringLiteral("Tedarikçi Raporu"), [this] {
-            if (allowed(QStringLiteral("tedarikci")))
+            if (allowed(Right::Suppliers))
                 handOver([this] {
                     return m_reports.supplierStatement(recordNumber(), m_detailed->isChecked());
                 });
         });
     program << addButton(QStringLiteral("tumFirmalar"), QStringLiteral("Tüm Firmalar"), [this] {
-        if (allowed(QStringLiteral("tedarikci")))
+        if (allowed(Right::Suppliers))
             handOver([this] { return m_reports.allFirms(); });
     });
     program << addButton(
         QStringLiteral("musteriCari"), QStringLiteral("Müşteri Cari Raporu"), [this] {
-            if (allowed(QStringLiteral("musteri")))
+            if (allowed(Right::CustomerAccount))
                 handOver([this] { return m_reports.customerStatement(recordNumber(), period()); });
         });
-    auto plain = [this](const QString &right, const QString &report) {
+    auto plain = [this](std::optional<Right> right, const QString &report) {
         return [this, right, report] {
-            if (right.isEmpty() || allowed(right))
+            if (!right || allowed(*right))
                 start(report);
         };
     };
     program << addButton(QStringLiteral("almayanlar"), QStringLiteral("Almayan Müşteriler"),
-                         plain(QStringLiteral("almayan"), QStringLiteral("almayanlar")));
+                         plain(Right::NotBuying, QStringLiteral("almayanlar")));
     program << addButton(QStringLiteral("borcuOlanlar"), QStringLiteral("Borcu Olanlar"), [this] {
-        if (allowed(QStringLiteral("borc")))
+        if (allowed(Right::InDebt))
             start(SubscriberReports::debtorsReport(
                 SubscriberReports::DebtOrder(qMax(0, m_debtOrder->checkedId()))));
     });
     program << addButton(QStringLiteral("emanetiOlanlar"), QStringLiteral("Emaneti Olanlar"),
-                         plain(QStringLiteral("emanet"), QStringLiteral("emanetler")));
+                         plain(Right::Deposits, QStringLiteral("emanetler")));
     program << addButton(QStringLiteral("tumAboneler"), QStringLiteral("Tüm Aboneler"),
                          [this] { allSubscribers(); });
     program << addButton(QStringLiteral("borcuOlanlarOzel"),
                          QStringLiteral("Borcu Olanlar (Özel Kod)"),
-                         plain(QStringLiteral("borc"), QStringLiteral("son_bakiye_ozel")));
+                         plain(Right::InDebt, QStringLiteral("son_bakiye_ozel")));
     program << addButton(QStringLiteral("vadesiGecenler"), QStringLiteral("Vadesi Geçenler"),
-                         plain(QStringLiteral("vade"), QStringLiteral("vade")));
+                         plain(Right::Overdue, QStringLiteral("vade")));
     program << addButton(QStringLiteral("doluBos"), QStringLiteral("Dolu - Boş Takibi"),
-                         plain(QStringLiteral("dolu"), QStringLiteral("dolu_bos")));
+                         plain(Right::FullEmpty, QStringLiteral("dolu_bos")));
     program << addButton(QStringLiteral("sikayetler"), QStringLiteral("Şikayetler"),
-                         plain({}, QStringLiteral("sikayetler")));
+                         plain(std::nullopt, QStringLiteral("sikayetler")));
     program << addButton(QStringLiteral("alinanDamacana"), QStringLiteral("Alınan Damacana"),
                          [this] { handOver([this] { return m_reports.carboysTaken(period()); }); });
     program << addButton(
         QStringLiteral("aktifPasif"), QStringLiteral("Aktif / Pasif Aboneler"), [this] {
-            if (!allowed(QStringLiteral("hic")))
+            if (!allowed(Right::NeverBought))
                 return;
             const auto source = SubscriberReports::Activity(qMax(0, m_activity->checkedId()));
             // The days of the pickers count whatever the period choice says.
@@ -295,7 +295,7 @@ QList<int> SubscriberReportWindow::recordList() const
     return m_reports.numbersOf(recordListQuery());
 }
 
-bool SubscriberReportWindow::allowed(const QString &right) const
+bool SubscriberReportWindow::allowed(Right right) const
 {
     return m_session.can(right);
 }
@@ -330,7 +330,7 @@ void SubscriberReportWindow::handOver(const std::function<QString()> &write)
 
 void SubscriberReportWindow::allSubscribers()
 {
-    if (!allowed(QStringLiteral("tum_abone")))
+    if (!allowed(Right::AllSubscribers))
         return;
     // First click: the sort order is asked for; the second one prints in that order.
     if (m_sort->currentIndex() < 0) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "reports/SubscriberReports.h"
+#include "shell/Rights.h"
 #include "subscribers/SubscriberRegister.h"
 
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -58,7 +60,7 @@ private:
     QString recordNumber() const; // the record window's "Abone No" as it shows it
     QList<int> recordList() const;
     // The command's right; without it the command does nothing, silently.
-    bool allowed(const QString &right) const;
+    bool allowed(Right right) const;
     void start(const QString &reportName);
     void view(const ViewerReport &report);
     // Runs a hand-over; a failed statement is shown and nothing is started.

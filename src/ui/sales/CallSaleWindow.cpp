@@ -131,7 +131,7 @@ void setColumnWidths(QTableView *view, const QList<int> &widths)
             view->setColumnWidth(c, widths[c]);
 }
 
-bool CallSaleWindow::can(const QString &right) const
+bool CallSaleWindow::can(Right right) const
 {
     return m_session.can(right);
 }
@@ -139,10 +139,10 @@ bool CallSaleWindow::can(const QString &right) const
 void CallSaleWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_balance->setVisible(can(QStringLiteral("personel")));
+    m_balance->setVisible(can(Right::SeeBalances));
     if (QPushButton *b = m_buttons.value(QStringLiteral("intKontrol")))
         b->setVisible(Flags::on(m_dm.setting(QStringLiteral("internet_otomatik"))));
-    const bool sales = can(QStringLiteral("satis"));
+    const bool sales = can(Right::TakeOrder);
     for (const char *name : {"salesPanel", "searchOrder", "searchCollection"})
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
             w->setEnabled(sales);
@@ -514,7 +514,7 @@ void CallSaleWindow::saveSubscriberGrid()
 
 void CallSaleWindow::order()
 {
-    if (!can(QStringLiteral("satis")))
+    if (!can(Right::TakeOrder))
         return;
     const int no = currentSearchSubscriber();
     if (no < 0)
@@ -527,7 +527,7 @@ void CallSaleWindow::order()
 
 void CallSaleWindow::startOrderFromRecord(int aboneNo)
 {
-    if (!can(QStringLiteral("satis")) || aboneNo < 0)
+    if (!can(Right::TakeOrder) || aboneNo < 0)
         return;
     m_origin = QStringLiteral("abone_kayit");
     selectSubscriber(aboneNo);
@@ -545,7 +545,7 @@ void CallSaleWindow::openOrderDialog(int aboneNo)
 void CallSaleWindow::collection()
 {
     const int no = currentSearchSubscriber();
-    if (!can(QStringLiteral("tahsilat")) || no < 0)
+    if (!can(Right::Collection) || no < 0)
         return;
     selectSubscriber(no);
     m_windows.execFor(WindowId::Collection, no);
@@ -556,7 +556,7 @@ void CallSaleWindow::collection()
 void CallSaleWindow::giveDeposit()
 {
     const int no = currentSearchSubscriber();
-    if (!can(QStringLiteral("emanet")) || no < 0)
+    if (!can(Right::Deposits) || no < 0)
         return;
     selectSubscriber(no);
     m_windows.execFor(WindowId::Deposit, no);
@@ -595,7 +595,7 @@ void CallSaleWindow::reloadSubscribers(int keep)
 
 void CallSaleWindow::printList(const QString &report)
 {
-    if (!can(QStringLiteral("etiket")))
+    if (!can(Right::PrintLabels))
         return;
     try {
         // Every subscriber of the current list, in one hand-over.
@@ -626,7 +626,7 @@ void CallSaleWindow::printList(const QString &report)
 void CallSaleWindow::statement()
 {
     // The account statement of the current subscriber, as the record window prints it.
-    if (!can(QStringLiteral("musteri")))
+    if (!can(Right::CustomerAccount))
         return;
     const int no =
         m_tabs->currentIndex() == SalesPage ? lineSubscriber() : currentSearchSubscriber();

@@ -3,6 +3,7 @@
 #include "callerid/CallList.h"
 #include "sales/DailySales.h"
 #include "shell/FutureWindows.h"
+#include "shell/Rights.h"
 #include "shell/WindowId.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -182,7 +183,7 @@ private:
     int currentSearchSubscriber() const;
     int currentCallRow() const;
     int lineSubscriber() const;
-    bool can(const QString &right) const;
+    bool can(Right right) const;
     bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
                       QString *mobile);
     void selectSubscriber(int aboneNo);

@@ -145,7 +145,7 @@ int CallSaleWindow::currentCallRow() const
 void CallSaleWindow::orderForCall()
 {
     const int row = currentCallRow();
-    if (!can(QStringLiteral("satis")) || row < 0)
+    if (!can(Right::TakeOrder) || row < 0)
         return;
     const qint64 kimlik = m_calls.model().value(row, QStringLiteral("Kimlik")).toLongLong();
     if (openCard)
@@ -164,7 +164,7 @@ void CallSaleWindow::callHistory()
 void CallSaleWindow::newFromCall()
 {
     const int row = currentCallRow();
-    if (!can(QStringLiteral("abone")) || row < 0)
+    if (!can(Right::NewSubscriber) || row < 0)
         return;
     if (m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt() != 0)
         return; // only an unregistered caller becomes a new subscriber
@@ -174,8 +174,7 @@ void CallSaleWindow::newFromCall()
 void CallSaleWindow::removeCall()
 {
     const int row = currentCallRow();
-    if (!can(QStringLiteral("arayan_sil")) ||
-        !m_dm.setting(QStringLiteral("test")).toString().isEmpty()) {
+    if (!can(Right::DeleteCalls) || !m_dm.setting(QStringLiteral("test")).toString().isEmpty()) {
         Messages::instance().warning(QStringLiteral("Dikkat"),
                                      QStringLiteral("Bölüme girme yetkiniz yok."));
         return;
@@ -196,7 +195,7 @@ void CallSaleWindow::removeCall()
 
 void CallSaleWindow::removeAllCalls()
 {
-    if (!can(QStringLiteral("arayan_sil")))
+    if (!can(Right::DeleteCalls))
         return;
     if (!Messages::instance().question(
             QStringLiteral("Dikkat"),

@@ -10,6 +10,8 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
+#include "data/OrderState.h"
+#include "data/PaymentKind.h"
 #include "data/SortToggle.h"
 #include "data/Sql.h"
 #include "reports/ReportHandover.h"
@@ -494,7 +496,7 @@ void CallSaleWindow::runOnLines(const QList<qint64> &lines, const std::function<
 
 void CallSaleWindow::deliver()
 {
-    if (!can(QStringLiteral("verildi")))
+    if (!can(Right::Deliver))
         return;
     const QList<qint64> lines = chosenLines();
     if (lines.isEmpty())
@@ -516,7 +518,7 @@ void CallSaleWindow::deliver()
 
 void CallSaleWindow::reverse()
 {
-    if (!can(QStringLiteral("duzenle")))
+    if (!can(Right::EditSale))
         return;
     const QList<qint64> lines = chosenLines();
     if (lines.isEmpty())
@@ -528,7 +530,7 @@ void CallSaleWindow::reverse()
 void CallSaleWindow::removeLines()
 {
     // Refused only when the right is explicitly "0".
-    if (m_session.rightText(QStringLiteral("satis_sil")) == QLatin1String("0")) {
+    if (m_session.rightText(Right::DeleteSale) == QLatin1String("0")) {
         Messages::instance().warning(QStringLiteral("Dikkat"),
                                      QStringLiteral("Bölüme girme yetkiniz yok."));
         return;
@@ -561,7 +563,8 @@ void CallSaleWindow::announce()
 void CallSaleWindow::notifyVehicle()
 {
     const qint64 line = currentLine();
-    if (line < 0 || m_sales->stateAt(m_salesView->currentIndex().row()) == QLatin1String("E"))
+    if (line < 0 || OrderStates::fromStored(m_sales->stateAt(m_salesView->currentIndex().row())) ==
+                        OrderState::Delivered)
         return;
     if (Flags::on(m_dm.setting(QStringLiteral("internet_otomatik")))) {
         // The vehicle notification window of the internet exchange takes it from here.
@@ -573,7 +576,7 @@ void CallSaleWindow::notifyVehicle()
 
 void CallSaleWindow::sameSubscriber()
 {
-    if (!can(QStringLiteral("satis")))
+    if (!can(Right::TakeOrder))
         return;
     const int no = lineSubscriber();
     const qint64 line = currentLine();
@@ -606,7 +609,7 @@ void CallSaleWindow::otherDate()
 
 void CallSaleWindow::deposits()
 {
-    if (!can(QStringLiteral("emanet")))
+    if (!can(Right::Deposits))
         return;
     const int no = lineSubscriber();
     if (no < 0)
@@ -741,7 +744,7 @@ void CallSaleWindow::printLines()
 
 void CallSaleWindow::salesReport()
 {
-    if (can(QStringLiteral("satis_rapor")))
+    if (can(Right::SalesReport))
         m_windows.exec(WindowId::SalesReport);
 }
 
@@ -779,7 +782,7 @@ void sendLogged(Database &dm, const std::function<bool(const QString &, const QS
 bool CallSaleWindow::placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
                                   QString *mobile)
 {
-    if (!can(QStringLiteral("sms_ayar")))
+    if (!can(Right::SendSms))
         return false;
     const qint64 current = currentLine();
     const int no = lineSubscriber();
@@ -821,7 +824,7 @@ void CallSaleWindow::smsToPlace()
 
 void CallSaleWindow::creditSms()
 {
-    if (!can(QStringLiteral("sms_ayar"))) {
+    if (!can(Right::SendSms)) {
         Messages::instance().warning(QStringLiteral("Uyarı"),
                                      QStringLiteral("Sms gönderme yetkiniz yok."));
         return;
@@ -832,7 +835,7 @@ void CallSaleWindow::creditSms()
         return;
     try {
         const QSqlRecord l = m_daily.line(line);
-        if (l.value(QStringLiteral("odeme_sekli")).toString() != QLatin1String("Veresiye"))
+        if (PaymentKinds::fromStored(l.value(QStringLiteral("odeme_sekli"))) != PaymentKind::Credit)
             return;
         const QSqlRecord a =
             Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});

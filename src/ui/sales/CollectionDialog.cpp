@@ -8,6 +8,7 @@
 #include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Money.h"
+#include "data/PaymentKind.h"
 #include "data/Sql.h"
 
 #include <QComboBox>
@@ -169,7 +170,8 @@ void CollectionDialog::activate()
     fillList(m_type, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli "
                                     "WHERE COALESCE(odeme_sekli, '') <> '' ORDER BY rowid"));
     if (m_type->currentIndex() < 0)
-        m_type->setCurrentIndex(qMax(0, m_type->findText(QStringLiteral("Nakit"))));
+        m_type->setCurrentIndex(
+            qMax(0, m_type->findText(PaymentKinds::toStored(PaymentKind::Cash))));
 
     QSqlRecord who;
     try {

@@ -175,7 +175,7 @@ void OrderDialog::openFor(int aboneNo)
 
 bool OrderDialog::prepare(int aboneNo)
 {
-    if (!m_session.can(QStringLiteral("satis")))
+    if (!m_session.can(Right::TakeOrder))
         return false;
     try {
         QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"),

@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/Limits.h"
 #include "data/Money.h"
+#include "data/OrderState.h"
 
 #include <QBrush>
 #include <QColor>
@@ -82,16 +83,16 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
     const QString column = DailySales::columns().value(index.column()).name;
     switch (role) {
     case Qt::BackgroundRole: {
-        const QString state = stateAt(index.row());
-        if (state == QLatin1String("E"))
+        const std::optional<OrderState> state = OrderStates::fromStored(stateAt(index.row()));
+        if (state == OrderState::Delivered)
             return QBrush(MoneyGreen);
-        if (state == QLatin1String("S"))
+        if (state == OrderState::Announced)
             return QBrush(Announced);
         return {};
     }
     case Qt::ForegroundRole: {
-        const QString state = stateAt(index.row());
-        if (state == QLatin1String("E") || state == QLatin1String("S"))
+        const std::optional<OrderState> state = OrderStates::fromStored(stateAt(index.row()));
+        if (state == OrderState::Delivered || state == OrderState::Announced)
             return QBrush(Qt::black);
         return {};
     }
@@ -110,14 +111,8 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
                                     .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
         if (column == QLatin1String("tarih"))
             return DateText::shortDate(DateText::dateOf(v));
-        if (column == QLatin1String("verildi")) {
-            const QString s = v.toString();
-            if (s == QLatin1String("E"))
-                return QStringLiteral("Verildi");
-            if (s == QLatin1String("S"))
-                return QStringLiteral("Araca Bildirildi");
-            return QStringLiteral("Bekliyor");
-        }
+        if (column == QLatin1String("verildi")) // a letter not known reads as waiting
+            return OrderStates::name(OrderStates::fromStored(v).value_or(OrderState::Waiting));
         return v;
     }
     case Qt::EditRole: {
@@ -140,7 +135,8 @@ Qt::ItemFlags SalesLineModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return f;
     const auto &c = DailySales::columns();
-    if (c.value(index.column()).editable && stateAt(index.row()) != QLatin1String("E"))
+    if (c.value(index.column()).editable &&
+        OrderStates::fromStored(stateAt(index.row())) != OrderState::Delivered)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "data/AppPaths.h"
 #include "data/Database.h"
+#include "data/Settings.h"
 #include "shell/AppSettings.h"
 #include "shell/RtfText.h"
 
@@ -12,7 +13,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -47,14 +47,14 @@ AboutDialog::AboutDialog(Database &dm, MainWindow &main, QWidget *parent)
                                   "stok ve kasa takibi."),
                    about));
     auto *contact = new QFormLayout;
-    QSettings s;
-    s.beginGroup(QStringLiteral("iletisim"));
-    const std::pair<const char *, const char *> rows[] = {
-        {"Telefon :", "telefon"}, {"E-posta :", "eposta"}, {"Web :", "web_sitesi"}};
-    for (const auto &[caption, key] : rows)
-        contact->addRow(
-            QString::fromUtf8(caption),
-            new QLabel(s.value(QString::fromLatin1(key), QStringLiteral("-")).toString(), about));
+    const std::pair<const char *, const SettingValue<QString> &> rows[] = {
+        {"Telefon :", Settings::Contact::phone},
+        {"E-posta :", Settings::Contact::email},
+        {"Web :", Settings::Contact::webSite}};
+    // A value not configured at all shows as "-".
+    for (const auto &[caption, setting] : rows)
+        contact->addRow(QString::fromUtf8(caption),
+                        new QLabel(setting.isSet() ? setting.value() : QStringLiteral("-"), about));
     aboutLayout->addLayout(contact);
     aboutLayout->addStretch();
     aboutLayout->addWidget(new QLabel(QStringLiteral("Lisans: GPL-3.0 veya sonrası"), about));

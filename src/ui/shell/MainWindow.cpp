@@ -11,6 +11,7 @@
 #include "data/Flags.h"
 #include "data/Messages.h"
 #include "data/Obscure.h"
+#include "data/Settings.h"
 #include "data/Sql.h"
 #include "shell/AppSettings.h"
 #include "shell/Autostart.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -64,7 +64,7 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     };
     QAction *aboneler =
         addCommand(QStringLiteral("aboneler"), QStringLiteral("Aboneler"),
-                   QStringLiteral("Abone bilgileri formunu açar."), QStringLiteral("ana_aboneler"),
+                   QStringLiteral("Abone bilgileri formunu açar."), Right::Subscribers,
                    [this] { m_windows.show(WindowId::SubscriberRecord); });
     aboneler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Openers::tag(aboneler, WindowId::SubscriberRecord);
@@ -78,21 +78,20 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     arama->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Openers::tag(arama, WindowId::CallSale);
     Openers::tag(addCommand(QStringLiteral("urunStok"), QStringLiteral("Ürün && Stok"),
-                            QStringLiteral("Stok"), QStringLiteral("ana_urun"),
+                            QStringLiteral("Stok"), Right::Products,
                             [this] { m_windows.show(WindowId::Stock); }),
                  WindowId::Stock);
-    Openers::tag(addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {},
-                            QStringLiteral("kasa_ana"), [this] { m_windows.show(WindowId::Cash); }),
+    Openers::tag(addCommand(QStringLiteral("kasa"), QStringLiteral("Kasa"), {}, Right::Cash,
+                            [this] { m_windows.show(WindowId::Cash); }),
                  WindowId::Cash);
     Openers::tag(addCommand(QStringLiteral("ayarlar"), QStringLiteral("Ayarlar"),
-                            QStringLiteral("Ayarlar"), QStringLiteral("ayarlar"),
+                            QStringLiteral("Ayarlar"), Right::Settings,
                             [this] { m_windows.exec(WindowId::Settings); }),
                  WindowId::Settings);
     Openers::tag(addCommand(QStringLiteral("hatirlatmalar"), QStringLiteral("Hatırlatmalar"), {},
                             {}, [this] { m_windows.show(WindowId::Tasks); }),
                  WindowId::Tasks);
-    Openers::tag(addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {},
-                            QStringLiteral("sms_ayar"), sms),
+    Openers::tag(addCommand(QStringLiteral("sms"), QStringLiteral("SMS"), {}, Right::SendSms, sms),
                  WindowId::BulkSmsNew);
 
     auto *diger = new QMenu(this);
@@ -173,7 +172,7 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
 }
 
 QAction *MainWindow::addCommand(const QString &name, const QString &caption, const QString &hint,
-                                const QString &right, std::function<void()> action)
+                                std::optional<Right> right, std::function<void()> action)
 {
     if (!m_toolBar->actions().isEmpty())
         m_toolBar->addSeparator();
@@ -186,7 +185,7 @@ QAction *MainWindow::addCommand(const QString &name, const QString &caption, con
     if (action)
         connect(a, &QAction::triggered, this, [this, right, action] {
             // A command without its right does nothing, and says nothing.
-            if (!right.isEmpty() && !m_session.can(right))
+            if (right && !m_session.can(*right))
                 return;
             action();
         });
@@ -355,8 +354,7 @@ void MainWindow::openSuggestionForm()
     d.firm = Obscure::dealerShow(a.value(QStringLiteral("bayi_adi")).toString());
     d.phone = Obscure::dealerShow(a.value(QStringLiteral("bayi_tel")).toString());
     d.city = a.value(QStringLiteral("bayi_il")).toString();
-    const QUrl url =
-        SuggestionLink::url(QSettings().value(QStringLiteral("iletisim/web_sitesi")).toString(), d);
+    const QUrl url = SuggestionLink::url(Settings::Contact::webSite.value(), d);
     if (url.isValid())
         QDesktopServices::openUrl(url);
 }

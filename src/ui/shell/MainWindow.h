@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/Rights.h"
+
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -66,7 +69,7 @@ protected:
 
 private:
     QAction *addCommand(const QString &name, const QString &caption, const QString &hint,
-                        const QString &right, std::function<void()> action);
+                        std::optional<Right> right, std::function<void()> action);
     bool backup(QStringList programArguments);
     void firstShow();
 

@@ -18,7 +18,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_pages = new QTabWidget(this);
     m_users = new UserPage(dm, session, m_pages);
-    addPage(m_users, QStringLiteral("Kullanıcı"), QStringLiteral("yetki"));
+    addPage(m_users, QStringLiteral("Kullanıcı"), Right::Users);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -29,7 +29,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     connect(&session, &Session::rightsChanged, this, &SettingsDialog::applyRights);
 }
 
-void SettingsDialog::addPage(QWidget *page, const QString &caption, const QString &right)
+void SettingsDialog::addPage(QWidget *page, const QString &caption, Right right)
 {
     m_pages->addTab(page, caption);
     m_rights << right;
@@ -38,7 +38,7 @@ void SettingsDialog::addPage(QWidget *page, const QString &caption, const QStrin
 void SettingsDialog::applyRights()
 {
     for (int i = 0; i < m_pages->count(); ++i)
-        m_pages->setTabVisible(i, m_session.can(m_rights.value(i)));
+        m_pages->setTabVisible(i, m_session.can(m_rights.at(i)));
 }
 
 void SettingsDialog::showPage(int page)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/Rights.h"
+
 #include <QDialog>
+#include <QList>
 
 class QTabWidget;
 
@@ -19,7 +22,7 @@ public:
     QTabWidget *pages() const { return m_pages; }
     UserPage *userPage() const { return m_users; }
     // Adds a page gated by a right column; every settings page joins through here.
-    void addPage(QWidget *page, const QString &caption, const QString &right);
+    void addPage(QWidget *page, const QString &caption, Right right);
     void applyRights();
 
 public Q_SLOTS:
@@ -34,7 +37,7 @@ private:
     Session &m_session;
     QTabWidget *m_pages;
     UserPage *m_users;
-    QStringList m_rights; // per page
+    QList<Right> m_rights; // per page
 };
 
 } // namespace zozir

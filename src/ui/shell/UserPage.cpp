@@ -26,7 +26,7 @@ namespace {
 struct RightGroup
 {
     QString title;
-    QStringList columns;
+    std::vector<Right> rights;
 };
 
 // The rights by the part of the program they open: the columns of the panel, each a stack of
@@ -35,31 +35,27 @@ const std::vector<std::vector<RightGroup>> &panelColumns()
 {
     static const std::vector<std::vector<RightGroup>> columns = {
         {{QStringLiteral("Abone İşlemleri"),
-          {"ana_aboneler", "abone", "abone_duzenle", "abone_sil", "ozellestir", "sonbakiye",
-           "personel"}},
+          {Right::Subscribers, Right::NewSubscriber, Right::EditSubscriber, Right::DeleteSubscriber,
+           Right::CustomiseGrid, Right::EditBalances, Right::SeeBalances}},
          {QStringLiteral("Ürün ve Stok"),
-          {"ana_urun", "stok", "stok_sil", "urun", "urun_sil", "depo"}}},
+          {Right::Products, Right::StockEntry, Right::DeleteStock, Right::ProductEntry,
+           Right::DeleteProduct, Right::DepotTransfer}}},
         {{QStringLiteral("Raporlar"),
-          {"abone_rapor", "musteri", "tedarikci", "almayan", "hic", "vade", "borc", "dolu",
-           "emanet", "tum_abone"}},
-         {QStringLiteral("Fatura"), {"fatura", "fatura_ara"}}},
+          {Right::SubscriberReport, Right::CustomerAccount, Right::Suppliers, Right::NotBuying,
+           Right::NeverBought, Right::Overdue, Right::InDebt, Right::FullEmpty, Right::Deposits,
+           Right::AllSubscribers}},
+         {QStringLiteral("Fatura"), {Right::Invoice, Right::FindInvoice}}},
         {{QStringLiteral("Satış İşlemleri"),
-          {"ana_satis", "satis", "tahsilat", "verildi", "duzenle", "satis_sil", "satis_rapor",
-           "genel", "etiket", "arayan_sil"}},
-         {QStringLiteral("Kasa"), {"kasa_ana", "gelir_gider", "gelir_gider_sil", "rapor"}}},
+          {Right::Sales, Right::TakeOrder, Right::Collection, Right::Deliver, Right::EditSale,
+           Right::DeleteSale, Right::SalesReport, Right::GeneralReport, Right::PrintLabels,
+           Right::DeleteCalls}},
+         {QStringLiteral("Kasa"),
+          {Right::Cash, Right::CashEntry, Right::DeleteCashEntry, Right::CashReport}}},
         {{QStringLiteral("Kullanıcı ve Ayarlar"),
-          {"yetki", "ayarlar", "genel_ayar", "mahalle_ayar", "grup_ayar", "hesap_ayar",
-           "gelir_ayar", "sms_ayar"}}},
+          {Right::Users, Right::Settings, Right::GeneralSettings, Right::Districts,
+           Right::GroupsDiscounts, Right::Accounts, Right::IncomeExpenses, Right::SendSms}}},
     };
     return columns;
-}
-
-QString captionOf(const QString &column)
-{
-    for (const Right &r : Rights::all())
-        if (r.column == column)
-            return r.caption;
-    return {};
 }
 
 } // namespace
@@ -142,7 +138,7 @@ UserPage::UserPage(Database &dm, Session &session, QWidget *parent)
     main->addWidget(buildRightsPanel());
 
     setTabOrder(m_name, m_password);
-    setTabOrder(m_password, m_boxes.value(QStringLiteral("ana_aboneler")));
+    setTabOrder(m_password, m_boxes.value(Right::Subscribers));
 
     showOwnRow();
 }
@@ -167,13 +163,13 @@ QWidget *UserPage::buildRightsPanel()
     grid->setVerticalSpacing(8);
     outerLayout->addLayout(grid);
 
-    auto addBox = [this](QVBoxLayout *into, const QString &column) {
-        auto *box = new QCheckBox(captionOf(column));
-        box->setObjectName(column);
+    auto addBox = [this](QVBoxLayout *into, Right right) {
+        auto *box = new QCheckBox(Rights::caption(right));
+        box->setObjectName(Rights::column(right));
         connect(box, &QCheckBox::clicked, this,
-                [this, column](bool ticked) { rightClicked(column, ticked); });
+                [this, right](bool ticked) { rightClicked(right, ticked); });
         into->addWidget(box);
-        m_boxes.insert(column, box);
+        m_boxes.insert(right, box);
     };
     auto addGroup = [&](int row, int column, const QString &title) {
         auto *group = new QGroupBox(title);
@@ -188,19 +184,19 @@ QWidget *UserPage::buildRightsPanel()
         for (int r = 0; r < int(columns[size_t(c)].size()); ++r) {
             const RightGroup &g = columns[size_t(c)][size_t(r)];
             QVBoxLayout *l = addGroup(r, c, g.title);
-            for (const QString &column : g.columns)
-                addBox(l, column);
+            for (Right right : g.rights)
+                addBox(l, right);
             l->addStretch(1);
         }
     }
     // A right the panel does not place yet still gets its box.
     QVBoxLayout *rest = nullptr;
-    for (const Right &r : Rights::all()) {
-        if (m_boxes.contains(r.column))
+    for (const RightEntry &r : Rights::all()) {
+        if (m_boxes.contains(r.right))
             continue;
         if (!rest)
             rest = addGroup(1, int(columns.size()) - 1, QStringLiteral("Diğer"));
-        addBox(rest, r.column);
+        addBox(rest, r.right);
     }
     if (rest)
         rest->addStretch(1);
@@ -268,7 +264,8 @@ void UserPage::loadCurrent()
     m_password->clear();
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         it.value()->setChecked(row >= 0 &&
-                               m_users->value(row, it.key()).toString() == QLatin1String("1"));
+                               m_users->value(row, Rights::column(it.key())).toString() ==
+                                   QLatin1String("1"));
     syncAllBox();
     setMode(m_mode);
 }
@@ -376,9 +373,9 @@ void UserPage::removeCurrent()
     refresh(next >= 0 ? m_users->value(next, QStringLiteral("sira_no")).toLongLong() : -1);
 }
 
-void UserPage::rightClicked(const QString &column, bool ticked)
+void UserPage::rightClicked(Right right, bool ticked)
 {
-    if (column == QLatin1String("yetki") && !ticked)
+    if (right == Right::Users && !ticked)
         keepAdminRightIfLast();
     syncAllBox();
 }
@@ -403,7 +400,7 @@ void UserPage::keepAdminRightIfLast()
         Messages::instance().warning(QStringLiteral("Hata"), e.message());
     }
     if (!allowed)
-        m_boxes.value(QStringLiteral("yetki"))->setChecked(true);
+        m_boxes.value(Right::Users)->setChecked(true);
 }
 
 void UserPage::syncAllBox()
@@ -418,7 +415,7 @@ RightsMap UserPage::ticked() const
 {
     RightsMap rights;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        rights.insert(it.key(), it.value()->isChecked());
+        rights.insert(Rights::column(it.key()), it.value()->isChecked());
     return rights;
 }
 

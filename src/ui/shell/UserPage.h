@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Rights.h"
 #include "shell/UserAdmin.h"
 
 #include <QMap>
@@ -45,7 +46,7 @@ private:
     void save();
     void cancel();
     void removeCurrent();
-    void rightClicked(const QString &column, bool ticked);
+    void rightClicked(Right right, bool ticked);
     void allClicked(bool ticked);
     void keepAdminRightIfLast();
     void syncAllBox();
@@ -59,7 +60,7 @@ private:
     QLineEdit *m_password;
     QCheckBox *m_all;
     QWidget *m_panel;
-    QMap<QString, QCheckBox *> m_boxes;
+    QMap<Right, QCheckBox *> m_boxes;
     QPushButton *m_add;
     QPushButton *m_edit;
     QPushButton *m_delete;

@@ -438,7 +438,7 @@ void CallerCardWindow::blink()
 
 void CallerCardWindow::takeOrder()
 {
-    if (!m_subscriber || !m_session.can(QStringLiteral("satis")))
+    if (!m_subscriber || !m_session.can(Right::TakeOrder))
         return;
     if (m_product->currentText().isEmpty()) {
         warn(QStringLiteral("Lütfen ürün seçiniz."));

@@ -405,7 +405,7 @@ void SubscriberRecordWindow::buildCommands()
         {"tumu", "&Tümü", [this] { showAllSubscribers(); }},
         {"ozellestir", "Özelleştir",
          [this] {
-             if (guard(QStringLiteral("ozellestir")) && hasRows())
+             if (guard(Right::CustomiseGrid) && hasRows())
                  openSide(WindowId::SpecialTerms);
          }},
         {"aramalar", "Aramalar",
@@ -415,7 +415,7 @@ void SubscriberRecordWindow::buildCommands()
          }},
         {"raporlar", "Raporlar",
          [this] {
-             if (guard(QStringLiteral("abone_rapor")))
+             if (guard(Right::SubscriberReport))
                  openSide(WindowId::SubscriberReport);
          }},
         {"digerTelefonlar", "Diğer Telefonlar", [this] { openSide(WindowId::CustomerPhones); }},
@@ -426,24 +426,24 @@ void SubscriberRecordWindow::buildCommands()
          }},
         {"siparisAl", "S&ipariş Al",
          [this] {
-             if (!guard(QStringLiteral("satis")) || !hasRows())
+             if (!guard(Right::TakeOrder) || !hasRows())
                  return;
              emit orderRequested(current());
          }},
         {"emanetVer", "&Emanet Ver",
          [this] {
-             if (guard(QStringLiteral("emanet")) && hasRows())
+             if (guard(Right::Deposits) && hasRows())
                  openSide(WindowId::Deposit);
          }},
         {"tahsilat", "Tahsilat",
          [this] {
-             if (guard(QStringLiteral("tahsilat")) && hasRows())
+             if (guard(Right::Collection) && hasRows())
                  openSide(WindowId::Collection);
          }},
         {"yazdir", "Ya&zdır", [this] { printCard(); }},
         {"faturaKes", "Fatura Kes",
          [this] {
-             if (guard(QStringLiteral("fatura")) && hasRows())
+             if (guard(Right::Invoice) && hasRows())
                  emit invoiceRequested(current());
          }},
         {"sikayetler", "Şikayetler",
@@ -521,7 +521,7 @@ void SubscriberRecordWindow::buildCommands()
                  WindowId::Map);
 }
 
-bool SubscriberRecordWindow::guard(const QString &right) const
+bool SubscriberRecordWindow::guard(Right right) const
 {
     return m_session.can(right);
 }
@@ -612,7 +612,7 @@ void SubscriberRecordWindow::setMode(Mode mode)
     m_buttons[QStringLiteral("aramalar")]->setEnabled(browsing);
     m_buttons[QStringLiteral("ozellestir")]->setEnabled(browsing);
     m_fields[QStringLiteral("sonbakiye")]->setEnabled(browsing ||
-                                                      m_session.can(QStringLiteral("sonbakiye")));
+                                                      m_session.can(Right::EditBalances));
 }
 
 void SubscriberRecordWindow::showQuery(const SubscriberRegister::Query &query, bool updateCount)
@@ -816,7 +816,7 @@ void SubscriberRecordWindow::refreshLabels()
 
 void SubscriberRecordWindow::newSubscriber()
 {
-    if (!guard(QStringLiteral("abone")) || m_mode != Mode::Browsing)
+    if (!guard(Right::NewSubscriber) || m_mode != Mode::Browsing)
         return;
     m_view_ = SubscriberRegister::View::Active;
     m_original = -1;
@@ -848,7 +848,7 @@ void SubscriberRecordWindow::newFromCaller(const QString &tel)
 
 void SubscriberRecordWindow::editSubscriber()
 {
-    if (!guard(QStringLiteral("abone_duzenle")) || m_mode != Mode::Browsing || !hasRows())
+    if (!guard(Right::EditSubscriber) || m_mode != Mode::Browsing || !hasRows())
         return;
     m_original = current();
     m_cur.select(m_original);
@@ -922,7 +922,7 @@ void SubscriberRecordWindow::cancelEdit()
 
 void SubscriberRecordWindow::deleteSubscriber()
 {
-    if (!guard(QStringLiteral("abone_sil")) || m_mode != Mode::Browsing || !hasRows())
+    if (!guard(Right::DeleteSubscriber) || m_mode != Mode::Browsing || !hasRows())
         return;
     if (!Messages::instance().question(
             QStringLiteral("Dikkat"),
@@ -1002,7 +1002,7 @@ void SubscriberRecordWindow::deleteForGood()
 
 void SubscriberRecordWindow::printCard()
 {
-    if (!guard(QStringLiteral("musteri")) || !hasRows())
+    if (!guard(Right::CustomerAccount) || !hasRows())
         return;
     try {
         ReportHandover(m_dm.db()).setSubscriber(current(), QStringLiteral("01.01.2005"),
@@ -1176,7 +1176,7 @@ void SubscriberRecordWindow::applyGridLayout()
 
 void SubscriberRecordWindow::activated()
 {
-    const bool see = m_session.can(QStringLiteral("personel"));
+    const bool see = m_session.can(Right::SeeBalances);
     m_balanceCaption->setVisible(see);
     m_fields[QStringLiteral("sonbakiye")]->setVisible(see);
     if (!see)

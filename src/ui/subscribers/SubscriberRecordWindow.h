@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CurrentSubscriber.h"
+#include "shell/Rights.h"
 #include "shell/WindowId.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -116,7 +117,7 @@ private:
     void printLabel();
     void sendSms();
     void openSide(WindowId window);
-    bool guard(const QString &right) const;
+    bool guard(Right right) const;
 
     Database &m_dm;
     Session &m_session;
