@@ -44,6 +44,20 @@ QList<Deposits::Movement> Deposits::movements(int aboneNo) const
     return out;
 }
 
+QString Deposits::listText(int aboneNo) const
+{
+    QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT Tarih, adet, malzeme FROM emanet WHERE abone_no = ? "
+                                 "ORDER BY Tarih DESC, id DESC"),
+                  {aboneNo});
+    QString out;
+    while (q.next())
+        out += DateText::shortDate(DateText::dateOf(q.value(0))) + QStringLiteral("  ") +
+               q.value(1).toString() + QStringLiteral("  Adet ") + q.value(2).toString();
+    return out;
+}
+
 QStringList Deposits::materials() const
 {
     QSqlQuery q = Sql::exec(

@@ -8,6 +8,7 @@
 #include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Sql.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,7 +20,7 @@ namespace {
 
 QSqlRecord subscriberRow(const QSqlDatabase &db, int aboneNo)
 {
-    return Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    return SubscriberRegister(db).row(aboneNo);
 }
 
 // A column counts as filled when it holds some text; NULL and "" fall back to the setting.
@@ -133,6 +134,23 @@ bool OrderTaking::redate(qint64 satisNo, const QDate &day, const QString &time) 
               {DateText::isoDate(day), DateText::timeText(t), satisNo});
     tx.commit();
     return true;
+}
+
+QString OrderTaking::unitOf(const QString &product) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT birim FROM urunler WHERE urun_adi = ?"),
+                       {product})
+        .toString();
+}
+
+std::optional<QString> OrderTaking::productWithBarcode(const QString &code) const
+{
+    const QVariant product = Sql::scalar(
+        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = ? ORDER BY urun_adi"),
+        {code});
+    if (!product.isValid())
+        return std::nullopt;
+    return product.toString();
 }
 
 } // namespace zozir

@@ -223,6 +223,33 @@ SubscriberRegister::Query SubscriberRegister::reordered(const Query &q, const QS
     return out;
 }
 
+QSqlRecord SubscriberRegister::row(int aboneNo) const
+{
+    return Sql::row(m_db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+}
+
+QList<qint64> SubscriberRegister::numbers(const Query &list) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(list.sql);
+    for (const QVariant &v : list.binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(QStringLiteral("Liste okunamadı."));
+    QList<qint64> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+int SubscriberRegister::count(const Query &list) const
+{
+    if (list.countSql.isEmpty())
+        return -1;
+    return Sql::scalar(m_db, list.countSql, list.binds).toInt();
+}
+
 QVariant SubscriberRegister::nextNumber() const
 {
     if (Sql::scalar(m_db, QStringLiteral("SELECT abone_no FROM admin ORDER BY id LIMIT 1"))

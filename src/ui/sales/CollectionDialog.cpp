@@ -7,7 +7,7 @@
 #include "data/Limits.h"
 #include "data/Messages.h"
 #include "data/Money.h"
-#include "data/Sql.h"
+#include "shell/PickLists.h"
 #include "subscribers/CurrentSubscriber.h"
 
 #include <QComboBox>
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace zozir {
@@ -138,14 +137,11 @@ void CollectionDialog::showEvent(QShowEvent *event)
     m_amount->setFocus();
 }
 
-void CollectionDialog::fillList(QComboBox *box, const QString &sql)
+void CollectionDialog::fillList(QComboBox *box, Lookups::List list, const Lookups::Shape &shape)
 {
     const QString chosen = box->currentText();
-    box->clear();
     try {
-        QSqlQuery q = Sql::exec(m_dm.db(), sql);
-        while (q.next())
-            box->addItem(q.value(0).toString());
+        PickLists::show(box, PickLists::of(m_dm).fresh(list, shape));
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
     }
@@ -164,10 +160,9 @@ void CollectionDialog::activate()
     m_amount->clear();
     m_discount->clear();
     m_date->setDate(Clock::today());
-    fillList(m_place, QStringLiteral("SELECT hesap_adi FROM hesaplar "
-                                     "WHERE COALESCE(hesap_adi, '') <> '' ORDER BY hesap_no"));
-    fillList(m_type, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli "
-                                    "WHERE COALESCE(odeme_sekli, '') <> '' ORDER BY rowid"));
+    const Lookups::Shape filledByEntry{Lookups::Order::ByEntry, true};
+    fillList(m_place, Lookups::List::Places, filledByEntry);
+    fillList(m_type, Lookups::List::PaymentKinds, filledByEntry);
     if (m_type->currentIndex() < 0)
         m_type->setCurrentIndex(qMax(0, m_type->findText(QStringLiteral("Nakit"))));
 
