@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Limits.h"
+#include "data/Lookups.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -60,13 +61,7 @@ QString Deposits::listText(int aboneNo) const
 
 QStringList Deposits::materials() const
 {
-    QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE COALESCE(urun_adi, '') <> '' "
-                             "ORDER BY urun_adi"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return Lookups(m_db).list(Lookups::List::Products, {Lookups::Order::ByName, true});
 }
 
 QString Deposits::refreshSummary(int aboneNo) const
