@@ -102,7 +102,7 @@ QStringListModel *PickLists::fresh(List which, const Shape &shape)
 {
     const int key = int(which) * 16 + shape.key();
     if (QStringListModel *m = m_models.value(key)) {
-        update(m, Lookups(m_dm.db()).list(which, shape));
+        applyRows(m, Lookups(m_dm.db()).list(which, shape));
         return m;
     }
     return model(which, shape);
@@ -115,12 +115,12 @@ void PickLists::reload(List which)
             continue;
         const Shape shape{Order(m->property("pickOrder").toInt()),
                           m->property("pickFilled").toBool(), m->property("pickDistinct").toBool()};
-        update(m, Lookups(m_dm.db()).list(which, shape));
+        applyRows(m, Lookups(m_dm.db()).list(which, shape));
     }
 }
 
 // Row by row, so that the boxes showing the list keep their current entry when it stays.
-void PickLists::update(QStringListModel *model, const QStringList &rows)
+void PickLists::applyRows(QStringListModel *model, const QStringList &rows)
 {
     int i = 0;
     while (i < rows.size()) {

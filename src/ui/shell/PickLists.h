@@ -67,7 +67,7 @@ public:
 
 private:
     explicit PickLists(Database &dm);
-    static void update(QStringListModel *model, const QStringList &rows);
+    static void applyRows(QStringListModel *model, const QStringList &rows);
 
     Database &m_dm;
     QHash<int, QStringListModel *> m_models; // list * 16 + shape key
