@@ -1,11 +1,11 @@
 #include "app/ProgramWindows.h"
+#include "callerid/CallList.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
-#include "data/Sql.h"
 #include "demo/DemoData.h"
 #include "reports/ReportPreview.h"
 #include "sales/CallSaleWindow.h"
@@ -131,10 +131,7 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         }
         // The caller's card of the day's latest call.
         auto *cards = desk->findChild<CallerCards *>();
-        const qint64 latest =
-            Sql::scalar(dm.db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar "
-                                                "WHERE abone_no <> 0"))
-                .toLongLong();
+        const qint64 latest = CallList(dm).latestMatchedCall();
         if (CallerCardWindow *card = cards ? cards->openFromList(latest) : nullptr) {
             QApplication::processEvents();
             ok = card->grab().save(folder + QStringLiteral("/abone_bilgileri.png")) && ok;
@@ -223,12 +220,7 @@ int main(int argc, char **argv)
     AppSettings::noteRunningVersion();
 
     if (!shotFolder.isEmpty()) {
-        const QString admin =
-            Sql::scalar(dm.db(), QStringLiteral("SELECT kullanici_adi FROM kullanicilar "
-                                                "WHERE %1 = '1' ORDER BY sira_no LIMIT 1")
-                                     .arg(Rights::column(Right::Users)))
-                .toString();
-        session.assume(admin);
+        session.assume(session.firstAdministrator());
     } else {
         // Another copy of the program already receives the calls: the operator must know
         // that this one will not.

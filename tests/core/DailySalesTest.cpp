@@ -228,6 +228,37 @@ TEST_F(DailySalesTest, InvoiceUnitPriceAndMessageTexts)
     EXPECT_EQ(daily().placeMobile(s("Kasa")), QString());
 }
 
+TEST_F(DailySalesTest, RepricingAQuantityIsTheGridEditOfIt)
+{
+    // A line whose total went astray is priced again as storing its quantity would price it.
+    exec(s("UPDATE satislar SET kdv_tutar = 0 WHERE satis_no = 1"));
+    EXPECT_EQ(daily().repriceQuantity(1), DailySales::Edit::Stored);
+    const double repriced =
+        scalar(s("SELECT kdv_tutar FROM satislar WHERE satis_no = 1")).toDouble();
+    exec(s("UPDATE satislar SET kdv_tutar = 0 WHERE satis_no = 1"));
+    daily().edit(1, s("miktar"), 2);
+    EXPECT_NE(repriced, 0);
+    EXPECT_EQ(repriced, scalar(s("SELECT kdv_tutar FROM satislar WHERE satis_no = 1")).toDouble());
+    EXPECT_EQ(daily().repriceQuantity(3), DailySales::Edit::Delivered);
+    EXPECT_EQ(daily().repriceQuantity(99), DailySales::Edit::Gone);
+}
+
+TEST_F(DailySalesTest, InvoiceNumberIsNotedOnTheLinesThatAreThere)
+{
+    exec(s("UPDATE satislar SET aciklama = ? WHERE satis_no = 1"), {QString(95, QLatin1Char('x'))});
+    const QList<QSqlRecord> noted = daily().noteInvoice({2, 99, 1}, s("F7"));
+    ASSERT_EQ(noted.size(), 2);
+    EXPECT_EQ(noted[0].value(s("satis_no")).toLongLong(), 2);
+    EXPECT_EQ(noted[1].value(s("satis_no")).toLongLong(), 1);
+    // The lines as they were before the note.
+    EXPECT_EQ(noted[1].value(s("aciklama")).toString(), QString(95, QLatin1Char('x')));
+    EXPECT_EQ(scalar(s("SELECT aciklama FROM satislar WHERE satis_no = 2")).toString(),
+              s(" F.No : F7"));
+    EXPECT_EQ(scalar(s("SELECT aciklama FROM satislar WHERE satis_no = 1")).toString(),
+              QString(95, QLatin1Char('x')) + s(" F.No"));
+    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM satislar WHERE aciklama LIKE '%F.No%'")).toInt(), 2);
+}
+
 TEST_F(DailySalesTest, PrintHandOverReplacesTheKeys)
 {
     exec(s("INSERT INTO rapor_suz (abone_no) VALUES (99)"));

@@ -98,4 +98,11 @@ QString CallList::reportQuery()
         "r.saat");
 }
 
+qint64 CallList::latestMatchedCall() const
+{
+    return Sql::scalar(m_dm.db(),
+                       QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar WHERE abone_no <> 0"))
+        .toLongLong();
+}
+
 } // namespace zozir

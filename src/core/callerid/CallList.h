@@ -32,6 +32,9 @@ public:
     // Every call, or with `keepRecent` the calls of this month and the month before stay.
     int removeAll(bool keepRecent);
 
+    // The newest call of any day that matched a subscriber (its Kimlik); 0 when there is none.
+    qint64 latestMatchedCall() const;
+
     // "Aramayanlar Raporu": the calls joined with the active subscribers.
     static QString reportQuery();
 

@@ -1,4 +1,5 @@
 #include "CurrentSubscriber.h"
+#include "DataRoutines.h"
 
 #include "Database.h"
 #include "Sql.h"
@@ -35,13 +36,9 @@ void CurrentSubscriber::reload()
         return;
     m_row = QSqlRecord();
     if (m_stored >= 0) {
-        QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"),
-                                {m_stored});
-        if (q.next())
-            m_row = q.record();
-        else
+        m_row = DataRoutines::subscriberRow(m_dm.db(), m_stored);
+        if (m_row.isEmpty())
             m_stored = -1;
-        q.finish();
     }
     emit changed();
 }

@@ -226,4 +226,9 @@ QString DataRoutines::addressLine(const QSqlRecord &r, AddressStyle style)
     return line;
 }
 
+QSqlRecord DataRoutines::subscriberRow(const QSqlDatabase &db, int aboneNo)
+{
+    return Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+}
+
 } // namespace zozir

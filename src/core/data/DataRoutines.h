@@ -39,6 +39,9 @@ public:
     static Money applyDiscount(Money price, const QString &discount);
     // "X Mh. Y Cd. ..." from the address columns of an `abone` row.
     static QString SubscriberAddressLine(const QSqlRecord &abone);
+    // The whole `abone` row of a subscriber, empty when there is none: the one statement that
+    // reads it (SubscriberRegister::row and the current subscriber go through it).
+    static QSqlRecord subscriberRow(const QSqlDatabase &db, int aboneNo);
     // The same pieces in the forms the program uses: the record's long form, the caller's
     // card's short one, and the one of messages to a vehicle (a blank after "No:", "K:", "D:").
     enum class AddressStyle { Long, Short, Message };

@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -541,6 +542,47 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         }
     }
     return doc;
+}
+
+std::optional<ReportDocument> ReportBuilder::document(const QString &name, const QString &sql,
+                                                      const QString &title, QString *error) const
+{
+    QString stem = name;
+    if (stem.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
+        stem.chop(4);
+    QString suffix;
+    const QString path = ReportDefinition::locate(stem, &suffix);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Rapor bulunamadı: ") + stem;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Rapor dosyası açılamadı: ") + path;
+        return std::nullopt;
+    }
+    auto definition = ReportDefinition::parse(file.readAll(), stem, error);
+    if (!definition)
+        return std::nullopt;
+    if (!title.isEmpty() && definition->title.isEmpty())
+        definition->title = title;
+    try {
+        return build(*definition, sql, suffix);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return std::nullopt;
+    }
+}
+
+std::optional<ReportDocument> ReportBuilder::documentOn(const QString &connection,
+                                                        const QString &name, const QString &sql,
+                                                        const QString &title, QString *error)
+{
+    return ReportBuilder(QSqlDatabase::database(connection, false))
+        .document(name, sql, title, error);
 }
 
 } // namespace zozir

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace zozir {
 
@@ -55,6 +56,18 @@ public:
     // Throws DbError when the selection fails; `sql` empty means the definition's query.
     ReportDocument build(const ReportDefinition &definition, const QString &sql = {},
                          const QString &suffix = {}) const;
+
+    // The document of the definition file named (the dealer's own first, ReportDefinition::locate)
+    // over `sql`, or over its own query when `sql` is empty; a title given is used when the
+    // file has none. None, with the Turkish reason, when the file is missing or unreadable or
+    // the selection fails.
+    std::optional<ReportDocument> document(const QString &name, const QString &sql,
+                                           const QString &title, QString *error) const;
+    // The same on the open connection of that name (a hook that lives longer than the
+    // connection keeps only its name); none when it is not open.
+    static std::optional<ReportDocument> documentOn(const QString &connection, const QString &name,
+                                                    const QString &sql, const QString &title,
+                                                    QString *error);
 
     // A value as a report shows it.
     static QString display(const QVariant &value, ReportDefinition::Format format);

@@ -1,4 +1,5 @@
 #include "SubscriberReports.h"
+#include "data/ReportSelection.h"
 
 #include "data/Clock.h"
 #include "data/DateText.h"
@@ -300,23 +301,11 @@ QString SubscriberReports::activity(const QList<int> &subscribers, Activity sour
         }
     }
 
-    Transaction t(m_db);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM rapor_suz"));
-    if (source != Activity::None) {
-        QSqlQuery insert(m_db);
-        if (!insert.prepare(
-                QStringLiteral("INSERT INTO rapor_suz (abone_no, aktif_mi) VALUES (?, ?)")))
-            throw DbError(insert.lastError().text());
-        const QString yes = QStringLiteral("1");
-        const QString no = QStringLiteral("0");
-        for (int aboneNo : subscribers) {
-            insert.bindValue(0, aboneNo);
-            insert.bindValue(1, active.contains(aboneNo) ? yes : no);
-            if (!insert.exec())
-                throw DbError(insert.lastError().text());
-        }
-    }
-    t.commit();
+    QList<qint64> keys;
+    if (source != Activity::None)
+        for (int no : subscribers)
+            keys << no;
+    ReportSelection::fill(m_db, keys, [&active](qint64 no) { return active.contains(int(no)); });
     return QStringLiteral("aboneler_suz1");
 }
 

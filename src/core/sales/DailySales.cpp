@@ -7,6 +7,8 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Limits.h"
+#include "data/Lookups.h"
+#include "data/ReportSelection.h"
 #include "data/Sql.h"
 
 #include <QLocale>
@@ -279,13 +281,37 @@ DailySales::Edit DailySales::edit(qint64 satisNo, const QString &column,
     return Edit::Stored;
 }
 
-void DailySales::handOverForPrint(const QList<qint64> &satisNos) const
+DailySales::Edit DailySales::repriceQuantity(qint64 satisNo) const
+{
+    const QVariant q = Sql::scalar(
+        m_db, QStringLiteral("SELECT miktar FROM satislar WHERE satis_no = ?"), {satisNo});
+    if (!q.isValid())
+        return Edit::Gone;
+    return edit(satisNo, QStringLiteral("miktar"), q);
+}
+
+QList<QSqlRecord> DailySales::noteInvoice(const QList<qint64> &satisNos,
+                                          const QString &number) const
 {
     Transaction t(m_db);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM rapor_suz"));
-    for (qint64 no : satisNos)
-        Sql::exec(m_db, QStringLiteral("INSERT INTO rapor_suz (abone_no) VALUES (?)"), {no});
+    QList<QSqlRecord> records;
+    for (qint64 no : satisNos) {
+        const QSqlRecord r = line(no);
+        if (r.isEmpty())
+            continue;
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE satislar SET aciklama = substr(COALESCE(aciklama, '') "
+                                 "|| ?, 1, 100) WHERE satis_no = ?"),
+                  {QStringLiteral(" F.No : ") + number, no});
+        records << r;
+    }
     t.commit();
+    return records;
+}
+
+void DailySales::handOverForPrint(const QList<qint64> &satisNos) const
+{
+    ReportSelection::fill(m_db, satisNos);
 }
 
 QList<QSqlRecord> DailySales::invoiceSelection(qint64 satisNo, const QDate &d) const
@@ -375,10 +401,7 @@ QString DailySales::creditMessage(const QString &adi, const QString &soyadi, Mon
 
 QString DailySales::placeMobile(const QString &place) const
 {
-    return Sql::scalar(m_db, QStringLiteral("SELECT ceptel FROM hesaplar WHERE hesap_adi = ?"),
-                       {place})
-        .toString()
-        .trimmed();
+    return Lookups(m_db).placeMobile(place).trimmed();
 }
 
 } // namespace zozir

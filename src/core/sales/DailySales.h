@@ -97,6 +97,14 @@ public:
     // the setting says so), all in one transaction.
     Edit edit(qint64 satisNo, const QString &column, const QVariant &value) const;
 
+    // "Aynı Müşteri": the line is priced again, as a quantity stored anew would be.
+    Edit repriceQuantity(qint64 satisNo) const;
+
+    // "Fatura kes": each line still there gets " F.No : <number>" after its description (at
+    // most 100 characters), all in one transaction. Answers those lines as they were read
+    // before, in the order given.
+    QList<QSqlRecord> noteInvoice(const QList<qint64> &satisNos, const QString &number) const;
+
     // "Yazdır": the report program's keys, one per line (the line's number).
     void handOverForPrint(const QList<qint64> &satisNos) const;
 

@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Limits.h"
+#include "data/Lookups.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -44,15 +45,23 @@ QList<Deposits::Movement> Deposits::movements(int aboneNo) const
     return out;
 }
 
+QString Deposits::listText(int aboneNo) const
+{
+    QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT Tarih, adet, malzeme FROM emanet WHERE abone_no = ? "
+                                 "ORDER BY Tarih DESC, id DESC"),
+                  {aboneNo});
+    QString out;
+    while (q.next())
+        out += DateText::shortDate(DateText::dateOf(q.value(0))) + QStringLiteral("  ") +
+               q.value(1).toString() + QStringLiteral("  Adet ") + q.value(2).toString();
+    return out;
+}
+
 QStringList Deposits::materials() const
 {
-    QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE COALESCE(urun_adi, '') <> '' "
-                             "ORDER BY urun_adi"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return Lookups(m_db).list(Lookups::List::Products, {Lookups::Order::ByName, true});
 }
 
 QString Deposits::refreshSummary(int aboneNo) const

@@ -33,6 +33,9 @@ public:
 
     // Newest first.
     QList<Movement> movements(int aboneNo) const;
+    // The record window's deposit line: "dd.MM.yyyy  <count>  Adet <material>" per movement,
+    // newest first, run together; empty when there is none.
+    QString listText(int aboneNo) const;
     // The product names the material list offers.
     QStringList materials() const;
 

@@ -21,7 +21,7 @@ namespace {
 
 QSqlRecord subscriberRow(const QSqlDatabase &db, int aboneNo)
 {
-    return Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    return DataRoutines::subscriberRow(db, aboneNo);
 }
 
 // A column counts as filled when it holds some text; NULL and "" fall back to the setting.
@@ -136,6 +136,23 @@ bool OrderTaking::redate(qint64 satisNo, const QDate &day, const QString &time) 
               {DateText::isoDate(day), DateText::timeText(t), satisNo});
     tx.commit();
     return true;
+}
+
+QString OrderTaking::unitOf(const QString &product) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT birim FROM urunler WHERE urun_adi = ?"),
+                       {product})
+        .toString();
+}
+
+std::optional<QString> OrderTaking::productWithBarcode(const QString &code) const
+{
+    const QVariant product = Sql::scalar(
+        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = ? ORDER BY urun_adi"),
+        {code});
+    if (!product.isValid())
+        return std::nullopt;
+    return product.toString();
 }
 
 } // namespace zozir

@@ -64,6 +64,12 @@ public:
     // and false answered, silently; an impossible time is told and refused.
     bool redate(qint64 satisNo, const QDate &day, const QString &time) const;
 
+    // The unit of a catalogue product; empty when it has none or is no product.
+    QString unitOf(const QString &product) const;
+    // The product with that barcode (the first by name when several share it); none when no
+    // product has it.
+    std::optional<QString> productWithBarcode(const QString &code) const;
+
 private:
     qint64 insertAndPrice(const QString &columns, const QVariantList &values, int aboneNo,
                           bool activate) const;

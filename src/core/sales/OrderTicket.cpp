@@ -104,8 +104,7 @@ std::optional<OrderTicket::Data> OrderTicket::load(QSqlDatabase db, qint64 satis
     d.dealerPhone = Obscure::dealerShow(text(admin, "bayi_tel"));
 
     d.aboneNo = aboneNo.toInt();
-    const QSqlRecord a =
-        Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    const QSqlRecord a = DataRoutines::subscriberRow(db, d.aboneNo);
     if (a.isEmpty()) {
         // A line whose subscriber row is gone still names its customer.
         d.name = d.lines.first().name;

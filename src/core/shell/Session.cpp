@@ -83,6 +83,14 @@ bool Session::hasUsers() const
     return Sql::scalar(m_dm.db(), QStringLiteral("SELECT COUNT(*) FROM kullanicilar")).toInt() > 0;
 }
 
+QString Session::firstAdministrator() const
+{
+    return Sql::scalar(m_dm.db(), QStringLiteral("SELECT kullanici_adi FROM kullanicilar "
+                                                 "WHERE %1 = '1' ORDER BY sira_no LIMIT 1")
+                                      .arg(Rights::column(Right::Users)))
+        .toString();
+}
+
 void Session::createFirstAdministrator(const QString &name, const QString &password)
 {
     QStringList columns = {QStringLiteral("kullanici_adi"), QStringLiteral("sifre")};

@@ -44,6 +44,8 @@ public:
     // Act as this user without a password: the screenshot tool and tests, and the user page
     // after the logged-in user renamed himself.
     void assume(const QString &name);
+    // The first user (by his number) holding `yetki`; empty when there is none.
+    QString firstAdministrator() const;
 
 signals:
     void rightsChanged();

@@ -1,4 +1,5 @@
 #include "SpecialTerms.h"
+#include "data/Lookups.h"
 
 #include "data/Limits.h"
 #include "data/Money.h"
@@ -24,13 +25,7 @@ QList<SpecialTerms::Term> SpecialTerms::of(int aboneNo) const
 
 QStringList SpecialTerms::productNames() const
 {
-    QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY id"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    q.finish();
-    return out;
+    return Lookups(m_db).list(Lookups::List::Products, {Lookups::Order::ByEntry, true});
 }
 
 qint64 SpecialTerms::add(int aboneNo, const QString &urunAdi) const

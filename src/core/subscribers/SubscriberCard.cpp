@@ -1,4 +1,5 @@
 #include "SubscriberCard.h"
+#include "SubscriberRegister.h"
 
 #include "callerid/CallerNumber.h"
 #include "data/DataRoutines.h"
@@ -46,8 +47,7 @@ std::optional<SubscriberCard::Subscriber> SubscriberCard::load(int aboneNo) cons
 {
     if (aboneNo <= 0)
         return std::nullopt;
-    const QSqlRecord r =
-        Sql::row(m_db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {aboneNo});
+    const QSqlRecord r = SubscriberRegister(m_db).row(aboneNo);
     if (r.isEmpty())
         return std::nullopt;
     Subscriber s;

@@ -1,5 +1,6 @@
 #include "SubscriberRegister.h"
 
+#include "data/DataRoutines.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Limits.h"
@@ -221,6 +222,33 @@ SubscriberRegister::Query SubscriberRegister::reordered(const Query &q, const QS
     out.sql += QStringLiteral(" ORDER BY ") + column +
                (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return out;
+}
+
+QSqlRecord SubscriberRegister::row(int aboneNo) const
+{
+    return DataRoutines::subscriberRow(m_db, aboneNo);
+}
+
+QList<qint64> SubscriberRegister::numbers(const Query &list) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(list.sql);
+    for (const QVariant &v : list.binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(QStringLiteral("Liste okunamadı."));
+    QList<qint64> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+int SubscriberRegister::count(const Query &list) const
+{
+    if (list.countSql.isEmpty())
+        return -1;
+    return Sql::scalar(m_db, list.countSql, list.binds).toInt();
 }
 
 QVariant SubscriberRegister::nextNumber() const

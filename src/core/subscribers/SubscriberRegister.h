@@ -56,6 +56,14 @@ public:
     // The same query ordered by a list column instead (a column title click).
     static Query reordered(const Query &q, const QString &column, bool descending);
 
+    // The subscriber's whole row (`abone`), or an empty record when there is none: the one
+    // way every window and service reads a subscriber.
+    QSqlRecord row(int aboneNo) const;
+    // Every subscriber number of a list, in its order (a list handed to a report).
+    QList<qint64> numbers(const Query &list) const;
+    // The row count of a list by its count query ("Abone Sayısı"); -1 when it has none.
+    int count(const Query &list) const;
+
     // Automatic numbering: the highest number of the whole table plus one while the active
     // list has rows, else 1. Empty when the setting says numbers are typed.
     QVariant nextNumber() const;

@@ -72,34 +72,7 @@ std::optional<ReportDocument> ReportViewer::build(const QSqlDatabase &db, const 
                                                   const QString &sql, const QString &title,
                                                   QString *error)
 {
-    QString stem = name;
-    if (stem.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
-        stem.chop(4);
-    QString suffix;
-    const QString path = ReportDefinition::locate(stem, &suffix);
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Rapor bulunamadı: ") + stem;
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Rapor dosyası açılamadı: ") + path;
-        return std::nullopt;
-    }
-    auto definition = ReportDefinition::parse(file.readAll(), stem, error);
-    if (!definition)
-        return std::nullopt;
-    if (!title.isEmpty() && definition->title.isEmpty())
-        definition->title = title;
-    try {
-        return ReportBuilder(db).build(*definition, sql, suffix);
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message();
-        return std::nullopt;
-    }
+    return ReportBuilder(db).document(name, sql, title, error);
 }
 
 void ReportViewer::install(const QSqlDatabase &db, QWidget *parent)
@@ -110,7 +83,7 @@ void ReportViewer::install(const QSqlDatabase &db, QWidget *parent)
         [connection = db.connectionName(), parent = QPointer<QWidget>(parent)](
             const QString &title, const QString &sql, const QString &file) {
             QString error;
-            auto doc = build(QSqlDatabase::database(connection, false), file, sql, title, &error);
+            auto doc = ReportBuilder::documentOn(connection, file, sql, title, &error);
             if (!doc) {
                 Messages::instance().warning(QStringLiteral("Rapor"), error);
                 return;

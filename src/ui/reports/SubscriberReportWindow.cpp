@@ -4,8 +4,8 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
-#include "data/Sql.h"
 #include "reports/ReportHandover.h"
+#include "shell/PickLists.h"
 #include "shell/Session.h"
 #include "subscribers/SubscriberListModel.h"
 
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace zozir {
@@ -265,11 +264,9 @@ void SubscriberReportWindow::activate()
     m_sort->setCurrentIndex(-1);
 
     const QString chosen = m_group->currentText();
-    m_group->clear();
     try {
-        m_group->addItems(
-            Sql::texts(m_dm.db(), QStringLiteral("SELECT grup_adi FROM gruplar WHERE "
-                                                 "COALESCE(grup_adi, '') <> '' ORDER BY rowid")));
+        PickLists::show(m_group, PickLists::of(m_dm).fresh(PickLists::List::Groups,
+                                                           {PickLists::Order::ByEntry, true}));
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
     }

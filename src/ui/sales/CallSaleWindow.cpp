@@ -8,9 +8,10 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
+#include "data/ReportSelection.h"
 #include "data/SortToggle.h"
-#include "data/Sql.h"
 #include "reports/ReportHandover.h"
+#include "sales/MessageLog.h"
 #include "sales/SalePosting.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -211,11 +211,8 @@ void CallSaleWindow::pageChanged(int index)
     m_status->setVisible(index == SalesPage);
     if (index == MessagesPage) {
         try {
-            QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT tarih AS \"Tarih\", mesaj AS "
-                                                              "\"Mesaj\" FROM mesajlar ORDER BY "
-                                                              "tarih DESC"));
             auto *model = qobject_cast<SnapshotModel *>(m_messages->model());
-            model->load(q);
+            MessageLog(m_dm.db()).loadMessages(*model);
         } catch (const DbError &) {
         }
         return;
@@ -599,23 +596,8 @@ void CallSaleWindow::printList(const QString &report)
         return;
     try {
         // Every subscriber of the current list, in one hand-over.
-        QSqlQuery q(m_dm.db());
-        const auto &current = m_subscriberModel->current();
-        q.prepare(current.sql);
-        for (const QVariant &v : current.binds)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw DbError(QStringLiteral("Liste okunamadı."));
-        QList<qint64> numbers;
-        while (q.next())
-            numbers << q.value(0).toLongLong();
-        q.finish();
-        Transaction t(m_dm.db());
-        Sql::exec(m_dm.db(), QStringLiteral("DELETE FROM rapor_suz"));
-        for (qint64 no : numbers)
-            Sql::exec(m_dm.db(), QStringLiteral("INSERT INTO rapor_suz (abone_no) VALUES (?)"),
-                      {no});
-        t.commit();
+        ReportSelection::fill(m_dm.db(),
+                              SubscriberRegister(m_dm.db()).numbers(m_subscriberModel->current()));
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
         return;

@@ -13,13 +13,15 @@
 #include "data/OrderState.h"
 #include "data/PaymentKind.h"
 #include "data/SortToggle.h"
-#include "data/Sql.h"
 #include "reports/ReportHandover.h"
+#include "sales/MessageLog.h"
 #include "sales/OrderTicket.h"
 #include "sales/SalePosting.h"
 #include "shell/FormHelpers.h"
+#include "shell/PickLists.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,7 +36,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,13 +44,11 @@ namespace zozir {
 
 namespace {
 
-void refill(QComboBox *box, const QStringList &items)
+void refill(QComboBox *box, QStringListModel *list)
 {
     const QString keep = box->currentText();
     const QSignalBlocker block(box);
-    box->clear();
-    box->addItem(DailySales::All);
-    box->addItems(items);
+    PickLists::show(box, list, {DailySales::All});
     const int at = box->findText(keep);
     box->setCurrentIndex(at < 0 ? 0 : at);
 }
@@ -274,30 +274,24 @@ QWidget *CallSaleWindow::buildSalesPage()
 void CallSaleWindow::fillLists()
 {
     try {
-        const QSqlDatabase db = m_dm.db();
-        const QStringList products = Sql::texts(
-            db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY id"));
-        const QStringList places =
-            Sql::texts(db, QStringLiteral("SELECT hesap_adi FROM hesaplar ORDER BY hesap_adi"));
-        QStringList paymentPlaces;
-        QSqlQuery accounts = Sql::exec(
-            db, QStringLiteral("SELECT hesap_adi, odeme_yeri FROM hesaplar ORDER BY hesap_adi"));
-        while (accounts.next())
-            if (Flags::boolean(accounts.value(1)))
-                paymentPlaces << accounts.value(0).toString();
-        const QStringList types =
-            Sql::texts(db, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli"));
+        using List = PickLists::List;
+        using Order = PickLists::Order;
+        PickLists &lists = PickLists::of(m_dm);
         m_filling = true;
+        QStringListModel *products = lists.fresh(List::Products, {Order::ByEntry, true});
+        QStringListModel *places = lists.fresh(List::Places);
+        const QStringList paymentPlaces = lists.fresh(List::PaymentPlaces)->stringList();
+        QStringListModel *types = lists.fresh(List::PaymentKinds, {Order::AsStored});
         refill(m_filters[QStringLiteral("urun")], products);
         refill(m_filters[QStringLiteral("odemeYeri")], places);
         refill(m_filters[QStringLiteral("odemeSekli")], types);
         m_filling = false;
         auto *delegate = static_cast<SalesLineDelegate *>(m_salesView->itemDelegate());
-        delegate->lists[QStringLiteral("urun")] = products;
-        delegate->lists[QStringLiteral("emanet")] = products;
+        delegate->lists[QStringLiteral("urun")] = products->stringList();
+        delegate->lists[QStringLiteral("emanet")] = products->stringList();
         delegate->lists[QStringLiteral("teslim_eden")] = paymentPlaces;
         QStringList nonEmpty;
-        for (const QString &t : types)
+        for (const QString &t : types->stringList())
             if (!t.isEmpty())
                 nonEmpty << t;
         delegate->lists[QStringLiteral("odeme_sekli")] = nonEmpty;
@@ -450,10 +444,8 @@ void CallSaleWindow::salesRowChanged()
     if (!m_dm.currentSubscriber().editing())
         selectSubscriber(no);
     try {
-        const QSqlRecord a = Sql::row(
-            m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ? AND aktif = '1'"),
-            {no});
-        if (a.isEmpty()) {
+        const QSqlRecord a = SubscriberRegister(m_dm.db()).row(no);
+        if (a.isEmpty() || !Flags::yes(a.value(QStringLiteral("aktif")))) {
             m_address->clear();
             m_balance->clear();
             m_deposits->setText(QStringLiteral("Emanet      : Yok"));
@@ -588,11 +580,7 @@ void CallSaleWindow::sameSubscriber()
     // The line is priced again, as a re-stored quantity would.
     if (line >= 0) {
         try {
-            const QVariant q = Sql::scalar(
-                m_dm.db(), QStringLiteral("SELECT miktar FROM satislar WHERE satis_no = ?"),
-                {line});
-            if (q.isValid())
-                m_daily.edit(line, QStringLiteral("miktar"), q);
+            m_daily.repriceQuantity(line);
         } catch (const DbError &) {
         }
         showSelection(m_sales->selection(), true);
@@ -643,8 +631,7 @@ void CallSaleWindow::addressInfo()
     if (no < 0)
         return;
     try {
-        const QSqlRecord a =
-            Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
+        const QSqlRecord a = SubscriberRegister(m_dm.db()).row(no);
         Messages::instance().information(QStringLiteral("Müşteri Adres Bilgileri"),
                                          DataRoutines::SubscriberAddressLine(a));
     } catch (const DbError &e) {
@@ -690,21 +677,9 @@ void CallSaleWindow::invoiceFromLines()
     invoice->setInvoiceNumber(number);
     invoice->prefillFromSubscriber(no);
     try {
-        const bool exclusive = Flags::boolean(Sql::scalar(
-            m_dm.db(), QStringLiteral("SELECT kdv FROM abone WHERE abone_no = ?"), {no}));
-        Transaction t(m_dm.db());
-        QList<QSqlRecord> records;
-        for (qint64 l : lines) {
-            const QSqlRecord r = m_daily.line(l);
-            if (r.isEmpty())
-                continue;
-            Sql::exec(m_dm.db(),
-                      QStringLiteral("UPDATE satislar SET aciklama = substr(COALESCE(aciklama, '') "
-                                     "|| ?, 1, 100) WHERE satis_no = ?"),
-                      {QStringLiteral(" F.No : ") + number, l});
-            records << r;
-        }
-        t.commit();
+        const bool exclusive =
+            Flags::boolean(SubscriberRegister(m_dm.db()).row(no).value(QStringLiteral("kdv")));
+        const QList<QSqlRecord> records = m_daily.noteInvoice(lines, number);
         for (const QSqlRecord &r : records) {
             const double rate = r.value(QStringLiteral("kdv_orani")).toDouble();
             const Money price = DailySales::invoiceUnitPrice(
@@ -765,9 +740,7 @@ void sendLogged(Database &dm, const std::function<bool(const QString &, const QS
         return;
     }
     try {
-        Sql::exec(dm.db(),
-                  QStringLiteral("INSERT INTO giden_sms (numara, mesaj, tarih) VALUES (?, ?, ?)"),
-                  {number, text, DateText::shortDate(Clock::today())});
+        MessageLog(dm.db()).logSent(number, text, Clock::today());
     } catch (const DbError &) {
         // The message went out; a log failure does not take that back.
     }
@@ -795,8 +768,7 @@ bool CallSaleWindow::placeMessage(const QString &noNumber, QSqlRecord *line, QSq
             Messages::instance().warning(QStringLiteral("Uyarı"), noNumber);
             return false;
         }
-        *abone =
-            Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
+        *abone = SubscriberRegister(m_dm.db()).row(no);
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
         return false;
@@ -837,16 +809,14 @@ void CallSaleWindow::creditSms()
         const QSqlRecord l = m_daily.line(line);
         if (PaymentKinds::fromStored(l.value(QStringLiteral("odeme_sekli"))) != PaymentKind::Credit)
             return;
-        const QSqlRecord a =
-            Sql::row(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"), {no});
+        const QSqlRecord a = SubscriberRegister(m_dm.db()).row(no);
         const QString mobile = a.value(QStringLiteral("cep_tel")).toString().trimmed();
         if (mobile.isEmpty()) {
             Messages::instance().warning(QStringLiteral("Uyarı"),
                                          QStringLiteral("Müşteriye cep telefonu tanımlanmamış."));
             return;
         }
-        const bool processing = Flags::on(
-            Sql::scalar(m_dm.db(), QStringLiteral("SELECT sms_tipi FROM sms_ayari LIMIT 1")));
+        const bool processing = Flags::on(MessageLog(m_dm.db()).smsType());
         const QString text = DailySales::creditMessage(
             a.value(QStringLiteral("adi")).toString(), a.value(QStringLiteral("soyadi")).toString(),
             Money::fromVariant(l.value(QStringLiteral("kalan"))), processing);

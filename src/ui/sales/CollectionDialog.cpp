@@ -9,7 +9,7 @@
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/PaymentKind.h"
-#include "data/Sql.h"
+#include "shell/PickLists.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace zozir {
@@ -139,14 +138,11 @@ void CollectionDialog::showEvent(QShowEvent *event)
     m_amount->setFocus();
 }
 
-void CollectionDialog::fillList(QComboBox *box, const QString &sql)
+void CollectionDialog::fillList(QComboBox *box, Lookups::List list, const Lookups::Shape &shape)
 {
     const QString chosen = box->currentText();
-    box->clear();
     try {
-        QSqlQuery q = Sql::exec(m_dm.db(), sql);
-        while (q.next())
-            box->addItem(q.value(0).toString());
+        PickLists::show(box, PickLists::of(m_dm).fresh(list, shape));
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
     }
@@ -165,10 +161,9 @@ void CollectionDialog::activate()
     m_amount->clear();
     m_discount->clear();
     m_date->setDate(Clock::today());
-    fillList(m_place, QStringLiteral("SELECT hesap_adi FROM hesaplar "
-                                     "WHERE COALESCE(hesap_adi, '') <> '' ORDER BY hesap_no"));
-    fillList(m_type, QStringLiteral("SELECT odeme_sekli FROM odeme_sekli "
-                                    "WHERE COALESCE(odeme_sekli, '') <> '' ORDER BY rowid"));
+    const Lookups::Shape filledByEntry{Lookups::Order::ByEntry, true};
+    fillList(m_place, Lookups::List::Places, filledByEntry);
+    fillList(m_type, Lookups::List::PaymentKinds, filledByEntry);
     if (m_type->currentIndex() < 0)
         m_type->setCurrentIndex(
             qMax(0, m_type->findText(PaymentKinds::toStored(PaymentKind::Cash))));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lookups.h"
 #include "sales/Collections.h"
 #include "shell/ForSubscriber.h"
 
@@ -37,7 +38,7 @@ protected:
 
 private:
     void nextField(QObject *from);
-    void fillList(QComboBox *box, const QString &sql);
+    void fillList(QComboBox *box, Lookups::List list, const Lookups::Shape &shape);
 
     Database &m_dm;
     Session &m_session;

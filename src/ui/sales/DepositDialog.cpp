@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/Limits.h"
 #include "data/Messages.h"
+#include "shell/PickLists.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -175,14 +176,16 @@ void DepositDialog::activate()
     m_status->setCurrentIndex(-1);
     m_date->setDate(Clock::today());
     const QString chosen = m_material->currentText();
-    m_material->clear();
     try {
-        m_material->addItems(m_deposits.materials());
+        PickLists::show(m_material, PickLists::of(m_dm).fresh(PickLists::List::Products,
+                                                              {PickLists::Order::ByName, true}));
     } catch (const DbError &e) {
         showError(e.message());
     }
     if (const int at = m_material->findText(chosen); at >= 0)
         m_material->setCurrentIndex(at);
+    else
+        m_material->setCurrentIndex(m_material->count() > 0 ? 0 : -1);
     QSqlRecord who;
     try {
         who = subscriberRow(m_dm.db(), m_subject);

@@ -7,10 +7,11 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
-#include "data/Sql.h"
 #include "sales/OrderTaking.h"
 #include "shell/FormHelpers.h"
+#include "shell/PickLists.h"
 #include "shell/Session.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,8 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,12 +41,11 @@ void showError(const DbError &e)
 }
 
 // Fills a list keeping the chosen text when it is still there.
-void fill(QComboBox *box, const QStringList &items)
+void fill(QComboBox *box, QStringListModel *list)
 {
     const QString keep = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(int(items.indexOf(keep)));
+    PickLists::show(box, list);
+    box->setCurrentIndex(int(list->stringList().indexOf(keep)));
 }
 
 } // namespace
@@ -178,12 +178,9 @@ bool OrderDialog::prepare(int aboneNo)
     if (!m_session.can(Right::TakeOrder))
         return false;
     try {
-        QSqlQuery q = Sql::exec(m_dm.db(), QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"),
-                                {aboneNo});
-        if (!q.next())
+        const QSqlRecord abone = SubscriberRegister(m_dm.db()).row(aboneNo);
+        if (abone.isEmpty())
             return false;
-        const QSqlRecord abone = q.record();
-        q.finish();
         reloadLists();
         const bool barcode = Flags::on(m_dm.setting(QStringLiteral("barkod")));
         m_barcodePanel->setVisible(barcode);
@@ -216,15 +213,13 @@ bool OrderDialog::prepare(int aboneNo)
 
 void OrderDialog::reloadLists()
 {
-    const QSqlDatabase db = m_dm.db();
-    fill(m_product,
-         Sql::texts(db, QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
-    fill(m_unit, Sql::texts(db, QStringLiteral("SELECT DISTINCT birim FROM birim ORDER BY birim")));
-    fill(m_place,
-         Sql::texts(db,
-                    QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar ORDER BY hesap_adi")));
-    fill(m_type, Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
-                                               "ORDER BY odeme_sekli")));
+    using List = PickLists::List;
+    const PickLists::Shape distinct{PickLists::Order::ByName, false, true};
+    PickLists &lists = PickLists::of(m_dm);
+    fill(m_product, lists.fresh(List::Products));
+    fill(m_unit, lists.fresh(List::Units, distinct));
+    fill(m_place, lists.fresh(List::Places, distinct));
+    fill(m_type, lists.fresh(List::PaymentKinds, distinct));
 }
 
 void OrderDialog::followProductUnit()
@@ -232,11 +227,9 @@ void OrderDialog::followProductUnit()
     if (m_product->currentText().isEmpty())
         return;
     try {
-        const QVariant unit =
-            Sql::scalar(m_dm.db(), QStringLiteral("SELECT birim FROM urunler WHERE urun_adi = ?"),
-                        {m_product->currentText()});
-        if (!unit.toString().isEmpty())
-            m_unit->setCurrentIndex(m_unit->findText(unit.toString()));
+        const QString unit = OrderTaking(m_dm.db()).unitOf(m_product->currentText());
+        if (!unit.isEmpty())
+            m_unit->setCurrentIndex(m_unit->findText(unit));
     } catch (const DbError &e) {
         showError(e);
     }
@@ -248,16 +241,11 @@ void OrderDialog::selectByBarcode()
     if (code.isEmpty())
         return;
     try {
-        const QVariant product = Sql::scalar(
-            m_dm.db(),
-            QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = ? ORDER BY urun_adi"),
-            {code});
+        const std::optional<QString> product = OrderTaking(m_dm.db()).productWithBarcode(code);
         // A product added meanwhile in the products window is offered too.
-        fill(m_product,
-             Sql::texts(m_dm.db(),
-                        QStringLiteral("SELECT urun_adi FROM urunler ORDER BY urun_adi")));
-        if (product.isValid())
-            m_product->setCurrentIndex(m_product->findText(product.toString()));
+        fill(m_product, PickLists::of(m_dm).fresh(PickLists::List::Products));
+        if (product)
+            m_product->setCurrentIndex(m_product->findText(*product));
     } catch (const DbError &e) {
         showError(e);
     }

@@ -11,8 +11,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace zozir {
@@ -31,20 +29,14 @@ bool isMoney(const QString &column)
 } // namespace
 
 SalesLineModel::SalesLineModel(QSqlDatabase db, QObject *parent)
-    : QSqlQueryModel(parent), m_db(std::move(db))
+    : LazyListModel(std::move(db), parent)
 {
 }
 
 void SalesLineModel::show(const DailySales::Selection &s)
 {
     m_selection = s;
-    QSqlQuery q(m_db);
-    q.prepare(s.sql());
-    for (const QVariant &v : s.binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    setQuery(std::move(q));
+    run(s.sql(), s.binds);
     const auto &c = DailySales::columns();
     for (int i = 0; i < c.size(); ++i)
         setHeaderData(i, Qt::Horizontal, c[i].caption);
@@ -102,7 +94,7 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case Qt::DisplayRole: {
-        const QVariant v = QSqlQueryModel::data(index, role);
+        const QVariant v = LazyListModel::data(index, role);
         if (isMoney(column))
             return Money::displayOf(v);
         if (column == QLatin1String("miktar"))
@@ -116,7 +108,7 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
         return v;
     }
     case Qt::EditRole: {
-        const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
+        const QVariant v = LazyListModel::data(index, Qt::DisplayRole);
         if (isMoney(column))
             return Money::fromVariant(v).toPlain();
         if (column == QLatin1String("miktar"))
@@ -125,13 +117,13 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
         return v;
     }
     default:
-        return QSqlQueryModel::data(index, role);
+        return LazyListModel::data(index, role);
     }
 }
 
 Qt::ItemFlags SalesLineModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = QSqlQueryModel::flags(index);
+    Qt::ItemFlags f = LazyListModel::flags(index);
     if (!index.isValid())
         return f;
     const auto &c = DailySales::columns();
@@ -151,7 +143,7 @@ bool SalesLineModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     DailySales::Edit result;
     try {
-        result = DailySales(m_db).edit(no, column, value);
+        result = DailySales(database()).edit(no, column, value);
     } catch (const DbError &e) {
         emit editRefused(e.message());
         return false;

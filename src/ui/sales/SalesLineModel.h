@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/LazyListModel.h"
 #include "sales/DailySales.h"
 
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 
 namespace zozir {
@@ -10,7 +10,7 @@ namespace zozir {
 // The order lines of the call-and-sale window: fetched as the view scrolls, delivered lines
 // money green, announced ones yellow, and edits that go through the posting engine's repricing.
 // A delivered line cannot be edited.
-class SalesLineModel : public QSqlQueryModel
+class SalesLineModel : public LazyListModel
 {
     Q_OBJECT
 public:
@@ -33,7 +33,6 @@ signals:
     void editRefused(const QString &message);
 
 private:
-    QSqlDatabase m_db;
     DailySales::Selection m_selection;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Sql.h"
+#include "subscribers/SubscriberRegister.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -18,9 +18,7 @@ public:
 protected:
     static QSqlRecord subscriberRow(const QSqlDatabase &db, int aboneNo)
     {
-        return aboneNo < 0 ? QSqlRecord()
-                           : Sql::row(db, QStringLiteral("SELECT * FROM abone WHERE abone_no = ?"),
-                                      {aboneNo});
+        return aboneNo < 0 ? QSqlRecord() : SubscriberRegister(db).row(aboneNo);
     }
     // "Tahsilat - 3: AYŞE KAYA"
     static QString captionFor(const QString &caption, const QSqlRecord &abone)

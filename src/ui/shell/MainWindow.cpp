@@ -12,7 +12,7 @@
 #include "data/Messages.h"
 #include "data/Obscure.h"
 #include "data/Settings.h"
-#include "data/Sql.h"
+#include "sales/MessageLog.h"
 #include "shell/AppSettings.h"
 #include "shell/Autostart.h"
 #include "shell/DatabaseBackup.h"
@@ -58,8 +58,7 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
     auto sms = [this] {
-        const bool older = Flags::boolean(
-            Sql::scalar(m_dm.db(), QStringLiteral("SELECT sms_tipi FROM sms_ayari LIMIT 1")));
+        const bool older = Flags::boolean(MessageLog(m_dm.db()).smsType());
         m_windows.exec(older ? WindowId::BulkSms : WindowId::BulkSmsNew);
     };
     QAction *aboneler =

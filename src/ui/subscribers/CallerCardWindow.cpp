@@ -10,8 +10,8 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
-#include "data/Sql.h"
 #include "sales/OrderTaking.h"
+#include "shell/PickLists.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace zozir {
@@ -301,17 +300,13 @@ void CallerCardWindow::build()
 
 void CallerCardWindow::fillLists()
 {
-    const QSqlDatabase db = m_dm.db();
-    m_product->clear();
-    m_product->addItems(Sql::texts(
-        db, QStringLiteral("SELECT urun_adi FROM urunler WHERE urun_adi <> '' ORDER BY urun_adi")));
-    m_place->clear();
-    m_place->addItems(Sql::texts(db, QStringLiteral("SELECT DISTINCT hesap_adi FROM hesaplar "
-                                                    "WHERE hesap_adi <> '' ORDER BY hesap_adi")));
-    m_type->clear();
-    m_type->addItems(
-        Sql::texts(db, QStringLiteral("SELECT DISTINCT odeme_sekli FROM odeme_sekli "
-                                      "WHERE odeme_sekli <> '' ORDER BY odeme_sekli")));
+    using List = PickLists::List;
+    const PickLists::Shape filled{PickLists::Order::ByName, true};
+    const PickLists::Shape filledOnce{PickLists::Order::ByName, true, true};
+    PickLists &lists = PickLists::of(m_dm);
+    PickLists::show(m_product, lists.fresh(List::Products, filled));
+    PickLists::show(m_place, lists.fresh(List::Places, filledOnce));
+    PickLists::show(m_type, lists.fresh(List::PaymentKinds, filledOnce));
     m_product->setCurrentIndex(-1);
     m_place->setCurrentIndex(-1);
     m_type->setCurrentIndex(-1);

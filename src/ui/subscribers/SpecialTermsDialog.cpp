@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+#include "shell/PickLists.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -97,15 +98,13 @@ void SpecialTermsDialog::showEvent(QShowEvent *event)
 void SpecialTermsDialog::loadProducts()
 {
     const QString chosen = m_product->currentText();
-    QStringList names;
     try {
-        names = m_terms.productNames();
+        PickLists::show(m_product, PickLists::of(m_dm).fresh(PickLists::List::Products,
+                                                             {PickLists::Order::ByEntry, true}));
     } catch (const DbError &e) {
         showDbError(e.message());
     }
-    m_product->clear();
-    m_product->addItems(names);
-    m_product->setCurrentIndex(int(names.indexOf(chosen)));
+    m_product->setCurrentIndex(m_product->findText(chosen));
 }
 
 void SpecialTermsDialog::refresh()

@@ -2,12 +2,9 @@
 
 #include "data/DbError.h"
 #include "data/Money.h"
-#include "data/Sql.h"
 
 #include <QBrush>
 #include <QFont>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace zozir {
 
@@ -16,22 +13,13 @@ static constexpr int BalanceColumn = 15;
 int SubscriberListModel::show(const QSqlDatabase &db, const SubscriberRegister::Query &query)
 {
     m_query = query;
-    QSqlQuery q(db);
-    if (!q.prepare(query.sql))
-        throw DbError(q.lastError().text());
-    for (const QVariant &v : query.binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    setQuery(std::move(q));
-    if (query.countSql.isEmpty())
-        return -1;
-    return Sql::scalar(db, query.countSql, query.binds).toInt();
+    run(db, query.sql, query.binds);
+    return SubscriberRegister(db).count(query);
 }
 
 int SubscriberListModel::aboneNoAt(int row) const
 {
-    return row >= 0 && row < rowCount() ? QSqlQueryModel::data(index(row, 0)).toInt() : -1;
+    return row >= 0 && row < rowCount() ? LazyListModel::data(index(row, 0)).toInt() : -1;
 }
 
 int SubscriberListModel::rowOf(int aboneNo)
@@ -61,8 +49,8 @@ int SubscriberListModel::rowOf(int aboneNo, int likelyRow)
 QVariant SubscriberListModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() != BalanceColumn)
-        return QSqlQueryModel::data(index, role);
-    const QVariant stored = QSqlQueryModel::data(index, Qt::DisplayRole);
+        return LazyListModel::data(index, role);
+    const QVariant stored = LazyListModel::data(index, Qt::DisplayRole);
     const bool debt = stored.toDouble() > 0;
     switch (role) {
     case Qt::DisplayRole:
@@ -79,7 +67,7 @@ QVariant SubscriberListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return debt ? QBrush(Qt::white) : QVariant();
     default:
-        return QSqlQueryModel::data(index, role);
+        return LazyListModel::data(index, role);
     }
 }
 
@@ -88,7 +76,7 @@ QVariant SubscriberListModel::headerData(int section, Qt::Orientation o, int rol
     if (o == Qt::Horizontal && role == Qt::DisplayRole &&
         section < SubscriberRegister::listCaptions().size())
         return SubscriberRegister::listCaptions().at(section);
-    return QSqlQueryModel::headerData(section, o, role);
+    return LazyListModel::headerData(section, o, role);
 }
 
 } // namespace zozir

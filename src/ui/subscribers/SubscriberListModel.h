@@ -1,18 +1,17 @@
 #pragma once
 
+#include "data/LazyListModel.h"
 #include "subscribers/SubscriberRegister.h"
-
-#include <QSqlQueryModel>
 
 namespace zozir {
 
 // The subscriber lists: rows are fetched as the view scrolls, so the whole register of a big
 // dealer opens at once. A positive balance is white on red, balances bold.
-class SubscriberListModel : public QSqlQueryModel
+class SubscriberListModel : public LazyListModel
 {
     Q_OBJECT
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    using LazyListModel::LazyListModel;
 
     // Runs a list query; answers its row count (by its count query) or -1 when it has none.
     int show(const QSqlDatabase &db, const SubscriberRegister::Query &query);

@@ -9,12 +9,14 @@
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Limits.h"
+#include "data/Lookups.h"
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/SortToggle.h"
-#include "data/Sql.h"
 #include "data/TurkishText.h"
 #include "reports/ReportHandover.h"
+#include "sales/Deposits.h"
+#include "shell/PickLists.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/PhoneDuplicates.h"
@@ -36,7 +38,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,13 +47,26 @@ namespace {
 
 enum class Kind { Upper, Text, Digits, Integer, Choice, Date, Check, Memo, Balance, ReadOnly };
 
+// The pick list a choice box offers, in the shape it has always had.
+struct Choices
+{
+    PickLists::List list;
+    PickLists::Order order;
+};
+const Choices Groups{PickLists::List::Groups, PickLists::Order::AsStored};
+const Choices Neighbourhoods{PickLists::List::Neighbourhoods, PickLists::Order::ByName};
+const Choices Brands{PickLists::List::Brands, PickLists::Order::ByName};
+const Choices Places{PickLists::List::Places, PickLists::Order::ByName};
+const Choices Products{PickLists::List::Products, PickLists::Order::ByName};
+const Choices PaymentKinds{PickLists::List::PaymentKinds, PickLists::Order::AsStored};
+
 struct FieldSpec
 {
     const char *caption;
     const char *column;
     Kind kind;
     int maxLength;
-    const char *choices; // statement listing the choices
+    const Choices *choices;
 };
 
 void upperWhileTyping(QLineEdit *e)
@@ -208,13 +222,12 @@ void SubscriberRecordWindow::buildFields(QGroupBox *box)
          {"Cep Tel.", "cep_tel", Kind::Digits, 11, nullptr},
          {"2. Adı", "adi2", Kind::Text, 25, nullptr},
          {"2. Soyadı", "soyadi2", Kind::Text, 25, nullptr},
-         {"Grubu", "grup", Kind::Choice, 0, "SELECT grup_adi FROM gruplar"},
+         {"Grubu", "grup", Kind::Choice, 0, &Groups},
          {"Firma Adı", "firma_adi", Kind::Text, 250, nullptr},
          {"İlgili", "ilgili", Kind::Upper, 30, nullptr},
          {"V.D.", "vergidr", Kind::Upper, 20, nullptr},
          {"Vergi No", "vergino", Kind::Text, 20, nullptr}},
-        {{"Mahalle", "mahalle", Kind::Choice, 0,
-          "SELECT mahalle_adi FROM mahalle ORDER BY mahalle_adi"},
+        {{"Mahalle", "mahalle", Kind::Choice, 0, &Neighbourhoods},
          {"Cadde", "cadde", Kind::Upper, 25, nullptr},
          {"Sokak", "sokak", Kind::Upper, 255, nullptr},
          {"Site Adı", "site_adi", Kind::Upper, 25, nullptr},
@@ -229,14 +242,11 @@ void SubscriberRecordWindow::buildFields(QGroupBox *box)
          {"Vade", "vade", Kind::Integer, 9, nullptr}},
         {{"Son Bakiyesi", "sonbakiye", Kind::Balance, 0, nullptr},
          {"Emanet", "emanet", Kind::ReadOnly, 0, nullptr},
-         {"Alınan Ürün", "alinan_damacana", Kind::Choice, 0,
-          "SELECT markasi FROM alinan_damacana ORDER BY markasi"},
-         {"Ödeme Yeri", "hesap_adi", Kind::Choice, 0,
-          "SELECT hesap_adi FROM hesaplar ORDER BY hesap_adi"},
-         {"Ürün Adı", "urun_adi", Kind::Choice, 0,
-          "SELECT urun_adi FROM urunler ORDER BY urun_adi"},
+         {"Alınan Ürün", "alinan_damacana", Kind::Choice, 0, &Brands},
+         {"Ödeme Yeri", "hesap_adi", Kind::Choice, 0, &Places},
+         {"Ürün Adı", "urun_adi", Kind::Choice, 0, &Products},
          {"Miktar", "miktar", Kind::Integer, 9, nullptr},
-         {"Ödeme Şekli", "o_sekli", Kind::Choice, 0, "SELECT odeme_sekli FROM odeme_sekli"},
+         {"Ödeme Şekli", "o_sekli", Kind::Choice, 0, &PaymentKinds},
          {"Kdv'li", "kdv", Kind::Check, 0, nullptr},
          {"Açıklama", "aciklama", Kind::Memo, 255, nullptr},
          {nullptr, nullptr, Kind::Text, 0, nullptr}}};
@@ -279,7 +289,8 @@ void SubscriberRecordWindow::buildFields(QGroupBox *box)
             case Kind::Choice: {
                 auto *c = new QComboBox(box);
                 c->setEditable(false);
-                c->setProperty("choices", QString::fromUtf8(f.choices));
+                c->setProperty("pickList", int(f.choices->list));
+                c->setProperty("pickOrder", int(f.choices->order));
                 c->installEventFilter(this);
                 connect(c, &QComboBox::activated, this, [this, name] {
                     fieldEdited(name);
@@ -737,16 +748,15 @@ void SubscriberRecordWindow::setFieldValue(const QString &column, const QVariant
                           : value.toString());
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
         // The list comes fresh each time: names added in the settings appear at once.
-        c->clear();
-        c->addItem(QString());
-        QSqlQuery q = Sql::exec(m_dm.db(), c->property("choices").toString());
-        while (q.next())
-            c->addItem(q.value(0).toString());
-        q.finish();
+        const auto list = PickLists::List(c->property("pickList").toInt());
+        const PickLists::Shape shape{PickLists::Order(c->property("pickOrder").toInt())};
+        PickListView *view =
+            PickLists::show(c, PickLists::of(m_dm).fresh(list, shape), {QString()});
+        view->setExtra({});
         const QString text = value.toString();
         int at = c->findText(text);
         if (at < 0 && !text.isEmpty()) { // a stored value no longer in the list stays visible
-            c->addItem(text);
+            view->setExtra({text});
             at = c->count() - 1;
         }
         c->setCurrentIndex(std::max(at, 0));
@@ -793,18 +803,8 @@ void SubscriberRecordWindow::refreshLabels()
         const QSqlRecord r = m_cur.row();
         m_address->setText(r.isEmpty() ? QString() : DataRoutines::SubscriberAddressLine(r));
         QString deposits;
-        if (!r.isEmpty()) {
-            QSqlQuery q = Sql::exec(
-                m_dm.db(),
-                QStringLiteral("SELECT Tarih, adet, malzeme FROM emanet WHERE abone_no = ? "
-                               "ORDER BY Tarih DESC, id DESC"),
-                {m_cur.aboneNo()});
-            while (q.next())
-                deposits += DateText::shortDate(DateText::dateOf(q.value(0))) +
-                            QStringLiteral("  ") + q.value(1).toString() +
-                            QStringLiteral("  Adet ") + q.value(2).toString();
-            q.finish();
-        }
+        if (!r.isEmpty())
+            deposits = Deposits(m_dm.db()).listText(m_cur.aboneNo());
         m_deposits->setText(deposits.isEmpty() ? QStringLiteral("Yok") : deposits);
         m_fields[QStringLiteral("emanet")]->setToolTip(m_deposits->text());
     } catch (const DbError &) {
@@ -1052,11 +1052,7 @@ void SubscriberRecordWindow::sendSms()
     if (!hasRows())
         return;
     const QSqlRecord r = m_cur.row();
-    const QString phone =
-        Sql::scalar(m_dm.db(),
-                    QStringLiteral("SELECT ceptel FROM hesaplar WHERE hesap_adi = ? LIMIT 1"),
-                    {r.value(QStringLiteral("hesap_adi"))})
-            .toString();
+    const QString phone = Lookups(m_dm.db()).placeMobile(r.value(QStringLiteral("hesap_adi")));
     if (phone.isEmpty()) {
         Messages::instance().warning(
             QStringLiteral("Uyarı"),

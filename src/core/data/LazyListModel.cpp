@@ -1,0 +1,22 @@
+#include "LazyListModel.h"
+
+#include "DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zozir {
+
+void LazyListModel::run(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    setQuery(std::move(q));
+}
+
+} // namespace zozir
