@@ -1,81 +1,12 @@
-#include "TestDb.h"
-#include "data/DateText.h"
+#include "reports/SubscriberReports.h"
+#include "ReportLogicFixture.h"
 #include "data/Obscure.h"
 #include "reports/SalesReports.h"
-#include "reports/SubscriberReports.h"
 
-#include <QSet>
 #include <functional>
 
 namespace zozir::test {
 namespace {
-
-using Period = SalesReports::Period;
-using Criterion = SalesReports::Criterion;
-using Chart = SalesReports::Chart;
-using Grouping = SalesReports::Grouping;
-
-class ReportLogicTest : public DbTest
-{
-protected:
-    SubscriberReports subscriberReports{QSqlDatabase()};
-    SalesReports salesReports{QSqlDatabase()};
-
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        subscriberReports = SubscriberReports(db());
-        salesReports = SalesReports(db());
-    }
-
-    QSqlRecord rapor() { return Sql::row(db(), QStringLiteral("SELECT * FROM rapor")); }
-    QString rapor(const char *column) { return rapor().value(QLatin1String(column)).toString(); }
-
-    // `cari` as "abone_no|borc|alacak|aciklama|tarih" lines in the order written.
-    QStringList cari()
-    {
-        QStringList out;
-        for (const QSqlRecord &r : rows(QStringLiteral(
-                 "SELECT abone_no, borc, alacak, aciklama, tarih FROM cari ORDER BY rowid"))) {
-            QStringList f;
-            for (int i = 0; i < r.count(); ++i)
-                f << r.value(i).toString();
-            out << f.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    void cash(const QVariant &firm, double paid, const QString &currency, const QString &day)
-    {
-        exec(QStringLiteral("INSERT INTO gelir_gider (abone_no, gider, gelir, cins, tarih, "
-                            "hesap_adi) VALUES (?, ?, 0, ?, ?, 'Kasa')"),
-             {firm, paid, currency, day});
-    }
-    void receipt(const QVariant &firm, double count, const QString &product, const QString &invoice,
-                 const QString &note, const QVariant &total, const QString &noteDay)
-    {
-        exec(QStringLiteral("INSERT INTO dolum (abone_no, sayi, urun_adi, fatura_no, irsaliye_no, "
-                            "tutar, irsaliye_tarihi) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {firm, count, product, invoice, note, total, noteDay});
-    }
-    void sale(int aboneNo, const QString &when, const QString &state = QStringLiteral("E"),
-              const QString &product = QStringLiteral("12 Kg Tüp"))
-    {
-        exec(QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, miktar, alinan, "
-                            "kdv_tutar, kalan, teslim_eden, verildi, grup, odeme_sekli) "
-                            "VALUES (?, ?, ?, 1, 100, 100, 0, 'Kasa', ?, 'Ev', 'Nakit')"),
-             {aboneNo, when, product, state});
-    }
-    // Values of one column of a viewer query run on this database.
-    QStringList column(const QString &sql, const QString &name)
-    {
-        QStringList out;
-        for (const QSqlRecord &r : rows(sql))
-            out << r.value(name).toString();
-        out.sort();
-        return out;
-    }
-};
 
 // ---- the supplier statements ---------------------------------------------------------------
 
@@ -182,47 +113,6 @@ TEST_F(ReportLogicTest, ActivityMarksEverySubscriberOfTheListInItsOrder)
 
 // ---- viewer queries --------------------------------------------------------------------------
 
-// Subscribers and lines on the day before the period, its first day, its last day (late in the
-// evening) and the day after. Active subscribers 1-4 ("A1".."A4"), deleted ones 11-14.
-class ViewerQueryTest : public ReportLogicTest
-{
-protected:
-    const QDate first{2026, 11, 30};
-    const QDate last{2026, 12, 1};
-    const QStringList moments = {
-        QStringLiteral("2026-11-29 23:59:59"), QStringLiteral("2026-11-30 00:00:00"),
-        QStringLiteral("2026-12-01 23:59:59"), QStringLiteral("2026-12-02 00:00:00")};
-
-    void SetUp() override
-    {
-        ReportLogicTest::SetUp();
-        for (int i = 0; i < 4; ++i) {
-            for (int deleted = 0; deleted < 2; ++deleted) {
-                const int no = i + 1 + 10 * deleted;
-                addSubscriber(no, {{QStringLiteral("adi"), QStringLiteral("A%1").arg(no)},
-                                   {QStringLiteral("tarih"), moments[i]},
-                                   {QStringLiteral("aktif"),
-                                    deleted ? QStringLiteral("0") : QStringLiteral("1")}});
-                sale(no, moments[i]);
-            }
-            exec(QStringLiteral("INSERT INTO silinenler (abone_no, tarih, urun) "
-                                "VALUES (?, ?, 'Tüp')"),
-                 {i + 1, moments[i]});
-        }
-        sale(1, moments[1], QStringLiteral("H")); // waiting: in the sales criteria only
-    }
-
-    QStringList days(const QString &sql)
-    {
-        QSet<QString> out;
-        for (const QSqlRecord &r : rows(sql))
-            out.insert(DateText::isoDate(DateText::dateOf(r.value(QStringLiteral("tarih")))));
-        QStringList list(out.begin(), out.end());
-        list.sort();
-        return list;
-    }
-};
-
 TEST_F(ViewerQueryTest, SubscriberQueriesTakeBothEndDaysInFull)
 {
     using C = SubscriberReports::Criterion;
@@ -287,54 +177,6 @@ TEST_F(ViewerQueryTest, SubscriberQueriesTakeBothEndDaysInFull)
     EXPECT_TRUE(subscriberReports.subscribers(C::None, ReportPeriod::all()).sql.isEmpty());
 }
 
-TEST_F(ViewerQueryTest, SalesQueriesTakeBothEndDaysInFull)
-{
-    struct Case
-    {
-        Criterion criterion;
-        QStringList extraColumns;
-    };
-    const QStringList base = {"tarih",     "urun",        "miktar", "alinan",
-                              "kdv_tutar", "teslim_eden", "kalan"};
-    const Case cases[] = {
-        {Criterion::Product, {}},
-        {Criterion::Revenue, {}},
-        {Criterion::Deliverer, {}},
-        {Criterion::Group, {"grup"}},
-        {Criterion::Neighbourhood, {"mahalle"}},
-        {Criterion::PaymentType, {"verildi", "odeme_sekli"}},
-    };
-    const QStringList inside = {QStringLiteral("2026-11-30"), QStringLiteral("2026-12-01")};
-    const QStringList all = {QStringLiteral("2026-11-29"), QStringLiteral("2026-11-30"),
-                             QStringLiteral("2026-12-01"), QStringLiteral("2026-12-02")};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(int(c.criterion));
-        const QString sql =
-            SalesReports::criterionQuery(c.criterion, ReportPeriod::between(first, last));
-        EXPECT_EQ(days(sql), inside);
-        EXPECT_EQ(sql.count(QStringLiteral("'2026-11-30'")), 1);
-        EXPECT_EQ(sql.count(QStringLiteral("'2026-12-02'")), 1);
-        EXPECT_EQ(days(SalesReports::criterionQuery(c.criterion, ReportPeriod::all())), all);
-        const QSqlRecord r = rows(sql).value(0);
-        for (const QString &name : base + c.extraColumns)
-            EXPECT_GE(r.indexOf(name), 0) << name.toStdString();
-    }
-    // Waiting lines count in the criteria, not in the general report of deliveries.
-    EXPECT_EQ(
-        rows(SalesReports::criterionQuery(Criterion::Product, ReportPeriod::between(first, first)))
-            .size(),
-        3);
-    const auto general =
-        SalesReports::general(Period::Monthly, ReportPeriod::between(first, first));
-    EXPECT_EQ(general.report.file, QStringLiteral("satisgenel_aylik.rpt"));
-    EXPECT_EQ(rows(general.report.sql).size(), 2);
-    EXPECT_EQ(
-        days(SalesReports::general(Period::Daily, ReportPeriod::between(first, last)).report.sql),
-        inside);
-    EXPECT_EQ(days(SalesReports::deletedSales(ReportPeriod::between(first, last)).sql), inside);
-    EXPECT_EQ(days(SalesReports::deletedSales(ReportPeriod::all()).sql), all);
-}
-
 TEST_F(ReportLogicTest, GroupNameIsMatchedAsItIsWhateverItHolds)
 {
     const QStringList groups = {QStringLiteral("Ali'nin Evi"), QStringLiteral("Ev"),
@@ -368,101 +210,6 @@ TEST_F(ReportLogicTest, GroupNameIsMatchedAsItIsWhateverItHolds)
 }
 
 // ---- report names, parameters and files ------------------------------------------------------
-
-TEST_F(ReportLogicTest, SalesReportNamesFollowPeriodAndGrouping)
-{
-    struct Case
-    {
-        Period period;
-        Grouping grouping;
-        bool sub;
-        const char *name;
-    };
-    const Case cases[] = {
-        {Period::Daily, Grouping::Product, false, "satislar_gunluk_urun0"},
-        {Period::Monthly, Grouping::Deliverer, true, "satislar_aylik_teslim1"},
-        {Period::Yearly, Grouping::None, false, "satislar_yillik_0"},
-        {Period::Yearly, Grouping::Product, true, "satislar_yillik_urun1"},
-        {Period::None, Grouping::Product, false, ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(SalesReports::groupedReportName(c.period, c.grouping, c.sub),
-                  QString::fromLatin1(c.name));
-
-    EXPECT_EQ(SalesReports::subGroupings(Grouping::Product),
-              (QStringList{QStringLiteral("Yok"), QStringLiteral("Teslim Edene Göre")}));
-    EXPECT_EQ(SalesReports::subGroupings(Grouping::None), QStringList{QStringLiteral("Yok")});
-
-    struct Named
-    {
-        Period period;
-        const char *product;
-        const char *revenue;
-        const char *productCaption;
-    };
-    const Named named[] = {
-        {Period::Daily, "gunluk_urun_satisi", "gunluk_satislar", "Günlük Ürün"},
-        {Period::Monthly, "urun_aylik", "gunluk_satislar_aylik", "Aylık Ürün"},
-        {Period::Yearly, "urun_yillik", "gunluk_satislar_yillik", "Yıllık Ürün"},
-    };
-    for (const Named &n : named) {
-        EXPECT_EQ(salesReports.productSales(n.period, QDate(2026, 12, 3)),
-                  QString::fromLatin1(n.product));
-        EXPECT_EQ(salesReports.revenue(n.period, QDate(2026, 12, 3)),
-                  QString::fromLatin1(n.revenue));
-        EXPECT_EQ(SalesReports::productCaption(n.period), QString::fromUtf8(n.productCaption));
-    }
-    EXPECT_EQ(rapor("basla_tarih"), QStringLiteral("03.12.2026"));
-
-    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::None),
-              QStringLiteral("son_bakiye2"));
-    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::Descending),
-              QStringLiteral("son_bakiye2"));
-    EXPECT_EQ(SubscriberReports::debtorsReport(SubscriberReports::DebtOrder::Ascending),
-              QStringLiteral("son_bakiye"));
-}
-
-TEST_F(ReportLogicTest, ReportFileOfPeriodCriterionAndChart)
-{
-    struct Case
-    {
-        Period period;
-        Criterion criterion;
-        Chart chart;
-        const char *file;
-    };
-    const Case cases[] = {
-        {Period::Monthly, Criterion::Revenue, Chart::Plain, "aylik_urun_rapor.rpt"},
-        {Period::Daily, Criterion::Product, Chart::Plain, "gunluk_urun_rapor.rpt"},
-        {Period::Daily, Criterion::Revenue, Chart::Pie, "gunluk_hasilaturun_pasta.rpt"},
-        {Period::Yearly, Criterion::Product, Chart::Line, "yillik_urun_cizgi.rpt"},
-        {Period::Monthly, Criterion::Deliverer, Chart::Pie, "aylik_teslimeden_pasta.rpt"},
-        {Period::Daily, Criterion::Group, Chart::Line, "gunluk_grup_cizgi.rpt"},
-        {Period::Yearly, Criterion::Neighbourhood, Chart::Plain, "yillik_mahalle_rapor.rpt"},
-        {Period::Monthly, Criterion::PaymentType, Chart::Plain, "aylik_odemesekli.rpt"},
-        {Period::Monthly, Criterion::PaymentType, Chart::Pie, "aylik_odemesekli_grfk.rpt"},
-        {Period::Daily, Criterion::PaymentType, Chart::Line, "gunluk_odemesekli_grfk.rpt"},
-        {Period::None, Criterion::Product, Chart::Plain, ""},
-        {Period::Daily, Criterion::None, Chart::Plain, ""},
-        {Period::Daily, Criterion::Product, Chart::None, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.file);
-        EXPECT_EQ(SalesReports::reportFile(c.period, c.criterion, c.chart),
-                  QString::fromLatin1(c.file));
-        const auto outcome =
-            SalesReports::show(c.period, c.criterion, c.chart, ReportPeriod::all());
-        if (*c.file) {
-            EXPECT_TRUE(outcome.warning.isEmpty());
-            EXPECT_EQ(outcome.report.title, QStringLiteral("Satış Raporları"));
-        } else {
-            EXPECT_EQ(outcome.warning, QStringLiteral("Lütfen rapor almak için kriter seçiniz."));
-            EXPECT_TRUE(outcome.report.sql.isEmpty());
-        }
-    }
-    EXPECT_EQ(SalesReports::general(Period::None, ReportPeriod::all()).warning,
-              QStringLiteral("Lütfen rapor almak için kriter seçiniz(Günlük - Aylık - Yıllık)"));
-}
 
 TEST_F(ReportLogicTest, StatementPeriodsWrittenForTheReportProgram)
 {
