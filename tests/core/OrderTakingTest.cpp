@@ -1,21 +1,14 @@
 #include "sales/OrderTaking.h"
 #include "TestDb.h"
+#include "WindowServicesFixture.h"
 #include "data/DbError.h"
 #include "data/Limits.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zozir;
 using namespace zozir::test;
-
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 class OrderTakingTest : public DbTest
 {
@@ -210,4 +203,18 @@ TEST_F(OrderTakingTest, OnlyALineNotDeliveredIsRedated)
     const qint64 no = scalar(s("SELECT MIN(satis_no) FROM satislar")).toLongLong();
     EXPECT_FALSE(taking().redate(no, QDate(2026, 12, 21), s("25:70")));
     EXPECT_EQ(line(no).value("tarih").toString(), s("2026-12-20"));
+}
+
+TEST_F(WindowServicesTest, ProductUnitAndBarcode)
+{
+    exec(s("INSERT INTO urunler (urun_adi, birim, barkod) VALUES ('Su', 'Adet', '869'), "
+           "('Bidon', 'Adet', '869'), ('Tüp', '', '111'), ('', 'Kg', '222')"));
+    const OrderTaking orders(db());
+    EXPECT_EQ(orders.unitOf(s("Su")), s("Adet"));
+    EXPECT_EQ(orders.unitOf(s("Tüp")), QString());
+    EXPECT_EQ(orders.unitOf(s("Yok")), QString());
+    EXPECT_EQ(orders.productWithBarcode(s("869")), s("Bidon")); // the first by name
+    // A product whose name is empty is still a product found; an unknown code finds none.
+    EXPECT_EQ(orders.productWithBarcode(s("222")), QString());
+    EXPECT_EQ(orders.productWithBarcode(s("000")), std::nullopt);
 }

@@ -1,5 +1,7 @@
 #include "subscribers/SubscriberRegister.h"
 #include "TestDb.h"
+#include "WindowServicesFixture.h"
+#include "data/DbError.h"
 #include "subscribers/PhoneDuplicates.h"
 
 #include <QProcess>
@@ -540,5 +542,28 @@ TEST_F(SubscriberRegisterTest, TextSearchesCountWithoutReadingTheRegisterAndList
         EXPECT_FALSE(count.contains(register_)) << count.toStdString();
         const QString list = plan(q.sql, q.binds);
         EXPECT_FALSE(list.contains(QStringLiteral("TEMP B-TREE"))) << list.toStdString();
+    }
+}
+
+TEST_F(WindowServicesTest, SubscriberRowNumbersAndCount)
+{
+    addSubscriber(3, {{s("adi"), s("AYŞE")}});
+    addSubscriber(1, {{s("adi"), s("ALİ")}, {s("aktif"), s("0")}});
+    addSubscriber(2, {{s("adi"), s("VELİ")}});
+    const SubscriberRegister reg(db());
+    EXPECT_EQ(reg.row(3).value(s("adi")).toString(), s("AYŞE"));
+    EXPECT_EQ(reg.row(1).value(s("aktif")).toString(), s("0")); // inactive rows are read too
+    EXPECT_TRUE(reg.row(4).isEmpty());
+
+    const auto active = SubscriberRegister::activeList();
+    EXPECT_EQ(reg.numbers(active), (QList<qint64>{2, 3}));
+    EXPECT_EQ(reg.count(active), 2);
+    EXPECT_EQ(reg.count(SubscriberRegister::byNumber(s("3"))), -1); // the number box counts none
+    SubscriberRegister::Query broken{s("SELECT nothing FROM nowhere"), {}, {}};
+    try {
+        reg.numbers(broken);
+        FAIL() << "a list that cannot be read must throw";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), s("Liste okunamadı."));
     }
 }
