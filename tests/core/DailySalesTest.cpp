@@ -1,6 +1,5 @@
 #include "sales/DailySales.h"
-#include "TestDb.h"
-#include "callerid/CallList.h"
+#include "DailySalesFixture.h"
 #include "data/DbError.h"
 #include "subscribers/SubscriberRegister.h"
 
@@ -9,61 +8,6 @@
 
 using namespace zozir;
 using namespace zozir::test;
-
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
-// A day of order lines in every state, at two places, paid two ways, of two products, and a
-// line on the day before.
-class DailySalesTest : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        exec(s("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, bos_urun) VALUES "
-               "('12 Kg Tüp', 850, 20, 'Adet', '12 Kg Boş Tüp'), ('Su', 20, 1, 'Adet', '')"));
-        exec(s("INSERT INTO hesaplar (hesap_adi, odeme_yeri, ceptel) VALUES "
-               "('Kasa', 1, ''), ('Araç 1', 1, '05551112233')"));
-        addSubscriber(7, {{s("adi"), s("AYŞE")}, {s("soyadi"), s("KAYA")}, {s("kdv"), 1}});
-        addSubscriber(8, {{s("adi"), s("ALİ")}, {s("soyadi"), s("ÖZ")}});
-        addLine(1, 7, s("2026-12-15 09:00:00"), s("12 Kg Tüp"), 2, s("Kasa"), s("Nakit"), s("H"),
-                1700, 1700, 0);
-        addLine(2, 8, s("2026-12-15 09:10:00"), s("Su"), 3, s("Araç 1"), s("Veresiye"), s("S"), 60,
-                0, 60);
-        addLine(3, 7, s("2026-12-15 10:00:00"), s("Su"), 1, s("Araç 1"), s("Nakit"), s("E"), 20, 20,
-                0);
-        addLine(4, 8, s("2026-12-14 18:00:00"), s("Su"), 5, s("Kasa"), s("Nakit"), s("H"), 100, 100,
-                0);
-    }
-    void addLine(qint64 no, int abone, const QString &tarih, const QString &urun, double miktar,
-                 const QString &place, const QString &type, const QString &state, double total,
-                 double received, double remaining)
-    {
-        exec(s("INSERT INTO satislar (satis_no, abone_no, tarih, saati, urun, miktar, "
-               "emanet_miktar, teslim_eden, odeme_sekli, verildi, kdv_tutar, alinan, kalan, adi, "
-               "durum, birim_fiyati, birim, kdv_orani, grup) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, 'Adet', 20, 'Ev')"),
-             {no, abone, tarih, tarih.mid(11, 5), urun, miktar, int(miktar) - 1, place, type, state,
-              total, received, remaining,
-              QString::number(abone) + s(" - ") + (abone == 7 ? s("AYŞE KAYA") : s("ALİ ÖZ")),
-              miktar > 0 ? total / miktar : 0});
-    }
-    QList<qint64> listed(const DailySales::Selection &sel)
-    {
-        QList<qint64> out;
-        for (const QSqlRecord &r : rows(sel.sql(), sel.binds))
-            out << r.value(s("satis_no")).toLongLong();
-        return out;
-    }
-    DailySales daily() const { return DailySales(db()); }
-};
 
 TEST_F(DailySalesTest, FiltersNarrowTheDayAndTumuRemovesOnlyItsOwn)
 {
@@ -264,68 +208,6 @@ TEST_F(DailySalesTest, PrintHandOverReplacesTheKeys)
     exec(s("INSERT INTO rapor_suz (abone_no) VALUES (99)"));
     daily().handOverForPrint({3, 1});
     EXPECT_EQ(scalar(s("SELECT group_concat(abone_no, ',') FROM rapor_suz")).toString(), s("3,1"));
-}
-
-// ---- the day's calls --------------------------------------------------------------------
-
-class CallListTest : public DailySalesTest
-{
-protected:
-    void addCall(const QString &zaman, const QString &saat, int abone, const QString &tel)
-    {
-        exec(s("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, kacinci) "
-               "VALUES ('x', ?, ?, ?, ?, '', '1')"),
-             {tel, zaman, saat, abone});
-    }
-};
-
-TEST_F(CallListTest, DayOfCallsWithAddressesAndOrderColour)
-{
-    addSubscriber(0, {{s("adi"), s("Kayıtlı Değil")}, {s("aktif"), s("0")}});
-    exec(s("UPDATE abone SET mahalle = 'Çamlık' WHERE abone_no = 7"));
-    addCall(s("15.12.2026"), s("09:30"), 7, s("05321234567"));
-    addCall(s("15.12.2026"), s("10:05"), 0, s("05559998877"));
-    addCall(s("14.12.2026"), s("10:05"), 8, s("02123334455"));
-    // Subscriber 9 called today but has no line today.
-    addSubscriber(9);
-    addCall(s("15.12.2026"), s("08:00"), 9, s("02120000000"));
-    CallList list(dm);
-    list.load(QDate(2026, 12, 15));
-    SnapshotModel &m = list.model();
-    ASSERT_EQ(m.rowCount(), 3);
-    EXPECT_EQ(m.value(0, s("tel")).toString(), s("05559998877")); // latest first
-    EXPECT_EQ(m.value(1, s("mahalle")).toString(), s("Çamlık"));
-    EXPECT_EQ(m.value(0, s("satis_var")).toInt(), 0); // an unregistered caller is never green
-    EXPECT_EQ(m.value(1, s("satis_var")).toInt(), 1);
-    EXPECT_EQ(m.value(2, s("satis_var")).toInt(), 0);
-    EXPECT_EQ(list.countText(), s(" Arayan Sayısı : 3 kişi aradı."));
-}
-
-TEST_F(CallListTest, RemovingCallsKeepsTheSharedListInStep)
-{
-    addCall(s("15.12.2026"), s("09:30"), 7, s("05321234567"));
-    addCall(s("15.12.2026"), s("09:40"), 8, s("02123334455"));
-    dm.refreshTodaysCalls();
-    CallList list(dm);
-    list.load(QDate(2026, 12, 15));
-    list.remove(list.model().value(0, s("Kimlik")).toLongLong());
-    EXPECT_EQ(list.model().rowCount(), 1);
-    EXPECT_EQ(dm.todaysCalls()->rowCount(), 1);
-}
-
-TEST_F(CallListTest, RemoveAllKeepsThisAndLastMonthAcrossTheYear)
-{
-    Clock::setFixed(QDateTime(QDate(2027, 1, 10), QTime(9, 0)));
-    for (const char *day : {"10.01.2027", "01.12.2026", "30.11.2026", "15.01.2026", "10.12.2025"})
-        addCall(s(day), s("09:00"), 7, s("05321234567"));
-    CallList list(dm);
-    EXPECT_EQ(list.removeAll(true), 3);
-    EXPECT_EQ(scalar(s("SELECT group_concat(zaman, ' ') FROM (SELECT zaman FROM arayanlar ORDER BY "
-                       "Kimlik)"))
-                  .toString(),
-              s("10.01.2027 01.12.2026"));
-    EXPECT_EQ(list.removeAll(false), 2);
-    EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
 }
 
 // ---- the desk's subscriber search -------------------------------------------------------
