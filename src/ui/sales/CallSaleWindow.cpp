@@ -1,11 +1,6 @@
 #include "CallSaleWindow.h"
 
-#include "DaySalesPage.h"
-#include "MessageLogPage.h"
-#include "SaleLineCommands.h"
 #include "SalesLineModel.h"
-#include "SubscriberSearchPage.h"
-#include "TodaysCallsPage.h"
 #include "data/Clock.h"
 #include "data/CurrentSubscriber.h"
 #include "data/Database.h"
@@ -17,7 +12,6 @@
 #include "sales/SalePosting.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
-#include "subscribers/SubscriberListModel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
