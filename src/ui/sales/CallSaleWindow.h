@@ -1,5 +1,11 @@
 #pragma once
 
+#include "DaySalesPage.h"
+#include "DeskParts.h"
+#include "MessageLogPage.h"
+#include "SaleLineCommands.h"
+#include "SubscriberSearchPage.h"
+#include "TodaysCallsPage.h"
 #include "callerid/CallList.h"
 #include "sales/DailySales.h"
 #include "shell/FutureWindows.h"
@@ -9,6 +15,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSqlRecord>
 #include <QWidget>
 #include <functional>
@@ -25,10 +32,6 @@ class QTableView;
 
 namespace zozir {
 
-// A list's column widths before a reload (the given defaults before the first one), and back.
-QList<int> columnWidths(const QTableView *view, const QList<int> &defaults);
-void setColumnWidths(QTableView *view, const QList<int> &widths);
-
 class Database;
 class Session;
 class CallerIdHost;
@@ -38,8 +41,10 @@ class WindowRegistry;
 
 // "Arama ve Satış": the operator's desk. Find a subscriber and take his order ("Abone Arama"),
 // turn the day's calls into orders or new subscribers ("Arayanlar"), and follow the day's
-// order lines from waiting through announced to delivered ("Günlük Satışlar").
-class CallSaleWindow : public QWidget
+// order lines from waiting through announced to delivered ("Günlük Satışlar"). Each page is its
+// own widget; the desk holds the tabs, the status panels the sales page fills, the keys of the
+// lists, and passes the pages' requests on to the program.
+class CallSaleWindow : public QWidget, public DeskLinks
 {
     Q_OBJECT
 public:
@@ -48,108 +53,119 @@ public:
 
     enum Page { SearchPage, CallsPage, SalesPage, MessagesPage };
     QTabWidget *tabs() const { return m_tabs; }
+    SubscriberSearchPage *searchPage() const { return m_searchPage; }
+    TodaysCallsPage *callsPage() const { return m_callsPage; }
+    DaySalesPage *salesPage() const { return m_salesPage; }
+    MessageLogPage *messagesPage() const { return m_messagesPage; }
 
     // Search tab.
-    QLineEdit *searchBox(const QString &objectName) const { return m_search.value(objectName); }
-    QLineEdit *numberBox() const { return m_number; }
-    QTableView *subscriberView() const { return m_subscribers; }
-    SubscriberListModel *subscriberList() const { return m_subscriberModel; }
-    QLabel *foundLabel() const { return m_found; }
+    QLineEdit *searchBox(const QString &objectName) const
+    {
+        return m_searchPage->searchBox(objectName);
+    }
+    QLineEdit *numberBox() const { return m_searchPage->numberBox(); }
+    QTableView *subscriberView() const { return m_searchPage->subscriberView(); }
+    SubscriberListModel *subscriberList() const { return m_searchPage->subscriberList(); }
+    QLabel *foundLabel() const { return m_searchPage->foundLabel(); }
+    QMenu *subscriberMenu() const { return m_searchPage->subscriberMenu(); }
     // Calls tab.
-    QTableView *callView() const { return m_callView; }
-    CallList &calls() { return m_calls; }
-    QDateEdit *callDate() const { return m_callDate; }
-    QLabel *callCount() const { return m_callCount; }
+    QTableView *callView() const { return m_callsPage->callView(); }
+    CallList &calls() { return m_callsPage->calls(); }
+    QDateEdit *callDate() const { return m_callsPage->callDate(); }
+    QLabel *callCount() const { return m_callsPage->callCount(); }
     // Sales tab.
-    QTableView *salesView() const { return m_salesView; }
-    SalesLineModel *sales() const { return m_sales; }
-    QDateEdit *salesDate() const { return m_salesDate; }
-    QDate day() const; // the day whose lines the third page shows
-    QComboBox *filter(const QString &objectName) const { return m_filters.value(objectName); }
+    QTableView *salesView() const { return m_salesPage->salesView(); }
+    SalesLineModel *sales() const { return m_salesPage->sales(); }
+    QDateEdit *salesDate() const { return m_salesPage->salesDate(); }
+    QDate day() const { return m_salesPage->day(); } // the day whose lines the third page shows
+    QComboBox *filter(const QString &objectName) const { return m_salesPage->filter(objectName); }
     QLineEdit *salesSearch(const QString &objectName) const
     {
-        return m_salesSearch.value(objectName);
+        return m_salesPage->salesSearch(objectName);
     }
     QLabel *panel(int i) const { return m_panels[i]; }
-    QLabel *balanceLabel() const { return m_balance; }
-    QLabel *addressLabel() const { return m_address; }
-    QLabel *depositLabel() const { return m_deposits; }
-    QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
-    QMenu *salesMenu() const { return m_salesMenu; }
-    QMenu *subscriberMenu() const { return m_subscriberMenu; }
+    QLabel *balanceLabel() const { return m_salesPage->balanceLabel(); }
+    QLabel *addressLabel() const { return m_salesPage->addressLabel(); }
+    QLabel *depositLabel() const { return m_salesPage->depositLabel(); }
+    QMenu *salesMenu() const { return m_salesPage->salesMenu(); }
+    // A command button of any page.
+    QPushButton *button(const QString &objectName) const;
 
     // The selected lines in the order they were selected, else the current line.
-    QList<qint64> chosenLines() const;
-    qint64 currentLine() const;
+    QList<qint64> chosenLines() const { return m_salesPage->chosenLines(); }
+    qint64 currentLine() const { return m_salesPage->currentLine(); }
 
     // Order-line commands (buttons, keys and menu).
-    void deliver();          // "Verildi (F9)"
-    void reverse();          // "Düzenle (F8)"
-    void removeLines();      // "Sil (F5)"
-    void announce();         // "Araca Bildirildi"
-    void notifyVehicle();    // "Araca Bildir"
-    void sameSubscriber();   // "Satış (F12)"
-    void otherDate();        // "Farklı Tarih"
-    void deposits();         // "Emanet"
-    void waybill();          // "İrsaliye No"
-    void addressInfo();      // "Abone Bilgisi (F4)"
-    void invoicePreview();   // "Fatura (F10)"
-    void invoiceFromLines(); // "Fatura kes"
-    void printLines();       // "Yazdır"
-    void salesReport();      // "Satış Raporu"
-    void smsToVehicle();     // "SMS Gönder"
-    void smsToPlace();       // the panel's second "SMS Gönder"
-    void creditSms();        // "Veresiye Sms'i Gönder"
-    void textTicket();       // "Sipariş Fişi"
-    void graphicTicket();    // F3
-    void statement();        // "Müşteri Cari Kartı"
-    void lineMap();          // "Hariyayı Göster"
+    void deliver() { lineCommands().deliver(); }                   // "Verildi (F9)"
+    void reverse() { lineCommands().reverse(); }                   // "Düzenle (F8)"
+    void removeLines() { lineCommands().removeLines(); }           // "Sil (F5)"
+    void announce() { lineCommands().announce(); }                 // "Araca Bildirildi"
+    void notifyVehicle() { lineCommands().notifyVehicle(); }       // "Araca Bildir"
+    void sameSubscriber() { lineCommands().sameSubscriber(); }     // "Satış (F12)"
+    void otherDate() { lineCommands().otherDate(); }               // "Farklı Tarih"
+    void deposits() { lineCommands().deposits(); }                 // "Emanet"
+    void waybill() { lineCommands().waybill(); }                   // "İrsaliye No"
+    void addressInfo() { lineCommands().addressInfo(); }           // "Abone Bilgisi (F4)"
+    void invoicePreview() { lineCommands().invoicePreview(); }     // "Fatura (F10)"
+    void invoiceFromLines() { lineCommands().invoiceFromLines(); } // "Fatura kes"
+    void printLines() { lineCommands().printLines(); }             // "Yazdır"
+    void salesReport() { lineCommands().salesReport(); }           // "Satış Raporu"
+    void smsToVehicle() { lineCommands().smsToVehicle(); }         // "SMS Gönder"
+    void smsToPlace() { lineCommands().smsToPlace(); }       // the panel's second "SMS Gönder"
+    void creditSms() { lineCommands().creditSms(); }         // "Veresiye Sms'i Gönder"
+    void textTicket() { lineCommands().textTicket(); }       // "Sipariş Fişi"
+    void graphicTicket() { lineCommands().graphicTicket(); } // F3
+    void statement();                                        // "Müşteri Cari Kartı"
+    void lineMap() { lineCommands().lineMap(); }             // "Hariyayı Göster"
 
     // Search-tab commands.
-    void order();                          // "Sipariş Al"
-    void collection();                     // "Tahsilat"
-    void giveDeposit();                    // "Emanet Ver"
-    void debtReminder();                   // "Borç Hatırlat"
-    void printList(const QString &report); // "aboneler_suz", "etiket", "guzergah"
-    void clearSearch();                    // "&Temizle"
+    void order() { m_searchPage->order(); }               // "Sipariş Al"
+    void collection() { m_searchPage->collection(); }     // "Tahsilat"
+    void giveDeposit() { m_searchPage->giveDeposit(); }   // "Emanet Ver"
+    void debtReminder() { m_searchPage->debtReminder(); } // "Borç Hatırlat"
+    void printList(const QString &report)
+    {
+        m_searchPage->printList(report);
+    }                                                   // "aboneler_suz", "etiket", "guzergah"
+    void clearSearch() { m_searchPage->clearSearch(); } // "&Temizle"
 
     // Calls-tab commands.
-    void orderForCall();     // "Sipariş Al" / double click
-    void callHistory();      // "Sorgula"
-    void newFromCall();      // "Yeni Abone "
-    void removeCall();       // "Sil"
-    void removeAllCalls();   // "Tümünü Sil"
-    void notCallingReport(); // "Rapor Al"
+    void orderForCall() { m_callsPage->orderForCall(); }         // "Sipariş Al" / double click
+    void callHistory() { m_callsPage->callHistory(); }           // "Sorgula"
+    void newFromCall() { m_callsPage->newFromCall(); }           // "Yeni Abone "
+    void removeCall() { m_callsPage->removeCall(); }             // "Sil"
+    void removeAllCalls() { m_callsPage->removeAllCalls(); }     // "Tümünü Sil"
+    void notCallingReport() { m_callsPage->notCallingReport(); } // "Rapor Al"
 
-    // Where the caller's card goes (a new card for a listed call); wired at start-up.
-    std::function<void(qint64 kimlik)> openCard;
-    // The SMS paths of the messaging subsystem; unset means not configured.
-    std::function<bool(const QString &number, const QString &text)> smsProcessing;
-    std::function<bool(const QString &number, const QString &text)> smsGateway;
-    // The remote copy of a deleted line (the vehicle exchange); unset: nothing remote.
-    std::function<void(qint64 satisNo)> remoteRemoval;
-    // When set, F3 writes the graphic ticket to this PDF file instead of the default printer.
-    QString graphicTicketFile;
     // The windows still to come, set by the program when they exist; their commands stay
     // disabled until then.
-    void setFutureWindows(SmsComposer *sms, InvoiceIssuer *invoice, SaleLinesPreview *preview,
-                          VehicleExchange *vehicles)
+    void setFutureWindows(SmsComposer *composer, InvoiceIssuer *issuer,
+                          SaleLinesPreview *linesPreview, VehicleExchange *exchange)
     {
-        m_sms = sms;
-        m_invoice = invoice;
-        m_preview = preview;
-        m_vehicles = vehicles;
+        sms = composer;
+        invoice = issuer;
+        preview = linesPreview;
+        vehicles = exchange;
     }
 
 public Q_SLOTS:
-    void refreshSales();         // the day's lines again (other windows after their changes)
+    void refreshSales()
+    {
+        m_salesPage->refreshSales();
+    }                            // the day's lines again (other windows after their changes)
     void showSalesOf(QDate day); // a day's lines, filters off, on the third page, in front
-    void applySubscriberGrid();  // the list layout from `abone_grid`
-    void saveSubscriberGrid();   // "Sütün Boylarını Kaydet"
-    void startOrderFromRecord(int aboneNo);    // "S&ipariş Al" of the record window
-    void setSearchNumber(const QString &text); // the record window's number box
-    void refreshCalls();
-    void runSearch();
+    void applySubscriberGrid()
+    {
+        m_searchPage->applySubscriberGrid();
+    } // the list layout from `abone_grid`
+    void saveSubscriberGrid() { m_searchPage->saveSubscriberGrid(); } // "Sütün Boylarını Kaydet"
+    void startOrderFromRecord(int aboneNo); // "S&ipariş Al" of the record window
+    void setSearchNumber(const QString &text)
+    {
+        m_searchPage->setSearchNumber(text);
+    } // the record window's number box
+    void refreshCalls() { m_callsPage->refreshCalls(); }
+    void runSearch() { m_searchPage->runSearch(); }
 
 signals:
     void subscriberGridSaved(); // the record window re-applies its own layout
@@ -165,75 +181,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildSearchPage();
-    QWidget *buildCallsPage();
-    QWidget *buildSalesPage();
-    QWidget *buildMessagesPage();
-    void fillLists();
+    void connectPages();
     void pageChanged(int index);
-    void showSelection(const DailySales::Selection &s, bool keepCurrent = false);
-    void updateTotals();
-    void salesRowChanged();
-    void subscriberRowChanged();
-    void sortSubscribers(int column);
-    void sortSales(int column);
-    void salesSearchTyped(const QString &box);
-    void refreshBalance();
     void openOrderDialog(int aboneNo);
-    int currentSearchSubscriber() const;
-    int currentCallRow() const;
-    int lineSubscriber() const;
-    bool can(Right right) const;
-    bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,
-                      QString *mobile);
-    void selectSubscriber(int aboneNo);
-    void reloadSubscribers(int keep);
-    void runOnLines(const QList<qint64> &lines, const std::function<void(qint64)> &step);
-    DailySales::Filter filterNow() const;
+    SaleLineCommands &lineCommands() const { return *m_salesPage->commands(); }
 
     Database &m_dm;
     Session &m_session;
     WindowRegistry &m_windows;
     CallerIdHost &m_host;
-    SmsComposer *m_sms = nullptr;
-    InvoiceIssuer *m_invoice = nullptr;
-    SaleLinesPreview *m_preview = nullptr;
-    VehicleExchange *m_vehicles = nullptr;
-    DailySales m_daily;
-    CallList m_calls;
-    DailySales::Selection m_selection;
-    QString m_origin; // which list the next order comes from
 
     QTabWidget *m_tabs = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_panels[7] = {};
-    // Search page.
-    QHash<QString, QLineEdit *> m_search;
-    QLineEdit *m_number = nullptr;
-    QLabel *m_found = nullptr;
-    QTableView *m_subscribers = nullptr;
-    SubscriberListModel *m_subscriberModel = nullptr;
-    QMenu *m_subscriberMenu = nullptr;
-    bool m_clearing = false;
-    // Calls page.
-    QDateEdit *m_callDate = nullptr;
-    QTableView *m_callView = nullptr;
-    QLabel *m_callCount = nullptr;
-    // Sales page.
-    QDateEdit *m_salesDate = nullptr;
-    QHash<QString, QComboBox *> m_filters;
-    QHash<QString, QLineEdit *> m_salesSearch;
-    QTableView *m_salesView = nullptr;
-    SalesLineModel *m_sales = nullptr;
-    QLabel *m_balance = nullptr;
-    QLabel *m_address = nullptr;
-    QLabel *m_deposits = nullptr;
-    QMenu *m_salesMenu = nullptr;
-    QList<qint64> m_selectionOrder;
-    bool m_filling = false;
-    // Messages page.
-    QTableView *m_messages = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
+    SubscriberSearchPage *m_searchPage = nullptr;
+    TodaysCallsPage *m_callsPage = nullptr;
+    DaySalesPage *m_salesPage = nullptr;
+    MessageLogPage *m_messagesPage = nullptr;
 };
 
 } // namespace zozir

@@ -1,15 +1,18 @@
-// The "Arayanlar" page of the call-and-sale window.
-#include "CallSaleWindow.h"
+#include "TodaysCallsPage.h"
 
-#include "callerid/CallerIdHost.h"
+#include "DeskParts.h"
+
+#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Flags.h"
 #include "data/Messages.h"
+#include "data/Money.h"
 #include "data/SnapshotModel.h"
 #include "reports/ReportHandover.h"
 #include "shell/FormHelpers.h"
-#include "shell/WindowRegistry.h"
+#include "shell/Rights.h"
+#include "shell/Session.h"
 
 #include <QBrush>
 #include <QDateEdit>
@@ -52,19 +55,19 @@ public:
 
 } // namespace
 
-QWidget *CallSaleWindow::buildCallsPage()
+TodaysCallsPage::TodaysCallsPage(Database &dm, Session &session, const DeskLinks &links,
+                                 QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_session(session), m_links(links), m_calls(dm)
 {
-    auto *page = new QWidget(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Tarih"), page));
-    m_callDate = dayPicker(page, QStringLiteral("arayanTarih"));
-    connect(m_callDate, &QDateEdit::dateChanged, this, [this] {
-        if (!m_filling)
-            refreshCalls();
-    });
+    top->addWidget(new QLabel(QStringLiteral("Tarih"), this));
+    m_callDate = dayPicker(this, QStringLiteral("arayanTarih"));
+    // Today's calls; the desk reads them once it is built.
+    m_callDate->setDate(Clock::today());
+    connect(m_callDate, &QDateEdit::dateChanged, this, [this] { refreshCalls(); });
     top->addWidget(m_callDate);
     auto add = [&](const char *name, const QString &caption, std::function<void()> action) {
-        auto *b = new QPushButton(caption, page);
+        auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         connect(b, &QPushButton::clicked, this, action);
         top->addWidget(b);
@@ -79,7 +82,7 @@ QWidget *CallSaleWindow::buildCallsPage()
     add("raporAl", QStringLiteral("Rapor Al"), [this] { notCallingReport(); });
     top->addStretch();
 
-    m_callView = new QTableView(page);
+    m_callView = new QTableView(this);
     m_callView->setObjectName(QStringLiteral("arayanListesi"));
     auto *colours = new CallColours(this);
     colours->setSourceModel(&m_calls.model());
@@ -91,24 +94,24 @@ QWidget *CallSaleWindow::buildCallsPage()
     m_callView->verticalHeader()->setDefaultSectionSize(m_callView->fontMetrics().height() + 6);
     m_callView->setWordWrap(false);
     m_callView->setAlternatingRowColors(true);
-    m_callView->viewport()->installEventFilter(this);
-    m_callView->installEventFilter(this);
     connect(m_callView, &QTableView::doubleClicked, this, [this] { orderForCall(); });
 
-    m_callCount = new QLabel(page);
+    m_callCount = new QLabel(this);
     m_callCount->setObjectName(QStringLiteral("arayanSayisi"));
 
-    auto *layout = new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_callView, 1);
     layout->addWidget(m_callCount);
-    return page;
+    // The call list follows every new call of the day at once.
+    connect(&m_dm, &Database::callsChanged, this, [this] {
+        if (m_callDate->date() == Clock::today())
+            refreshCalls();
+    });
 }
 
-void CallSaleWindow::refreshCalls()
+void TodaysCallsPage::refreshCalls()
 {
-    if (!m_callView)
-        return;
     const QModelIndex at = m_callView->currentIndex();
     const qint64 kimlik =
         at.isValid() ? m_calls.model().value(at.row(), QStringLiteral("Kimlik")).toLongLong() : -1;
@@ -136,23 +139,23 @@ void CallSaleWindow::refreshCalls()
         m_callView->setCurrentIndex(m_callView->model()->index(row, 0));
 }
 
-int CallSaleWindow::currentCallRow() const
+int TodaysCallsPage::currentCallRow() const
 {
     const QModelIndex at = m_callView->currentIndex();
     return at.isValid() ? at.row() : -1;
 }
 
-void CallSaleWindow::orderForCall()
+void TodaysCallsPage::orderForCall()
 {
     const int row = currentCallRow();
-    if (!can(Right::TakeOrder) || row < 0)
+    if (!m_session.can(Right::TakeOrder) || row < 0)
         return;
     const qint64 kimlik = m_calls.model().value(row, QStringLiteral("Kimlik")).toLongLong();
-    if (openCard)
-        openCard(kimlik);
+    if (m_links.openCard)
+        m_links.openCard(kimlik);
 }
 
-void CallSaleWindow::callHistory()
+void TodaysCallsPage::callHistory()
 {
     const int row = currentCallRow();
     if (row < 0)
@@ -161,20 +164,21 @@ void CallSaleWindow::callHistory()
         m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt());
 }
 
-void CallSaleWindow::newFromCall()
+void TodaysCallsPage::newFromCall()
 {
     const int row = currentCallRow();
-    if (!can(Right::NewSubscriber) || row < 0)
+    if (!m_session.can(Right::NewSubscriber) || row < 0)
         return;
     if (m_calls.model().value(row, QStringLiteral("arayan_abone_no")).toInt() != 0)
         return; // only an unregistered caller becomes a new subscriber
     emit newSubscriberRequested(m_calls.model().value(row, QStringLiteral("tel")).toString());
 }
 
-void CallSaleWindow::removeCall()
+void TodaysCallsPage::removeCall()
 {
     const int row = currentCallRow();
-    if (!can(Right::DeleteCalls) || !m_dm.setting(QStringLiteral("test")).toString().isEmpty()) {
+    if (!m_session.can(Right::DeleteCalls) ||
+        !m_dm.setting(QStringLiteral("test")).toString().isEmpty()) {
         Messages::instance().warning(QStringLiteral("Dikkat"),
                                      QStringLiteral("Bölüme girme yetkiniz yok."));
         return;
@@ -193,9 +197,9 @@ void CallSaleWindow::removeCall()
     refreshCalls();
 }
 
-void CallSaleWindow::removeAllCalls()
+void TodaysCallsPage::removeAllCalls()
 {
-    if (!can(Right::DeleteCalls))
+    if (!m_session.can(Right::DeleteCalls))
         return;
     if (!Messages::instance().question(
             QStringLiteral("Dikkat"),
@@ -210,7 +214,7 @@ void CallSaleWindow::removeAllCalls()
     refreshCalls();
 }
 
-void CallSaleWindow::notCallingReport()
+void TodaysCallsPage::notCallingReport()
 {
     ReportHandover::view(QStringLiteral("Aramayanlar Raporu"), CallList::reportQuery(),
                          QStringLiteral("aramayanlar.rpt"));
