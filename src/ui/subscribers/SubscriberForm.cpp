@@ -480,10 +480,34 @@ void SubscriberForm::setMode(RecordMode mode, bool balanceEditable)
     m_fields[QStringLiteral("sonbakiye")]->setEnabled(browsing || balanceEditable);
 }
 
-void SubscriberForm::flashGroup()
+void SubscriberForm::showRefusal(SubscriberRegister::SaveResult result)
 {
-    if (!m_flash.isActive())
-        m_flash.start();
+    switch (result) {
+    case SubscriberRegister::SaveResult::BadBalance:
+        Messages::instance().warning(QStringLiteral("Uyarı"),
+                                     QStringLiteral("Son Bakiyesi bir tutar olmalıdır. ") +
+                                         Limits::amountMessage());
+        m_fields[QStringLiteral("sonbakiye")]->setFocus();
+        break;
+    case SubscriberRegister::SaveResult::MobileLength:
+        Messages::instance().warning(
+            QStringLiteral("Dikkat"),
+            QStringLiteral(
+                "Lütfen cep telefon numaranızı 11 karakterden oluşacak şekilde giriniz."));
+        m_fields[QStringLiteral("cep_tel")]->setFocus();
+        break;
+    case SubscriberRegister::SaveResult::GroupMissing:
+        // No message: the caption flashes until a group is chosen.
+        if (!m_flash.isActive())
+            m_flash.start();
+        break;
+    case SubscriberRegister::SaveResult::DuplicateNumber:
+        Messages::instance().warning(QStringLiteral("Uyarı"),
+                                     QStringLiteral("Aynı abone numarası sistemte kayıtlıdır."));
+        break;
+    case SubscriberRegister::SaveResult::Saved:
+        break;
+    }
 }
 
 void SubscriberForm::stopFlash()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "subscribers/SubscriberRegister.h"
+
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHash>
@@ -38,7 +40,9 @@ public:
 
     // The fields take edits only while not browsing; the number only for a new subscriber.
     void setMode(RecordMode mode, bool balanceEditable);
-    void flashGroup(); // until a group is chosen: the save refused for the missing group
+    // Why the save was refused, told at the field concerned; a missing group flashes its
+    // caption until one is chosen.
+    void showRefusal(SubscriberRegister::SaveResult result);
     void stopFlash();
     void showBalance(bool see);
 

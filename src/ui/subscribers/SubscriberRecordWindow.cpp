@@ -2,17 +2,12 @@
 
 #include "SubscriberListModel.h"
 #include "SubscriberListPanel.h"
+#include "SubscriberPrints.h"
 #include "callerid/CallerNumber.h"
 #include "data/Clock.h"
-#include "data/DataRoutines.h"
 #include "data/Database.h"
-#include "data/DateText.h"
 #include "data/DbError.h"
-#include "data/Limits.h"
-#include "data/Lookups.h"
 #include "data/Messages.h"
-#include "data/TurkishText.h"
-#include "reports/ReportHandover.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 
@@ -203,8 +198,12 @@ void SubscriberRecordWindow::buildCommands()
         m_menu->addAction(QStringLiteral("Geri Al"), this, [this] { restoreDeleted(); });
     m_menuRestore->setEnabled(false);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Zarf Bas"), this, [this] { printEnvelope(); });
-    m_menu->addAction(QStringLiteral("Kargo Etiket"), this, [this] { printLabel(); });
+    m_menu->addAction(QStringLiteral("Zarf Bas"), this, [this] {
+        SubscriberPrints::envelope(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
+    });
+    m_menu->addAction(QStringLiteral("Kargo Etiket"), this, [this] {
+        SubscriberPrints::label(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
+    });
     m_menu->addAction(QStringLiteral("Şikayetler"), this,
                       [this] { m_buttons[QStringLiteral("sikayetler")]->click(); });
     Openers::tag(m_menu->addAction(QStringLiteral("Faturalar"), this,
@@ -395,30 +394,11 @@ bool SubscriberRecordWindow::saveRecord()
     if (m_mode == Mode::Browsing)
         return false;
     const QSqlRecord draft = m_cur.row();
-    switch (m_register.save(draft, m_mode == Mode::Editing ? m_original : -1, m_cur.before())) {
-    case SubscriberRegister::SaveResult::BadBalance:
-        Messages::instance().warning(QStringLiteral("Uyarı"),
-                                     QStringLiteral("Son Bakiyesi bir tutar olmalıdır. ") +
-                                         Limits::amountMessage());
-        field(QStringLiteral("sonbakiye"))->setFocus();
+    const auto result =
+        m_register.save(draft, m_mode == Mode::Editing ? m_original : -1, m_cur.before());
+    if (result != SubscriberRegister::SaveResult::Saved) {
+        m_form->showRefusal(result);
         return false;
-    case SubscriberRegister::SaveResult::MobileLength:
-        Messages::instance().warning(
-            QStringLiteral("Dikkat"),
-            QStringLiteral(
-                "Lütfen cep telefon numaranızı 11 karakterden oluşacak şekilde giriniz."));
-        field(QStringLiteral("cep_tel"))->setFocus();
-        return false;
-    case SubscriberRegister::SaveResult::GroupMissing:
-        // No message: the caption flashes until a group is chosen.
-        m_form->flashGroup();
-        return false;
-    case SubscriberRegister::SaveResult::DuplicateNumber:
-        Messages::instance().warning(QStringLiteral("Uyarı"),
-                                     QStringLiteral("Aynı abone numarası sistemte kayıtlıdır."));
-        return false;
-    case SubscriberRegister::SaveResult::Saved:
-        break;
     }
     const bool wasNew = m_mode == Mode::New;
     const int saved = draft.value(QStringLiteral("abone_no")).toInt();
@@ -523,73 +503,19 @@ void SubscriberRecordWindow::deleteForGood()
 
 void SubscriberRecordWindow::printCard()
 {
-    if (!guard(Right::CustomerAccount) || !hasRows())
-        return;
-    try {
-        ReportHandover(m_dm.db()).setSubscriber(current(), QStringLiteral("01.01.2005"),
-                                                DateText::shortDate(Clock::today()));
-    } catch (const DbError &e) {
-        Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
-        return;
-    }
-    ReportHandover::start(QStringLiteral("abone_no"));
-}
-
-void SubscriberRecordWindow::printEnvelope()
-{
-    bool ok = false;
-    const int no = m_form->fieldValue(QStringLiteral("abone_no")).toInt(&ok);
-    if (!ok)
-        return;
-    try {
-        ReportHandover(m_dm.db()).setSubscriber(no);
-    } catch (const DbError &) {
-        return; // printing errors are not shown
-    }
-    ReportHandover::start(QStringLiteral("abone_zarf"));
-}
-
-void SubscriberRecordWindow::printLabel()
-{
-    bool ok = false;
-    const QString answer = Messages::instance().input(
-        QStringLiteral("Kargo Etiket"), QStringLiteral("Etiket sıra numarasını giriniz."), &ok);
-    if (!ok || answer.isEmpty())
-        return;
-    bool numberOk = false;
-    const int no = m_form->fieldValue(QStringLiteral("abone_no")).toInt(&numberOk);
-    if (!numberOk)
-        return;
-    try {
-        ReportHandover(m_dm.db()).setSubscriber(no);
-    } catch (const DbError &) {
-        return;
-    }
-    ReportHandover::start(QStringLiteral("abone_tek_etiket") + answer);
+    if (guard(Right::CustomerAccount) && hasRows())
+        SubscriberPrints::card(m_dm, current());
 }
 
 void SubscriberRecordWindow::sendSms()
 {
     if (!hasRows())
         return;
-    const QSqlRecord r = m_cur.row();
-    const QString phone = Lookups(m_dm.db()).placeMobile(r.value(QStringLiteral("hesap_adi")));
-    if (phone.isEmpty()) {
-        Messages::instance().warning(
-            QStringLiteral("Uyarı"),
-            QStringLiteral("Teslim edecek kişiye Telefon numarası tanımlanmamış."));
-        return;
-    }
-    const QString text =
-        TurkishText::plainUpper(r.value(QStringLiteral("abone_no")).toString() +
-                                QStringLiteral(" - ") + r.value(QStringLiteral("adi")).toString() +
-                                QLatin1Char(' ') + r.value(QStringLiteral("soyadi")).toString() +
-                                QStringLiteral(" : ") + DataRoutines::SubscriberAddressLine(r) +
-                                QLatin1Char(' ') + r.value(QStringLiteral("aciklama")).toString());
-    emit smsRequested(phone, text);
+    if (const auto sms = SubscriberPrints::forCourier(m_dm, m_cur.row()))
+        emit smsRequested(sms->phone, sms->text);
 }
 
-// ---- phones, keys, layout ----------------------------------------------------------------
+// ---- layout ------------------------------------------------------------------------------
 void SubscriberRecordWindow::applyGridLayout()
 {
     m_list->applyGridLayout();

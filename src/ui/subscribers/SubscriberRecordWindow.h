@@ -104,8 +104,6 @@ private:
     bool hasRows() const;
     int current() const;
     void printCard();
-    void printEnvelope();
-    void printLabel();
     void sendSms();
     void openSide(WindowId window);
     bool guard(Right right) const;
