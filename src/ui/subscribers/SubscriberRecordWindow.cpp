@@ -1,5 +1,6 @@
 #include "SubscriberRecordWindow.h"
 
+#include "SubscriberCommands.h"
 #include "SubscriberListModel.h"
 #include "SubscriberListPanel.h"
 #include "SubscriberPrints.h"
@@ -11,7 +12,6 @@
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,8 +32,6 @@ SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
     setWindowTitle(QStringLiteral("Abone Kayıt"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    layout->addLayout(top);
     m_form = new SubscriberForm(dm, this);
     connect(m_form, &SubscriberForm::neighbourhoodsRequested, this,
             &SubscriberRecordWindow::neighbourhoodsRequested);
@@ -42,27 +40,19 @@ SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
     connect(m_list, &SubscriberListPanel::currentRowChanged, this,
             &SubscriberRecordWindow::currentRowChanged);
     connect(m_list, &SubscriberListPanel::contextMenuRequested, this,
-            [this](const QPoint &at) { m_menu->popup(at); });
-    connect(m_list, &SubscriberListPanel::rowDoubleClicked, this, [this] { printCard(); });
+            [this](const QPoint &at) { m_commands->menu()->popup(at); });
+    connect(m_list, &SubscriberListPanel::rowDoubleClicked, this,
+            [this] { run(SubscriberCommands::Command::PrintCard); });
     connect(m_list, &SubscriberListPanel::rowClicked, this,
             [this] { emit photoSubjectChanged(current()); });
     layout->addWidget(m_list, 1);
 
-    buildCommands();
-    // The top bar and the search bar's buttons.
-    for (const char *name :
-         {"yeni", "kaydet", "duzenle", "iptal", "sil", "tamamenSil", "silinenler", "tumu",
-          "ozellestir", "aramalar", "raporlar", "digerTelefonlar", "fotograf"})
-        top->addWidget(m_buttons.value(QString::fromLatin1(name)));
-    top->addStretch();
-    auto *actions = new QHBoxLayout;
-    for (const char *name : {"siparisAl", "emanetVer", "tahsilat", "yazdir", "faturaKes",
-                             "sikayetler", "temizle", "smsGonder", "geriAl"})
-        actions->addWidget(m_buttons.value(QString::fromLatin1(name)));
-    actions->addStretch();
-    m_list->addCommandRow(actions);
-    // Tab goes from the commands to the list, as the window was built before the panels.
-    setTabOrder(m_buttons.value(QStringLiteral("geriAl")), m_list->view());
+    m_commands = new SubscriberCommands(this);
+    connect(m_commands, &SubscriberCommands::triggered, this, &SubscriberRecordWindow::run);
+    layout->insertLayout(0, m_commands->topRow());
+    m_list->addCommandRow(m_commands->actionRow());
+    // Tab runs from the last command on to the list.
+    setTabOrder(m_commands->lastButton(), m_list->view());
 
     m_list->applyGridLayout();
     m_list->showQuery(SubscriberRegister::activeList());
@@ -87,143 +77,94 @@ QLabel *SubscriberRecordWindow::countLabel() const
     return m_list->countLabel();
 }
 
-void SubscriberRecordWindow::buildCommands()
+void SubscriberRecordWindow::run(SubscriberCommands::Command command)
 {
-    struct Command
-    {
-        const char *name;
-        const char *caption;
-        std::function<void()> run;
-    };
-    const Command commands[] = {
-        {"yeni", "&Yeni", [this] { newSubscriber(); }},
-        {"kaydet", "&Kaydet", [this] { saveRecord(); }},
-        {"duzenle", "&Düzenle", [this] { editSubscriber(); }},
-        {"iptal", "İ&ptal", [this] { cancelEdit(); }},
-        {"sil", "&Sil", [this] { deleteSubscriber(); }},
-        {"tamamenSil", "Tamamen Sil", [this] { deleteForGood(); }},
-        {"silinenler", "Si&linenler", [this] { showDeleted(); }},
-        {"tumu", "&Tümü", [this] { showAllSubscribers(); }},
-        {"ozellestir", "Özelleştir",
-         [this] {
-             if (guard(Right::CustomiseGrid) && hasRows())
-                 openSide(WindowId::SpecialTerms);
-         }},
-        {"aramalar", "Aramalar",
-         [this] {
-             if (hasRows())
-                 emit callHistoryRequested(current());
-         }},
-        {"raporlar", "Raporlar",
-         [this] {
-             if (guard(Right::SubscriberReport))
-                 openSide(WindowId::SubscriberReport);
-         }},
-        {"digerTelefonlar", "Diğer Telefonlar", [this] { openSide(WindowId::CustomerPhones); }},
-        {"fotograf", "Fotoğraf",
-         [this] {
-             emit photoSubjectChanged(current());
-             openSide(WindowId::Photo);
-         }},
-        {"siparisAl", "S&ipariş Al",
-         [this] {
-             if (!guard(Right::TakeOrder) || !hasRows())
-                 return;
-             emit orderRequested(current());
-         }},
-        {"emanetVer", "&Emanet Ver",
-         [this] {
-             if (guard(Right::Deposits) && hasRows())
-                 openSide(WindowId::Deposit);
-         }},
-        {"tahsilat", "Tahsilat",
-         [this] {
-             if (guard(Right::Collection) && hasRows())
-                 openSide(WindowId::Collection);
-         }},
-        {"yazdir", "Ya&zdır", [this] { printCard(); }},
-        {"faturaKes", "Fatura Kes",
-         [this] {
-             if (guard(Right::Invoice) && hasRows())
-                 emit invoiceRequested(current());
-         }},
-        {"sikayetler", "Şikayetler",
-         [this] {
-             if (hasRows())
-                 openSide(WindowId::Complaints);
-         }},
-        {"temizle", "Te&mizle", [this] { clearFilters(); }},
-        {"smsGonder", "Sms Gönder", [this] { sendSms(); }},
-        {"geriAl", "&Geri Al", [this] { restoreDeleted(); }},
-    };
-    // The buttons that open a window, by the window they open.
-    const std::pair<const char *, WindowId> opens[] = {
-        {"ozellestir", WindowId::SpecialTerms},
-        {"aramalar", WindowId::CallHistory},
-        {"raporlar", WindowId::SubscriberReport},
-        {"digerTelefonlar", WindowId::CustomerPhones},
-        {"fotograf", WindowId::Photo},
-        {"siparisAl", WindowId::Order},
-        {"emanetVer", WindowId::Deposit},
-        {"tahsilat", WindowId::Collection},
-        {"faturaKes", WindowId::Invoice},
-        {"sikayetler", WindowId::Complaints},
-        {"smsGonder", WindowId::Sms}};
-    for (const Command &c : commands) {
-        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
-        b->setObjectName(QString::fromLatin1(c.name));
-        for (const auto &[name, window] : opens)
-            if (qstrcmp(name, c.name) == 0)
-                Openers::tag(b, window);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, c.run);
-        m_buttons.insert(b->objectName(), b);
+    using C = SubscriberCommands::Command;
+    switch (command) {
+    case C::New:
+        return newSubscriber();
+    case C::Save:
+        saveRecord();
+        return;
+    case C::Edit:
+        return editSubscriber();
+    case C::Cancel:
+        return cancelEdit();
+    case C::Delete:
+        return deleteSubscriber();
+    case C::DeleteForGood:
+        return deleteForGood();
+    case C::ShowDeleted:
+        return showDeleted();
+    case C::ShowAll:
+        return showAllSubscribers();
+    case C::Restore:
+        return restoreDeleted();
+    case C::ClearFilters:
+        return clearFilters();
+    case C::SpecialTerms:
+        if (guard(Right::CustomiseGrid) && hasRows())
+            openSide(WindowId::SpecialTerms);
+        return;
+    case C::Calls:
+        if (hasRows())
+            emit callHistoryRequested(current());
+        return;
+    case C::Reports:
+        if (guard(Right::SubscriberReport))
+            openSide(WindowId::SubscriberReport);
+        return;
+    case C::OtherPhones:
+        return openSide(WindowId::CustomerPhones);
+    case C::Photo:
+        emit photoSubjectChanged(current());
+        return openSide(WindowId::Photo);
+    case C::Order:
+        if (guard(Right::TakeOrder) && hasRows())
+            emit orderRequested(current());
+        return;
+    case C::Deposit:
+        if (guard(Right::Deposits) && hasRows())
+            openSide(WindowId::Deposit);
+        return;
+    case C::Collection:
+        if (guard(Right::Collection) && hasRows())
+            openSide(WindowId::Collection);
+        return;
+    case C::PrintCard:
+        if (guard(Right::CustomerAccount) && hasRows())
+            SubscriberPrints::card(m_dm, current());
+        return;
+    case C::Invoice:
+        if (guard(Right::Invoice) && hasRows())
+            emit invoiceRequested(current());
+        return;
+    case C::Complaints:
+        if (hasRows())
+            openSide(WindowId::Complaints);
+        return;
+    case C::Sms:
+        return sendSms();
+    // The envelope, the label and the map are for the number in the form.
+    case C::Envelope:
+        return SubscriberPrints::envelope(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
+    case C::CargoLabel:
+        return SubscriberPrints::label(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
+    case C::Map: {
+        bool ok = false;
+        const int no = m_form->fieldValue(QStringLiteral("abone_no")).toInt(&ok);
+        emit mapRequested(ok ? no : current());
+        return;
     }
-
-    m_menu = new QMenu(this);
-    auto item = [this](const QString &caption, const QString &button, std::function<void()> run) {
-        QAction *a = m_menu->addAction(caption, this, std::move(run));
-        if (!button.isEmpty()) // keeps step with its button
-            connect(m_menu, &QMenu::aboutToShow, a, [this, a, button] {
-                a->setEnabled(m_buttons[button]->isEnabled() && m_buttons[button]->isVisible());
-            });
-        return a;
-    };
-    item(QStringLiteral("Yeni"), QStringLiteral("yeni"), [this] { newSubscriber(); });
-    item(QStringLiteral("Kaydet"), QStringLiteral("kaydet"), [this] { saveRecord(); });
-    item(QStringLiteral("İptal"), QStringLiteral("iptal"), [this] { cancelEdit(); });
-    item(QStringLiteral("Düzenle"), QStringLiteral("duzenle"), [this] { editSubscriber(); });
-    item(QStringLiteral("Sil"), QStringLiteral("sil"), [this] { deleteSubscriber(); });
-    m_menuRestore =
-        m_menu->addAction(QStringLiteral("Geri Al"), this, [this] { restoreDeleted(); });
-    m_menuRestore->setEnabled(false);
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Zarf Bas"), this, [this] {
-        SubscriberPrints::envelope(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
-    });
-    m_menu->addAction(QStringLiteral("Kargo Etiket"), this, [this] {
-        SubscriberPrints::label(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
-    });
-    m_menu->addAction(QStringLiteral("Şikayetler"), this,
-                      [this] { m_buttons[QStringLiteral("sikayetler")]->click(); });
-    Openers::tag(m_menu->addAction(QStringLiteral("Faturalar"), this,
-                                   [this] { emit invoicesRequested(current()); }),
-                 WindowId::InvoiceSearch);
-    // The debt reminder for the subscriber of this window (the desk has its own command).
-    Openers::tag(m_menu->addAction(QStringLiteral("Borç Hatırlat"), this,
-                                   [this] {
-                                       if (hasRows())
-                                           openSide(WindowId::DebtReminder);
-                                   }),
-                 WindowId::DebtReminder);
-    Openers::tag(m_menu->addAction(
-                     QStringLiteral("Haritayı Göster"), this,
-                     [this] {
-                         bool ok = false;
-                         const int no = m_form->fieldValue(QStringLiteral("abone_no")).toInt(&ok);
-                         emit mapRequested(ok ? no : current());
-                     }),
-                 WindowId::Map);
+    case C::Invoices:
+        emit invoicesRequested(current());
+        return;
+    case C::DebtReminder:
+        // For the subscriber of this window (the desk has its own command).
+        if (hasRows())
+            openSide(WindowId::DebtReminder);
+        return;
+    }
 }
 
 bool SubscriberRecordWindow::guard(Right right) const
@@ -294,18 +235,7 @@ void SubscriberRecordWindow::setMode(Mode mode)
     const bool deleted = m_view_ == SubscriberRegister::View::Deleted;
     m_form->setMode(mode, m_session.can(Right::EditBalances));
     m_list->setBrowsing(browsing);
-    m_buttons[QStringLiteral("yeni")]->setEnabled(browsing);
-    m_buttons[QStringLiteral("kaydet")]->setEnabled(!browsing);
-    m_buttons[QStringLiteral("duzenle")]->setVisible(browsing);
-    m_buttons[QStringLiteral("iptal")]->setVisible(!browsing);
-    m_buttons[QStringLiteral("sil")]->setEnabled(browsing);
-    m_buttons[QStringLiteral("sil")]->setVisible(!deleted);
-    m_buttons[QStringLiteral("tamamenSil")]->setVisible(deleted);
-    m_buttons[QStringLiteral("silinenler")]->setVisible(!deleted);
-    m_buttons[QStringLiteral("tumu")]->setVisible(deleted);
-    m_buttons[QStringLiteral("geriAl")]->setVisible(deleted);
-    m_buttons[QStringLiteral("aramalar")]->setEnabled(browsing);
-    m_buttons[QStringLiteral("ozellestir")]->setEnabled(browsing);
+    m_commands->setState(mode, deleted);
 }
 
 void SubscriberRecordWindow::currentRowChanged()
@@ -326,16 +256,14 @@ void SubscriberRecordWindow::clearFilters()
 {
     m_list->clearSearch();
     m_view_ = SubscriberRegister::View::Active;
-    m_menuRestore->setEnabled(false);
+    m_commands->setRestoreEnabled(false);
     m_list->showQuery(SubscriberRegister::activeList(QString()));
     setMode(m_mode);
 }
 
 void SubscriberRecordWindow::hideDeletedViewButtons()
 {
-    for (const char *name : {"tumu", "geriAl", "tamamenSil"})
-        m_buttons[QString::fromLatin1(name)]->hide();
-    m_buttons[QStringLiteral("silinenler")]->show();
+    m_commands->hideDeletedViewButtons();
 }
 
 void SubscriberRecordWindow::showSubscriber(int aboneNo)
@@ -451,7 +379,7 @@ void SubscriberRecordWindow::showDeleted()
         return;
     m_list->clearNumber();
     m_view_ = SubscriberRegister::View::Deleted;
-    m_menuRestore->setEnabled(true);
+    m_commands->setRestoreEnabled(true);
     m_list->showQuery(SubscriberRegister::deletedList());
     setMode(m_mode);
 }
@@ -459,7 +387,7 @@ void SubscriberRecordWindow::showDeleted()
 void SubscriberRecordWindow::showAllSubscribers()
 {
     m_list->clearNumber();
-    m_menuRestore->setEnabled(false);
+    m_commands->setRestoreEnabled(false);
     refreshList();
 }
 
@@ -474,7 +402,7 @@ void SubscriberRecordWindow::restoreDeleted()
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
         return;
     }
-    m_menuRestore->setEnabled(false);
+    m_commands->setRestoreEnabled(false);
     m_view_ = SubscriberRegister::View::Active;
     setMode(m_mode);
     showSubscriber(no); // the number box shows him in the active list
@@ -500,12 +428,6 @@ void SubscriberRecordWindow::deleteForGood()
 }
 
 // ---- printing and SMS --------------------------------------------------------------------
-
-void SubscriberRecordWindow::printCard()
-{
-    if (guard(Right::CustomerAccount) && hasRows())
-        SubscriberPrints::card(m_dm, current());
-}
 
 void SubscriberRecordWindow::sendSms()
 {

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "SubscriberCommands.h"
 #include "SubscriberForm.h"
 #include "data/CurrentSubscriber.h"
 #include "shell/Rights.h"
 #include "shell/WindowId.h"
 #include "subscribers/SubscriberRegister.h"
 
-#include <QHash>
 #include <QWidget>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,15 +19,14 @@ namespace zozir {
 
 class Database;
 class Session;
-class CurrentSubscriber;
 class SubscriberListModel;
 class SubscriberListPanel;
 class WindowRegistry;
 
 // "Abone Kayıt": the register of subscribers and the starting point of everything done for
 // one of them. Its current row is the current subscriber the side windows act on. The window
-// holds the mode and the commands; the fields are a `SubscriberForm`, the list with its search
-// bar a `SubscriberListPanel`.
+// holds the mode and what its commands do; the fields are a `SubscriberForm`, the list with its
+// search bar a `SubscriberListPanel`, the buttons and the menu `SubscriberCommands`.
 class SubscriberRecordWindow : public QWidget
 {
     Q_OBJECT
@@ -41,14 +39,14 @@ public:
     SubscriberListModel *list() const;
     QTableView *listView() const;
     QWidget *field(const QString &column) const { return m_form->field(column); }
-    QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
+    QPushButton *button(const QString &objectName) const { return m_commands->button(objectName); }
     QLineEdit *searchBox(const QString &objectName) const;
     QLabel *countLabel() const;
     QLabel *addressLabel() const { return m_form->addressLabel(); }
     QLabel *depositLabel() const { return m_form->depositLabel(); }
     QLabel *groupCaption() const { return m_form->groupCaption(); }
     bool groupFlashing() const { return m_form->groupFlashing(); }
-    QMenu *contextMenu() const { return m_menu; }
+    QMenu *contextMenu() const { return m_commands->menu(); }
 
 public Q_SLOTS:
     void newSubscriber();
@@ -98,12 +96,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildCommands();
+    void run(SubscriberCommands::Command command);
     void setMode(Mode mode);
     void currentRowChanged();
     bool hasRows() const;
     int current() const;
-    void printCard();
     void sendSms();
     void openSide(WindowId window);
     bool guard(Right right) const;
@@ -120,9 +117,7 @@ private:
 
     SubscriberForm *m_form = nullptr;
     SubscriberListPanel *m_list = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
-    QMenu *m_menu = nullptr;
-    QAction *m_menuRestore = nullptr;
+    SubscriberCommands *m_commands = nullptr;
 };
 
 } // namespace zozir
