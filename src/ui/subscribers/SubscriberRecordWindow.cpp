@@ -427,8 +427,7 @@ void SubscriberRecordWindow::deleteForGood()
     emit salesChanged();
 }
 
-// ---- printing and SMS --------------------------------------------------------------------
-
+// The subscriber's address to whoever delivers to his payment place.
 void SubscriberRecordWindow::sendSms()
 {
     if (!hasRows())
@@ -437,7 +436,8 @@ void SubscriberRecordWindow::sendSms()
         emit smsRequested(sms->phone, sms->text);
 }
 
-// ---- layout ------------------------------------------------------------------------------
+// ---- activation --------------------------------------------------------------------------
+
 void SubscriberRecordWindow::applyGridLayout()
 {
     m_list->applyGridLayout();
