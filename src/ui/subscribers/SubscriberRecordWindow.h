@@ -1,13 +1,12 @@
 #pragma once
 
+#include "SubscriberCommands.h"
+#include "SubscriberForm.h"
 #include "data/CurrentSubscriber.h"
 #include "shell/Rights.h"
 #include "shell/WindowId.h"
 #include "subscribers/SubscriberRegister.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -15,18 +14,19 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
-class QGroupBox;
-class QDateTimeEdit;
 
 namespace zozir {
 
 class Database;
 class Session;
 class SubscriberListModel;
+class SubscriberListPanel;
 class WindowRegistry;
 
 // "Abone Kayıt": the register of subscribers and the starting point of everything done for
-// one of them. Its current row is the current subscriber the side windows act on.
+// one of them. Its current row is the current subscriber the side windows act on. The window
+// holds the mode and what its commands do; the fields are a `SubscriberForm`, the list with its
+// search bar a `SubscriberListPanel`, the buttons and the menu `SubscriberCommands`.
 class SubscriberRecordWindow : public QWidget
 {
     Q_OBJECT
@@ -34,19 +34,19 @@ public:
     SubscriberRecordWindow(Database &dm, Session &session, WindowRegistry &windows,
                            QWidget *parent = nullptr);
 
-    enum class Mode { Browsing, New, Editing };
+    using Mode = RecordMode;
     Mode mode() const { return m_mode; }
-    SubscriberListModel *list() const { return m_model; }
-    QTableView *listView() const { return m_view; }
-    QWidget *field(const QString &column) const { return m_fields.value(column); }
-    QPushButton *button(const QString &objectName) const;
+    SubscriberListModel *list() const;
+    QTableView *listView() const;
+    QWidget *field(const QString &column) const { return m_form->field(column); }
+    QPushButton *button(const QString &objectName) const { return m_commands->button(objectName); }
     QLineEdit *searchBox(const QString &objectName) const;
-    QLabel *countLabel() const { return m_count; }
-    QLabel *addressLabel() const { return m_address; }
-    QLabel *depositLabel() const { return m_deposits; }
-    QLabel *groupCaption() const { return m_groupCaption; }
-    bool groupFlashing() const { return m_flash.isActive(); }
-    QMenu *contextMenu() const { return m_menu; }
+    QLabel *countLabel() const;
+    QLabel *addressLabel() const { return m_form->addressLabel(); }
+    QLabel *depositLabel() const { return m_form->depositLabel(); }
+    QLabel *groupCaption() const { return m_form->groupCaption(); }
+    bool groupFlashing() const { return m_form->groupFlashing(); }
+    QMenu *contextMenu() const { return m_commands->menu(); }
 
 public Q_SLOTS:
     void newSubscriber();
@@ -94,27 +94,13 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildFields(QGroupBox *box);
-    void buildCommands();
+    void run(SubscriberCommands::Command command);
     void setMode(Mode mode);
-    void showQuery(const SubscriberRegister::Query &query, bool updateCount = true);
     void currentRowChanged();
-    void loadFields();
-    void fieldEdited(const QString &column);
-    void setFieldValue(const QString &column, const QVariant &value);
-    QVariant fieldValue(const QString &column) const;
-    void refreshLabels();
-    void checkDuplicatePhone(const QString &column);
-    void runSearch();
-    void sortBy(int column);
     bool hasRows() const;
     int current() const;
-    void printCard();
-    void printEnvelope();
-    void printLabel();
     void sendSms();
     void openSide(WindowId window);
     bool guard(Right right) const;
@@ -127,29 +113,11 @@ private:
     Mode m_mode = Mode::Browsing;
     SubscriberRegister::View m_view_ = SubscriberRegister::View::Active;
     int m_original = -1;
-    bool m_loading = false;
-    bool m_created = false;
     bool m_followsFrame = false;
 
-    QHash<QString, QWidget *> m_fields;
-    QHash<QString, QLineEdit *> m_search;
-    QHash<QString, QPushButton *> m_buttons;
-    QGroupBox *m_editArea = nullptr;
-    QWidget *m_searchBar = nullptr;
-    QDateTimeEdit *m_date = nullptr;
-    QLabel *m_groupCaption = nullptr;
-    QLabel *m_balanceCaption = nullptr;
-    QLabel *m_address = nullptr;
-    QLabel *m_deposits = nullptr;
-    QLabel *m_count = nullptr;
-    QTableView *m_view = nullptr;
-    SubscriberListModel *m_model = nullptr;
-    QMenu *m_menu = nullptr;
-    QAction *m_menuRestore = nullptr;
-    QTimer m_flash;
-    QString m_typeAhead;
-    QElapsedTimer m_typeAheadTimer;
-    bool m_flashRed = false;
+    SubscriberForm *m_form = nullptr;
+    SubscriberListPanel *m_list = nullptr;
+    SubscriberCommands *m_commands = nullptr;
 };
 
 } // namespace zozir
