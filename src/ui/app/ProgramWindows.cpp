@@ -25,9 +25,7 @@
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
-#include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <memory>
 
 namespace zozir {

@@ -53,11 +53,15 @@ void WindowRegistry::createAll(QMdiArea *area)
     for (const auto &step : m_after)
         step();
     m_after.clear();
+    // The frame holds every window (MDI children and dialogs alike) and its own commands;
+    // without one each window is looked through by itself.
+    if (area) {
+        disableMissingOpeners(area->window());
+        return;
+    }
     for (const Entry &e : m_entries)
         if (e.window)
             disableMissingOpeners(e.window);
-    if (area)
-        disableMissingOpeners(area->window()); // the frame's own commands
 }
 
 void WindowRegistry::disableMissingOpeners(QObject *root) const

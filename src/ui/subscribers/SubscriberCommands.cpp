@@ -62,14 +62,14 @@ SubscriberCommands::SubscriberCommands(QWidget *window) : QObject(window)
     const std::pair<QHBoxLayout *, std::span<const Button>> rows[] = {{m_top, TopRow},
                                                                       {m_actions, ActionRow}};
     for (const auto &[row, buttons] : rows) {
-        for (const Button &spec : buttons) {
-            auto *b = new QPushButton(QString::fromUtf8(spec.caption), window);
-            b->setObjectName(QString::fromLatin1(spec.name));
-            if (spec.opens)
-                Openers::tag(b, *spec.opens);
+        for (const Button &made : buttons) {
+            auto *b = new QPushButton(QString::fromUtf8(made.caption), window);
+            b->setObjectName(QString::fromLatin1(made.name));
+            if (made.opens)
+                Openers::tag(b, *made.opens);
             b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this,
-                    [this, c = spec.command] { emit triggered(c); });
+                    [this, c = made.command] { emit triggered(c); });
             m_buttons.insert(b->objectName(), b);
             row->addWidget(b);
             m_last = b;

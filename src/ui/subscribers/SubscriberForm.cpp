@@ -48,7 +48,7 @@ const Choices Places{PickLists::List::Places, PickLists::Order::ByName};
 const Choices Products{PickLists::List::Products, PickLists::Order::ByName};
 const Choices PaymentKinds{PickLists::List::PaymentKinds, PickLists::Order::AsStored};
 
-struct FieldSpec
+struct FieldLayout
 {
     const char *caption;
     const char *column;
@@ -100,7 +100,7 @@ SubscriberForm::SubscriberForm(Database &dm, QWidget *parent)
 
 void SubscriberForm::build()
 {
-    static const FieldSpec columns[3][13] = {
+    static const FieldLayout columns[3][13] = {
         {{"Kayıt Tarihi", "tarih", Kind::Date, 0, nullptr},
          {"Abone No", "abone_no", Kind::Integer, 9, nullptr},
          {"Adı", "adi", Kind::Upper, 30, nullptr},
@@ -142,7 +142,7 @@ void SubscriberForm::build()
     for (const auto &column : columns) {
         auto *form = new QFormLayout;
         form->setLabelAlignment(Qt::AlignRight);
-        for (const FieldSpec &f : column) {
+        for (const FieldLayout &f : column) {
             if (!f.caption)
                 break;
             const QString name = QString::fromLatin1(f.column);
