@@ -80,8 +80,7 @@ struct Desk
             dm, *intake, DeviceSettings{{}, {}, QStringLiteral("zozir-desk-bench")});
         windows = std::make_unique<WindowRegistry>();
         main = std::make_unique<MainWindow>(dm, *session, *windows);
-        context =
-            std::make_unique<AppContext>(AppContext{dm, *session, *intake, *host, *main, *windows});
+        context.reset(new AppContext{dm, *session, *intake, *host, *main, *windows});
         registerWindows(*context);
         windows->createAll(main->mdiArea());
         main->show();

@@ -29,8 +29,7 @@ struct ProgramWorld : DemoWorld
         host = std::make_unique<CallerIdHost>(*dm, *intake, DeviceSettings{{}, {}, socket});
         windows = std::make_unique<WindowRegistry>();
         main = std::make_unique<MainWindow>(*dm, *session, *windows);
-        context = std::make_unique<AppContext>(
-            AppContext{*dm, *session, *intake, *host, *main, *windows});
+        context.reset(new AppContext{*dm, *session, *intake, *host, *main, *windows});
         registerWindows(*context);
         windows->createAll(main->mdiArea());
         return true;

@@ -18,6 +18,8 @@
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
+#include "sales/SalesDay.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -448,7 +450,8 @@ private Q_SLOTS:
         desk->button(QStringLiteral("tumunuSil"))->click();
         QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(),
                  2);
-        CallSaleWindow again(*dm, *world.session, *windows, *host);
+        SalesDay day;
+        CallSaleWindow again(*dm, *world.session, *windows, *host, day);
         QVERIFY(again.tabs()->isTabVisible(CallSaleWindow::MessagesPage));
     }
 

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include "subscribers/SubscriberListing.h"
+
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -41,7 +43,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(world.open(30));
-        form = std::make_unique<SubscriberRecordWindow>(*dm, *session, windows);
+        form = std::make_unique<SubscriberRecordWindow>(*dm, *session, windows, listing);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -370,6 +372,7 @@ private:
     }
 
     WindowRegistry windows;
+    SubscriberListing listing;
     std::unique_ptr<SubscriberRecordWindow> form;
 };
 

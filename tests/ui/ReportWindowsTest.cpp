@@ -14,6 +14,9 @@
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
+#include "sales/SalesDay.h"
+#include "subscribers/SubscriberListing.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -90,7 +93,7 @@ private Q_SLOTS:
                                  "borc = '', tum_abone = '0', hic = '0', almayan = '0', "
                                  "emanet = '0', vade = '0', dolu = '0'"));
         world.session->reload();
-        SubscriberReportWindow w(*dm, *world.session, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, noList, world.main.get());
         w.show();
         for (const char *name : {"tedarikciRaporu", "tumFirmalar", "musteriCari", "almayanlar",
                                  "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
@@ -106,7 +109,7 @@ private Q_SLOTS:
 
     void allSubscribersAsksForTheOrderFirst()
     {
-        SubscriberReportWindow w(*dm, *world.session, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, noList, world.main.get());
         w.show();
         QVERIFY(w.sortChoice()->isHidden());
         w.button(QStringLiteral("tumAboneler"))->click();
@@ -187,7 +190,7 @@ private Q_SLOTS:
     void subscriberListsGoToTheViewer()
     {
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES ('Ali''nin')"));
-        SubscriberReportWindow w(*dm, *world.session, world.main.get());
+        SubscriberReportWindow w(*dm, *world.session, noList, world.main.get());
         w.show();
         // No criterion: nothing.
         w.button(QStringLiteral("aboneler"))->click();
@@ -278,14 +281,14 @@ private Q_SLOTS:
 
     void salesReportWithoutADeskStartsToday()
     {
-        SalesReportWindow w(*dm, *world.session, world.main.get());
+        SalesReportWindow w(*dm, *world.session, noDesk, world.main.get());
         w.show();
         QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
     }
 
     void salesViewerReports()
     {
-        SalesReportWindow w(*dm, *world.session, world.main.get());
+        SalesReportWindow w(*dm, *world.session, noDesk, world.main.get());
         w.show();
         w.button(QStringLiteral("goster"))->click();
         QCOMPARE(world.messages.shown,
@@ -334,6 +337,9 @@ private:
     }
 
     test::ProgramWorld world;
+    // For the windows made on their own: no record window list, no desk day.
+    SubscriberListing noList;
+    SalesDay noDesk;
     Database *dm = nullptr;
     WindowRegistry *windows = nullptr;
     std::unique_ptr<QTemporaryDir> programDir;

@@ -61,8 +61,7 @@ private Q_SLOTS:
         host = std::make_unique<CallerIdHost>(
             dm, intake, DeviceSettings{{}, {}, QStringLiteral("zozir-wiring-test")});
         main = std::make_unique<MainWindow>(dm, session, windows);
-        context =
-            std::make_unique<AppContext>(AppContext{dm, session, intake, *host, *main, windows});
+        context.reset(new AppContext{dm, session, intake, *host, *main, windows});
         registerWindows(*context);
         windows.createAll(main->mdiArea());
         record = qobject_cast<SubscriberRecordWindow *>(windows.window(WindowId::SubscriberRecord));

@@ -83,6 +83,8 @@ void connectWindows(AppContext &c, const Built &w)
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
         QObject::connect(record, &SubscriberRecordWindow::mapRequested, record, showMap);
+        QObject::connect(record, &SubscriberRecordWindow::salesChanged, &c.salesDay,
+                         &SalesDay::touch);
         QObject::connect(record, &SubscriberRecordWindow::callHistoryRequested, record,
                          showCallHistory);
         if (w.photo)
@@ -100,10 +102,6 @@ void connectWindows(AppContext &c, const Built &w)
                              else if (order)
                                  order->openFor(aboneNo);
                          });
-        if (w.subscriberReport) {
-            w.subscriberReport->recordSubscriber = [record] { return record->formNumber(); };
-            w.subscriberReport->recordListQuery = [record] { return record->listQuery(); };
-        }
     }
     if (CallSaleWindow *desk = w.desk) {
         if (w.record) {
@@ -111,12 +109,9 @@ void connectWindows(AppContext &c, const Built &w)
                              &SubscriberRecordWindow::applyGridLayout);
             QObject::connect(w.record, &SubscriberRecordWindow::gridLayoutSaved, desk,
                              &CallSaleWindow::applySubscriberGrid);
-            QObject::connect(w.record, &SubscriberRecordWindow::salesChanged, desk,
-                             &CallSaleWindow::refreshSales);
             // The number typed in the record window is looked up on the desk.
-            QObject::connect(
-                &c.main, &MainWindow::callWindowOpening, desk,
-                [desk, record = w.record] { desk->setSearchNumber(record->searchNumber()); });
+            QObject::connect(&c.main, &MainWindow::callWindowOpening, desk,
+                             [desk, &c] { desk->setSearchNumber(c.subscriberList.number()); });
             QObject::connect(desk, &CallSaleWindow::newSubscriberRequested, w.record,
                              [&windows, record = w.record](const QString &tel) {
                                  windows.show(WindowId::SubscriberRecord);
@@ -129,23 +124,21 @@ void connectWindows(AppContext &c, const Built &w)
             QObject::connect(desk, &CallSaleWindow::orderDialogRequested, w.order,
                              &OrderDialog::openFor);
             // After an order the desk shows the order's day.
-            QObject::connect(w.order, &OrderDialog::orderTaken, desk,
-                             [desk](qint64, QDate day) { desk->showSalesOf(day); });
+            QObject::connect(w.order, &OrderDialog::orderTaken, &c.salesDay,
+                             [&c](qint64, QDate day) { c.salesDay.bring(day); });
         }
         if (w.orderDate) {
             QObject::connect(desk, &CallSaleWindow::redateRequested, w.orderDate,
                              &OrderDateDialog::redate);
-            QObject::connect(w.orderDate, &OrderDateDialog::redated, desk,
-                             [desk](qint64, QDate day) { desk->showSalesOf(day); });
+            QObject::connect(w.orderDate, &OrderDateDialog::redated, &c.salesDay,
+                             [&c](qint64, QDate day) { c.salesDay.bring(day); });
         }
-        if (w.salesReport)
-            w.salesReport->deskDay = [desk] { return desk->day(); };
         // The caller's cards: one per call, and one per call the operator reopens from the
         // desk's list; their orders show on the desk.
         auto *cards = new CallerCards(c, desk);
         cards->setObjectName(QStringLiteral("callerCards"));
         desk->openCard = [cards](qint64 kimlik) { cards->openFromList(kimlik); };
-        cards->orderBooked = [desk](qint64, QDate day) { desk->showSalesOf(day); };
+        cards->orderBooked = [&c](qint64, QDate day) { c.salesDay.bring(day); };
         if (w.record)
             cards->registerCaller = [&windows, record = w.record](const QString &tel) {
                 windows.show(WindowId::SubscriberRecord);
@@ -164,7 +157,7 @@ void registerWindows(AppContext &c)
     // Shared by the factories and the connecting step after them; lives as long as the windows.
     auto built = std::make_shared<Built>();
     c.windows.add(WindowId::SubscriberRecord, P::MdiNormal, [&c, built] {
-        return built->record = new SubscriberRecordWindow(c.dm, c.session, c.windows);
+        return built->record = new SubscriberRecordWindow(c.dm, c.session, c.windows, c.subscriberList);
     });
     c.windows.add(WindowId::Settings, P::Hidden, [&c, built] {
         return built->settings = new SettingsDialog(c.dm, c.session, &c.main);
@@ -186,10 +179,10 @@ void registerWindows(AppContext &c)
         return built->order;
     });
     c.windows.add(WindowId::SubscriberReport, P::Hidden, [&c, built] {
-        return built->subscriberReport = new SubscriberReportWindow(c.dm, c.session, &c.main);
+        return built->subscriberReport = new SubscriberReportWindow(c.dm, c.session, c.subscriberList, &c.main);
     });
     c.windows.add(WindowId::SalesReport, P::Hidden, [&c, built] {
-        return built->salesReport = new SalesReportWindow(c.dm, c.session, &c.main);
+        return built->salesReport = new SalesReportWindow(c.dm, c.session, c.salesDay, &c.main);
     });
     c.windows.add(WindowId::DebtReminder, P::Hidden,
                   [&c] { return new DebtReminderDialog(c.dm, c.session, &c.main); });
@@ -204,7 +197,7 @@ void registerWindows(AppContext &c)
     c.windows.add(WindowId::Complaints, P::Hidden,
                   [&c] { return new ComplaintsWindow(c.dm, &c.main); });
     c.windows.add(WindowId::CallSale, P::MdiMinimised, [&c, built] {
-        return built->desk = new CallSaleWindow(c.dm, c.session, c.windows, c.host);
+        return built->desk = new CallSaleWindow(c.dm, c.session, c.windows, c.host, c.salesDay);
     });
     // The call history comes after the windows whose labels it sizes, and imports the calls
     // the companion logger wrote while the program was closed.

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "reports/ReportHandover.h"
+#include "sales/SalesDay.h"
 
 #include "shell/FormHelpers.h"
 #include <QButtonGroup>
@@ -32,8 +33,9 @@ QGroupBox *optionBox(QWidget *parent)
 
 } // namespace
 
-SalesReportWindow::SalesReportWindow(Database &dm, Session &session, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_reports(dm.db())
+SalesReportWindow::SalesReportWindow(Database &dm, Session &session, const SalesDay &deskDay,
+                                     QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_deskDay(deskDay), m_reports(dm.db())
 {
     Q_UNUSED(session); // its commands need no right beyond the one that opens it
     setObjectName(QStringLiteral("SalesReportWindow"));
@@ -212,8 +214,8 @@ void SalesReportWindow::showEvent(QShowEvent *event)
 void SalesReportWindow::activate()
 {
     QDate day = Clock::today();
-    if (deskDay && deskDay().isValid())
-        day = deskDay();
+    if (m_deskDay.day().isValid())
+        day = m_deskDay.day();
     m_first->setDate(day);
     m_last->setDate(day);
     option(QStringLiteral("gunluk"))->setChecked(true);

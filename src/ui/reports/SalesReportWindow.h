@@ -19,6 +19,7 @@ namespace zozir {
 
 class Database;
 class Session;
+class SalesDay;
 
 // "Satış Raporu": the sales reports. The upper panel hands a query and a report file to the
 // report viewer; the lower panel (">>") starts the report program's sales reports.
@@ -29,9 +30,9 @@ public:
     static constexpr int ClosedHeight = 233;
     static constexpr int OpenHeight = 344;
 
-    SalesReportWindow(Database &dm, Session &session, QWidget *parent = nullptr);
-    // The day the desk shows, taken as the default period when the window opens.
-    std::function<QDate()> deskDay;
+    // The day the desk shows is the default period when the window opens.
+    SalesReportWindow(Database &dm, Session &session, const SalesDay &deskDay,
+                      QWidget *parent = nullptr);
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const { return m_options.value(objectName); }
@@ -63,6 +64,7 @@ private:
     void view(const SalesReports::Outcome &outcome);
 
     Database &m_dm;
+    const SalesDay &m_deskDay;
     SalesReports m_reports;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QRadioButton *> m_options;

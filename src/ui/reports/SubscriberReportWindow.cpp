@@ -1,13 +1,14 @@
 #include "SubscriberReportWindow.h"
 
 #include "data/Clock.h"
+#include "data/CurrentSubscriber.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "reports/ReportHandover.h"
 #include "shell/PickLists.h"
 #include "shell/Session.h"
-#include "subscribers/SubscriberListModel.h"
+#include "subscribers/SubscriberListing.h"
 
 #include "shell/FormHelpers.h"
 #include <QButtonGroup>
@@ -26,8 +27,11 @@
 
 namespace zozir {
 
-SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_session(session), m_reports(dm.db())
+SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session,
+                                               const SubscriberListing &listing,
+                                               QWidget *parent)
+    : QDialog(parent), m_dm(dm), m_session(session), m_recordList(listing),
+      m_reports(dm.db())
 {
     setObjectName(QStringLiteral("SubscriberReportWindow"));
     setWindowTitle(QStringLiteral("Abone Raporu"));
@@ -281,15 +285,16 @@ ReportPeriod SubscriberReportWindow::period() const
 
 QString SubscriberReportWindow::recordNumber() const
 {
-    return recordSubscriber ? recordSubscriber() : QString();
+    // While a new subscriber is entered, the number given to him.
+    return m_dm.currentSubscriber().value(QStringLiteral("abone_no")).toString();
 }
 
 QList<int> SubscriberReportWindow::recordList() const
 {
     // The subscribers of the list the record window shows, read afresh by its own query.
-    if (!recordListQuery)
+    if (!m_recordList.shown())
         return {};
-    return m_reports.numbersOf(recordListQuery());
+    return m_reports.numbersOf(m_recordList.query());
 }
 
 bool SubscriberReportWindow::allowed(Right right) const

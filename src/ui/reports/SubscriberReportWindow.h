@@ -21,6 +21,7 @@ namespace zozir {
 
 class Database;
 class Session;
+class SubscriberListing;
 
 // "Abone Raporu": the reports on subscribers, suppliers and their accounts. Most are printed by
 // the report program from the parameters written here; three lists go to the report viewer.
@@ -29,11 +30,9 @@ class SubscriberReportWindow : public QDialog
 {
     Q_OBJECT
 public:
-    SubscriberReportWindow(Database &dm, Session &session, QWidget *parent = nullptr);
-    // The record window's state the window reports on: the number in its form and the query of
-    // the list it shows. The program sets them.
-    std::function<QString()> recordSubscriber;
-    std::function<SubscriberRegister::Query()> recordListQuery;
+    // It reports on the current subscriber and on the list the record window shows.
+    SubscriberReportWindow(Database &dm, Session &session, const SubscriberListing &listing,
+                           QWidget *parent = nullptr);
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const;
@@ -71,6 +70,7 @@ private:
 
     Database &m_dm;
     Session &m_session;
+    const SubscriberListing &m_recordList;
     SubscriberReports m_reports;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, QRadioButton *> m_options;

@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "reports/ReportHandover.h"
 #include "sales/SalePosting.h"
+#include "sales/SalesDay.h"
 #include "shell/Session.h"
 #include "shell/WindowRegistry.h"
 
@@ -26,7 +27,7 @@
 namespace zozir {
 
 CallSaleWindow::CallSaleWindow(Database &dm, Session &session, WindowRegistry &windows,
-                               CallerIdHost &host, QWidget *parent)
+                               CallerIdHost &host, SalesDay &salesDay, QWidget *parent)
     : QWidget(parent), m_dm(dm), m_session(session), m_windows(windows), m_host(host)
 {
     setObjectName(QStringLiteral("CallSaleWindow"));
@@ -60,6 +61,11 @@ CallSaleWindow::CallSaleWindow(Database &dm, Session &session, WindowRegistry &w
         view->installEventFilter(this);
     }
     connectPages();
+    // The desk tells the program its day and shows what other windows booked or changed.
+    connect(m_salesPage, &DaySalesPage::dayChanged, &salesDay, &SalesDay::follow);
+    salesDay.follow(m_salesPage->day());
+    connect(&salesDay, &SalesDay::broughtForward, this, &CallSaleWindow::showSalesOf);
+    connect(&salesDay, &SalesDay::changed, this, &CallSaleWindow::refreshSales);
     // The buttons that open a window, by the window they open.
     const std::pair<const char *, WindowId> opens[] = {{"searchOrder", WindowId::Order},
                                                        {"searchCollection", WindowId::Collection},

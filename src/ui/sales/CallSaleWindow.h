@@ -35,6 +35,7 @@ namespace zozir {
 class Database;
 class Session;
 class CallerIdHost;
+class SalesDay;
 class SalesLineModel;
 class SubscriberListModel;
 class WindowRegistry;
@@ -48,8 +49,10 @@ class CallSaleWindow : public QWidget, public DeskLinks
 {
     Q_OBJECT
 public:
+    // salesDay: the day the desk shows, told to the program, and the word of other windows
+    // that lines were booked, moved or changed.
     CallSaleWindow(Database &dm, Session &session, WindowRegistry &windows, CallerIdHost &host,
-                   QWidget *parent = nullptr);
+                   SalesDay &salesDay, QWidget *parent = nullptr);
 
     enum Page { SearchPage, CallsPage, SalesPage, MessagesPage };
     QTabWidget *tabs() const { return m_tabs; }

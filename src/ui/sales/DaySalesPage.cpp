@@ -66,7 +66,8 @@ DaySalesPage::DaySalesPage(Database &dm, Session &session, WindowRegistry &windo
     filters->addWidget(new QLabel(QStringLiteral("Tarih"), this), 0, 0);
     m_salesDate = dayPicker(this, QStringLiteral("satisTarih"));
     filters->addWidget(m_salesDate, 1, 0);
-    connect(m_salesDate, &QDateEdit::dateChanged, this, [this] {
+    connect(m_salesDate, &QDateEdit::dateChanged, this, [this](QDate day) {
+        emit dayChanged(day);
         if (!m_filling)
             refreshSales();
     });

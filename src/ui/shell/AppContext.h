@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sales/SalesDay.h"
+#include "subscribers/SubscriberListing.h"
+
 namespace zozir {
 
 class CallerIdHost;
@@ -10,7 +13,8 @@ class MainWindow;
 class WindowRegistry;
 
 // What every window is built from: the data module, the logged-in session, the caller-ID
-// spine, the main frame and the registry of windows.
+// spine, the main frame and the registry of windows, and the state several windows share
+// (the current subscriber and today's calls live in the data module).
 struct AppContext
 {
     Database &dm;
@@ -19,6 +23,8 @@ struct AppContext
     CallerIdHost &host;
     MainWindow &main;
     WindowRegistry &windows;
+    SalesDay salesDay{};                 // the desk's day of order lines
+    SubscriberListing subscriberList{}; // the record window's list
 };
 
 } // namespace zozir

@@ -465,12 +465,6 @@ bool SubscriberForm::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-QString SubscriberForm::formNumber() const
-{
-    auto *box = qobject_cast<QLineEdit *>(m_fields.value(QStringLiteral("abone_no")));
-    return box ? box->text() : QString();
-}
-
 void SubscriberForm::setMode(RecordMode mode, bool balanceEditable)
 {
     m_mode = mode;

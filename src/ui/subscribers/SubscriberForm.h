@@ -32,7 +32,6 @@ public:
     QWidget *field(const QString &column) const { return m_fields.value(column); }
     QVariant fieldValue(const QString &column) const;
     void setFieldValue(const QString &column, const QVariant &value);
-    QString formNumber() const; // "abone_no" as typed
     QLabel *addressLabel() const { return m_address; }
     QLabel *depositLabel() const { return m_deposits; }
     QLabel *groupCaption() const { return m_groupCaption; }

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SortToggle.h"
+#include "subscribers/SubscriberListing.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -20,8 +21,10 @@
 
 namespace zozir {
 
-SubscriberListPanel::SubscriberListPanel(Database &dm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_cur(dm.currentSubscriber()), m_register(dm.db())
+SubscriberListPanel::SubscriberListPanel(Database &dm, SubscriberListing &listing,
+                                         QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_listing(listing), m_cur(dm.currentSubscriber()),
+      m_register(dm.db())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +51,10 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, QWidget *parent)
     m_search[QStringLiteral("araTelefon")]->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     connect(m_search[QStringLiteral("araNo")], &QLineEdit::textChanged, this,
-            [this](const QString &text) { showQuery(SubscriberRegister::byNumber(text), false); });
+            [this](const QString &text) {
+                m_listing.setNumber(text);
+                showQuery(SubscriberRegister::byNumber(text), false);
+            });
     for (const char *name : {"araFirma", "araAdi", "araSoyadi", "araTelefon", "araGrup"})
         connect(m_search[QString::fromLatin1(name)], &QLineEdit::textChanged, this,
                 [this] { runSearch(); });
@@ -84,11 +90,6 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, QWidget *parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("aboneSayisi"));
     layout->addWidget(m_count);
-}
-
-QString SubscriberListPanel::searchNumber() const
-{
-    return m_search.value(QStringLiteral("araNo"))->text();
 }
 
 void SubscriberListPanel::addCommandRow(QLayout *row)
@@ -127,6 +128,7 @@ void SubscriberListPanel::showQuery(const SubscriberRegister::Query &query, bool
     }
     if (updateCount && count >= 0)
         m_count->setText(QStringLiteral("Abone Sayısı : %1").arg(count));
+    m_listing.show(query);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &SubscriberListPanel::currentRowChanged, Qt::UniqueConnection);
     if (m_model->rowCount() > 0)
@@ -177,12 +179,14 @@ void SubscriberListPanel::clearSearch()
         const QSignalBlocker block(e);
         e->clear();
     }
+    m_listing.setNumber({});
 }
 
 void SubscriberListPanel::clearNumber()
 {
     const QSignalBlocker block(m_search[QStringLiteral("araNo")]);
     m_search[QStringLiteral("araNo")]->clear();
+    m_listing.setNumber({});
 }
 
 bool SubscriberListPanel::eventFilter(QObject *watched, QEvent *event)

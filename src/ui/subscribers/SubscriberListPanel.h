@@ -15,6 +15,7 @@ namespace zozir {
 class CurrentSubscriber;
 class Database;
 class SubscriberListModel;
+class SubscriberListing;
 
 // The subscriber list of the record window: the search bar above it, the count below it, the
 // column layout of `abone_grid`. Its current row is the subscriber the window acts on.
@@ -22,13 +23,13 @@ class SubscriberListPanel : public QWidget
 {
     Q_OBJECT
 public:
-    SubscriberListPanel(Database &dm, QWidget *parent = nullptr);
+    // listing: where the list shown and the number typed are told to the rest of the program.
+    SubscriberListPanel(Database &dm, SubscriberListing &listing, QWidget *parent = nullptr);
 
     SubscriberListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     QLineEdit *searchBox(const QString &objectName) const { return m_search.value(objectName); }
     QLabel *countLabel() const { return m_count; }
-    QString searchNumber() const;
     // The window's command row goes under the search boxes, locked with them.
     void addCommandRow(QLayout *row);
     void setBrowsing(bool browsing);
@@ -62,6 +63,7 @@ private:
     void sortBy(int column);
 
     Database &m_dm;
+    SubscriberListing &m_listing;
     CurrentSubscriber &m_cur;
     SubscriberRegister m_register;
     QHash<QString, QLineEdit *> m_search;

@@ -24,7 +24,8 @@
 namespace zozir {
 
 SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
-                                               WindowRegistry &windows, QWidget *parent)
+                                               WindowRegistry &windows,
+                                               SubscriberListing &listing, QWidget *parent)
     : QWidget(parent), m_dm(dm), m_session(session), m_windows(windows),
       m_cur(dm.currentSubscriber()), m_register(dm.db())
 {
@@ -36,7 +37,7 @@ SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
     connect(m_form, &SubscriberForm::neighbourhoodsRequested, this,
             &SubscriberRecordWindow::neighbourhoodsRequested);
     layout->addWidget(m_form);
-    m_list = new SubscriberListPanel(dm, this);
+    m_list = new SubscriberListPanel(dm, listing, this);
     connect(m_list, &SubscriberListPanel::currentRowChanged, this,
             &SubscriberRecordWindow::currentRowChanged);
     connect(m_list, &SubscriberListPanel::contextMenuRequested, this,
@@ -199,21 +200,6 @@ void SubscriberRecordWindow::registerCaller(const QString &tel)
         return;
     cancelEdit();
     newSubscriber();
-}
-
-QString SubscriberRecordWindow::formNumber() const
-{
-    return m_form->formNumber();
-}
-
-SubscriberRegister::Query SubscriberRecordWindow::listQuery() const
-{
-    return m_list->model()->current();
-}
-
-QString SubscriberRecordWindow::searchNumber() const
-{
-    return m_list->searchNumber();
 }
 
 void SubscriberRecordWindow::openSide(WindowId window)

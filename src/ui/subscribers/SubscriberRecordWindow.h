@@ -19,6 +19,7 @@ namespace zozir {
 
 class Database;
 class Session;
+class SubscriberListing;
 class SubscriberListModel;
 class SubscriberListPanel;
 class WindowRegistry;
@@ -31,8 +32,9 @@ class SubscriberRecordWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // listing: the list the window shows, as the rest of the program sees it.
     SubscriberRecordWindow(Database &dm, Session &session, WindowRegistry &windows,
-                           QWidget *parent = nullptr);
+                           SubscriberListing &listing, QWidget *parent = nullptr);
 
     using Mode = RecordMode;
     Mode mode() const { return m_mode; }
@@ -70,12 +72,6 @@ public Q_SLOTS:
     void activated();                 // the balance display follows the `personel` right
     void deactivated();               // the list's column widths are kept
     void applyGridLayout();           // the list layout from `abone_grid`
-    // What the number box of the search bar holds ("Arama&Satış" looks it up on the desk).
-    QString searchNumber() const;
-    // The number in the form ("abone_no", as typed while a new subscriber is entered) and the
-    // query of the list shown: what the report window reports on.
-    QString formNumber() const;
-    SubscriberRegister::Query listQuery() const;
 
 signals:
     // Requests to other windows, each for the subscriber named; the program connects them.
