@@ -418,6 +418,31 @@ void BM_RegisterAllActive(benchmark::State &state)
 }
 BENCHMARK(BM_RegisterAllActive)->Unit(benchmark::kMillisecond);
 
+// The register sorted by a column title click: every active subscriber by name (Arg 0) or by
+// neighbourhood (Arg 1) in Turkish order, first screen and count. "binary" is the same list in
+// SQLite's byte order, as it was sorted before (the name index gives that order unsorted).
+void BM_RegisterByName(benchmark::State &state)
+{
+    World &w = world();
+    const QString column = state.range(0) == 0 ? QStringLiteral("adi") : QStringLiteral("mahalle");
+    const auto q = SubscriberRegister::activeList(column);
+    int count = 0;
+    for (auto _ : state)
+        count = runListQuery(w.dm.db(), q);
+    state.counters["rows"] = double(count);
+    SubscriberRegister::Query binary = q;
+    binary.sql.replace(QStringLiteral(" COLLATE TURKCE"), QString());
+    QElapsedTimer t;
+    t.start();
+    int runs = 0;
+    while (runs < 3 || t.nsecsElapsed() < 200000000) {
+        runListQuery(w.dm.db(), binary);
+        ++runs;
+    }
+    state.counters["binary_ms"] = double(t.nsecsElapsed()) / runs / 1e6;
+}
+BENCHMARK(BM_RegisterByName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Two years of order lines, day after day as a dealer writes them, spread over the demo
 // subscribers, made in one statement.
 void fillSales(const QSqlDatabase &db)

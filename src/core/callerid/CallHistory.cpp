@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/SortToggle.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
 #include <QSqlQuery>
 
@@ -86,7 +87,12 @@ std::optional<Qt::SortOrder> CallHistory::sortBy(int column)
         return std::nullopt;
     const bool descending = SortToggle::next();
     const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    run(m_where, m_binds, columns().at(column).name + dir + QStringLiteral(", Kimlik") + dir);
+    // Texts in Turkish order; the day and the time keep their own.
+    const QString name = columns().at(column).name;
+    const bool timed = name == QLatin1String("zaman") || name == QLatin1String("saat");
+    run(m_where, m_binds,
+        (timed ? name : TurkishCollation::orderByColumn(QStringLiteral("arayanlar"), name)) + dir +
+            QStringLiteral(", Kimlik") + dir);
     return descending ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 

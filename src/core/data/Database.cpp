@@ -7,6 +7,7 @@
 #include "OwnerOnly.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "TurkishCollation.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -63,6 +64,9 @@ bool Database::open(const QString &path, QString *error)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
         if (!db.open())
             why = db.lastError().text();
+        // Lists ordered by a text use it (ORDER BY ... COLLATE TURKCE) on every connection.
+        else if (!TurkishCollation::install(db))
+            why = QStringLiteral("Türkçe sıralama kurulamadı.");
     }
     if (!why.isEmpty())
         return fail(why);

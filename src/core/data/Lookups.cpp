@@ -2,6 +2,7 @@
 
 #include "Flags.h"
 #include "Sql.h"
+#include "TurkishCollation.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -60,7 +61,7 @@ QStringList Lookups::list(List which, const Shape &shape) const
     if (shape.filledOnly)
         sql += QStringLiteral(" WHERE COALESCE(%1, '') <> ''").arg(column);
     if (shape.order == Order::ByName)
-        sql += QStringLiteral(" ORDER BY ") + column;
+        sql += QStringLiteral(" ORDER BY ") + TurkishCollation::orderBy(column, m_db);
     else if (shape.order == Order::ByEntry)
         sql += QStringLiteral(" ORDER BY ") + QLatin1String(s.entryKey);
 

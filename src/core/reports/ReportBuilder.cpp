@@ -8,8 +8,8 @@
 #include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -232,12 +232,18 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         !def.detail && !def.groups.isEmpty() && def.layout == ReportDefinition::Layout::Table;
     QString effective = selection;
     if (summary) {
-        QStringList select, keys;
+        QStringList select, keys, order;
         QSet<QString> done;
         for (int i = 0; i < def.groups.size(); ++i) {
             const auto &g = def.groups[i];
             select << groupExpression(g) + QStringLiteral(" AS ") + quoted(g.field);
             keys << QString::number(i + 1);
+            // Text groups come in Turkish order (numbers stay numbers under it), a text
+            // written in other capitals beside it but apart from it, so a heading opens once;
+            // periods are ISO texts in time order.
+            if (g.period == P::None)
+                order << TurkishCollation::orderBy(QString::number(i + 1), m_db);
+            order << QString::number(i + 1);
             done.insert(g.field);
         }
         auto add = [&](const QString &field, bool sum) {
@@ -253,8 +259,9 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         add(def.debit, true);
         add(def.credit, true);
         effective =
-            QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %3")
-                .arg(select.join(QStringLiteral(", ")), selection, keys.join(QStringLiteral(", ")));
+            QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %4")
+                .arg(select.join(QStringLiteral(", ")), selection, keys.join(QStringLiteral(", ")),
+                     order.join(QStringLiteral(", ")));
     }
     Selected s = run(m_db, effective, params);
 
@@ -329,12 +336,13 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
                 k << keyOf(s.rows[i], g);
             order << qMakePair(k, i);
         }
-        // Group keys in the dealer's order: numbers as numbers, Turkish letters in place.
-        QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-        collator.setNumericMode(true);
+        // Group keys in the dealer's order, the database's (TurkishCollation): numbers as
+        // numbers, Turkish letters in place.
         std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
             for (int i = 0; i < a.first.size(); ++i) {
-                const int c = collator.compare(a.first[i], b.first[i]);
+                int c = TurkishCollation::compare(a.first[i], b.first[i]);
+                if (c == 0) // other capitals: beside, but a group of their own
+                    c = a.first[i].compare(b.first[i]);
                 if (c != 0)
                     return c < 0;
             }
@@ -531,7 +539,10 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
                     names << name;
                 values[name][k] += amount(row);
             }
-            std::sort(xs.begin(), xs.end());
+            std::sort(xs.begin(), xs.end(), [](const QString &a, const QString &b) {
+                const int c = TurkishCollation::compare(a, b);
+                return c != 0 ? c < 0 : a < b;
+            });
             for (const QString &name : std::as_const(names)) {
                 ReportDocument::Series series;
                 series.name = name.isEmpty() ? QStringLiteral("(boş)") : name;

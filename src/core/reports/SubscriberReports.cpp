@@ -8,6 +8,7 @@
 #include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -334,7 +335,9 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, a.mahalle AS mahalle, "
                                       "s.abone_no AS abone_no, s.alinan AS alinan, "
                                       "s.kdv_tutar AS kdv_tutar, s.kalan AS kalan"),
-                       withSales, {registered}, QStringLiteral("a.mahalle, s.abone_no")),
+                       withSales, {registered},
+                       TurkishCollation::orderBy(QStringLiteral("a.mahalle"), m_db) +
+                           QStringLiteral(", s.abone_no")),
                 QStringLiteral("mahalle_abone.rpt")};
     case Criterion::Group: {
         QString groupCondition;
@@ -353,7 +356,7 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "
                                       "a.sonbakiye AS sonbakiye, a.grup AS grup"),
                        QStringLiteral("abone a"), {registered, groupCondition},
-                       QStringLiteral("a.grup")),
+                       TurkishCollation::orderBy(QStringLiteral("a.grup"), m_db)),
                 QStringLiteral("grup_abone.rpt")};
     }
     case Criterion::PaymentPlace:
@@ -361,7 +364,9 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "
                                       "a.sonbakiye AS sonbakiye, a.hesap_adi AS hesap_adi, "
                                       "s.abone_no AS abone_no, s.verildi AS verildi"),
-                       withSales, {registered}, QStringLiteral("a.hesap_adi, s.abone_no")),
+                       withSales, {registered},
+                       TurkishCollation::orderBy(QStringLiteral("a.hesap_adi"), m_db) +
+                           QStringLiteral(", s.abone_no")),
                 QStringLiteral("odeme_abone.rpt")};
     case Criterion::Registered:
         return {title,

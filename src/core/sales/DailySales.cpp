@@ -10,6 +10,7 @@
 #include "data/Lookups.h"
 #include "data/ReportSelection.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
 #include <QLocale>
 #include <QSqlField>
@@ -149,7 +150,8 @@ DailySales::Selection DailySales::reordered(const Filter &f, const QString &colu
 {
     Selection s = day(f);
     if (columnIndex(column) >= 0 && column != QLatin1String("no"))
-        s.order = QStringLiteral("ORDER BY ") + column +
+        s.order = QStringLiteral("ORDER BY ") +
+                  TurkishCollation::orderByColumn(QStringLiteral("satislar"), column) +
                   (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return s;
 }
@@ -190,7 +192,7 @@ QString DailySales::productPieces(const QDate &d) const
     QSqlQuery q = Sql::exec(m_db,
                             QStringLiteral("SELECT urun, TOTAL(miktar) FROM satislar "
                                            "WHERE tarih >= ? AND tarih < ? GROUP BY urun "
-                                           "ORDER BY urun"),
+                                           "ORDER BY urun COLLATE TURKCE"),
                             {range.from, range.to});
     QString out;
     while (q.next())

@@ -148,7 +148,7 @@ QString OrderTaking::unitOf(const QString &product) const
 std::optional<QString> OrderTaking::productWithBarcode(const QString &code) const
 {
     const QVariant product = Sql::scalar(
-        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = ? ORDER BY urun_adi"),
+        m_db, QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = ? ORDER BY urun_adi COLLATE TURKCE"),
         {code});
     if (!product.isValid())
         return std::nullopt;

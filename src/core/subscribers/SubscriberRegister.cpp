@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -46,7 +47,8 @@ SubscriberRegister::Query SubscriberRegister::activeList(const QString &orderBy)
     Query q;
     q.sql = ListSelect + QStringLiteral("WHERE aktif = '1'");
     if (!orderBy.isEmpty() && listColumns().contains(orderBy))
-        q.sql += QStringLiteral(" ORDER BY ") + orderBy;
+        q.sql += QStringLiteral(" ORDER BY ") +
+                 TurkishCollation::orderByColumn(QStringLiteral("abone"), orderBy);
     q.countSql = QStringLiteral("SELECT COUNT(*) FROM abone WHERE aktif = '1'");
     return q;
 }
@@ -219,7 +221,8 @@ SubscriberRegister::Query SubscriberRegister::reordered(const Query &q, const QS
     const int at = int(out.sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
     if (at >= 0)
         out.sql.truncate(at);
-    out.sql += QStringLiteral(" ORDER BY ") + column +
+    out.sql += QStringLiteral(" ORDER BY ") +
+               TurkishCollation::orderByColumn(QStringLiteral("abone"), column) +
                (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return out;
 }
