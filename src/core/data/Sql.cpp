@@ -9,7 +9,11 @@ namespace zozir {
 
 Sql::Dialect Sql::dialectOf(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QSQLITE") ? Dialect::SQLite : Dialect::MariaDB;
+    // SQLite is the program's own database, so a handle not yet tied to a driver counts as it.
+    const QString driver = db.driverName();
+    return driver == QLatin1String("QMARIADB") || driver == QLatin1String("QMYSQL")
+               ? Dialect::MariaDB
+               : Dialect::SQLite;
 }
 
 QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
