@@ -55,6 +55,7 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, QWidget *parent)
     layout->addWidget(m_searchBar);
 
     m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("list"));
     m_model = new SubscriberListModel(this);
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
