@@ -34,8 +34,6 @@ public:
     void setFieldValue(const QString &column, const QVariant &value);
     QString formNumber() const; // "abone_no" as typed
     QLabel *addressLabel() const { return m_address; }
-    QLabel *depositLabel() const { return m_deposits; }
-    QLabel *groupCaption() const { return m_groupCaption; }
     bool groupFlashing() const { return m_flash.isActive(); }
 
     // The fields take edits only while not browsing; the number only for a new subscriber.
