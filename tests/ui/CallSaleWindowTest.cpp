@@ -2,6 +2,7 @@
 #include "FakeMessages.h"
 #include "ProgramWorld.h"
 #include "TestMain.h"
+#include "WindowTestKit.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
@@ -39,6 +40,7 @@
 #include <functional>
 
 using namespace zozir;
+using test::child;
 
 // The operator's desk as the program builds it, on a demo register of a few subscribers.
 class CallSaleWindowTest : public QObject
@@ -76,10 +78,11 @@ private Q_SLOTS:
                       QStringLiteral("10:25"),
                       {},
                       true});
-        QTableView *calls = desk->callView();
+        QTableView *calls = callList();
         QCOMPARE(calls->model()->rowCount(), 2);
         QCOMPARE(calls->model()->index(0, 1).data().toString(), QStringLiteral("05999999999"));
-        QCOMPARE(desk->callCount()->text(), QStringLiteral(" Arayan Sayısı : 2 kişi aradı."));
+        QCOMPARE(child<QLabel>(*desk, "arayanSayisi")->text(),
+                 QStringLiteral(" Arayan Sayısı : 2 kişi aradı."));
         QVERIFY(!calls->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
 
         // Subscriber 3 orders: his call turns money green, the stranger's does not.
@@ -107,7 +110,7 @@ private Q_SLOTS:
                                                {},
                                                true});
         QVERIFY(shown.waiting);
-        QTableView *calls = desk->callView();
+        QTableView *calls = callList();
         QCOMPARE(calls->model()->rowCount(), 1);
         QCOMPARE(calls->model()->index(0, 1).data().toString(), QStringLiteral("05999999999"));
         {
@@ -137,8 +140,8 @@ private Q_SLOTS:
         socket.write(LocalSocketCallFeed::request(phone, QStringLiteral("2"),
                                                   QStringLiteral("12/15 10:31")));
         QVERIFY(socket.waitForBytesWritten(2000));
-        QTRY_COMPARE(desk->callView()->model()->rowCount(), 1);
-        QCOMPARE(desk->callView()->model()->index(0, 2).data().toInt(), 4);
+        QTRY_COMPARE(callList()->model()->rowCount(), 1);
+        QCOMPARE(callList()->model()->index(0, 2).data().toInt(), 4);
         auto *cards = desk->findChild<CallerCards *>();
         QTRY_VERIFY(cards->newest() && cards->newest()->isVisible());
         CallerCardWindow *card = cards->newest();
@@ -155,7 +158,7 @@ private Q_SLOTS:
 
         // Reopened from the list: a second card, which is now the one the program means.
         desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
-        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        callList()->setCurrentIndex(callList()->model()->index(0, 0));
         desk->button(QStringLiteral("callOrder"))->click();
         QTRY_VERIFY(cards->newest() && cards->newest() != card);
         QCOMPARE(cards->newest()->objectName(), QStringLiteral("Tfrm_bilgi2"));
@@ -166,7 +169,8 @@ private Q_SLOTS:
         const int all = Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM abone WHERE "
                                                              "aktif = '1'"))
                             .toInt();
-        QCOMPARE(desk->foundLabel()->text(), QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
+        QCOMPARE(child<QLabel>(*desk, "bulunan")->text(),
+                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
         const QString name =
             Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 5"))
                 .toString();
@@ -178,12 +182,12 @@ private Q_SLOTS:
                         {name + QLatin1Char('%'), name + QLatin1Char('%')})
                 .toInt();
         QCOMPARE(desk->subscriberList()->rowCount(), matching);
-        QCOMPARE(desk->foundLabel()->text(),
+        QCOMPARE(child<QLabel>(*desk, "bulunan")->text(),
                  QStringLiteral("Bulunan  Abone Sayısı : %1").arg(matching));
 
         // The number box ignores the other boxes; letters cannot be typed into it.
-        QTest::keyClicks(desk->numberBox(), QStringLiteral("7x"));
-        QCOMPARE(desk->numberBox()->text(), QStringLiteral("7"));
+        QTest::keyClicks(child<QLineEdit>(*desk, "aboneNo"), QStringLiteral("7x"));
+        QCOMPARE(child<QLineEdit>(*desk, "aboneNo")->text(), QStringLiteral("7"));
         QCOMPARE(desk->subscriberList()->rowCount(), 1);
         QCOMPARE(desk->subscriberList()->aboneNoAt(0), 7);
 
@@ -235,7 +239,7 @@ private Q_SLOTS:
         // Each line leaves full cylinders without empties back: one deposit row per posting.
         Sql::exec(dm->db(), QStringLiteral("UPDATE satislar SET emanet_miktar = 0"));
         desk->refreshSales();
-        QTableView *view = desk->salesView();
+        QTableView *view = salesList();
         QItemSelectionModel *sel = view->selectionModel();
         sel->clearSelection();
         const int rowA = desk->sales()->rowOf(a), rowC = desk->sales()->rowOf(c);
@@ -268,7 +272,7 @@ private Q_SLOTS:
         const qint64 a = order(2, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));
         const qint64 b = order(3, QStringLiteral("12 Kg Tüp"), QStringLiteral("1"));
         desk->refreshSales();
-        desk->salesView()->setCurrentIndex(desk->sales()->index(desk->sales()->rowOf(a), 0));
+        salesList()->setCurrentIndex(desk->sales()->index(desk->sales()->rowOf(a), 0));
         desk->button(QStringLiteral("verildi"))->click();
         QCOMPARE(state(a), QStringLiteral("E"));
 
@@ -296,7 +300,7 @@ private Q_SLOTS:
         QTRY_COMPARE(desk->panel(2)->text(), QStringLiteral("Ürün Adedi : 6"));
 
         // "Araca Bildirildi" on both: the waiting one turns yellow, the delivered one stays.
-        QItemSelectionModel *sel = desk->salesView()->selectionModel();
+        QItemSelectionModel *sel = salesList()->selectionModel();
         sel->clearSelection();
         for (qint64 line : {a, b})
             sel->select(desk->sales()->index(desk->sales()->rowOf(line), 0),
@@ -308,13 +312,13 @@ private Q_SLOTS:
 
     void emptyDayShowsZeroTotalsAndNoInvoice()
     {
-        desk->salesDate()->setDate(QDate(2026, 12, 20));
+        child<QDateEdit>(*desk, "satisTarih")->setDate(QDate(2026, 12, 20));
         QCOMPARE(desk->sales()->rowCount(), 0);
         QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 0"));
         QCOMPARE(desk->panel(4)->text(), QStringLiteral("G.Toplam : 0,00 TL "));
         QVERIFY(desk->panel(0)->text().isEmpty());
         world.messages.shown.clear();
-        QTest::keyClick(desk->salesView(), Qt::Key_F10);
+        QTest::keyClick(salesList(), Qt::Key_F10);
         QCOMPARE(world.messages.shown, QStringList{QStringLiteral("Bilgi|Kayıt yok")});
         world.messages.shown.clear();
         desk->button(QStringLiteral("sil"))->click();
@@ -327,10 +331,10 @@ private Q_SLOTS:
     {
         const qint64 a = order(2, QStringLiteral("12 Kg Tüp"));
         desk->refreshSales();
-        desk->salesView()->setCurrentIndex(desk->sales()->index(0, 0));
+        salesList()->setCurrentIndex(desk->sales()->index(0, 0));
         world.messages.shown.clear();
         world.messages.answers = {false};
-        QTest::keyClick(desk->salesView(), Qt::Key_F5);
+        QTest::keyClick(salesList(), Qt::Key_F5);
         QCOMPARE(world.messages.shown,
                  QStringList{QStringLiteral("Dikkat|Günlük satıştan silinecektir.\nSilmek  "
                                             "istediğinize  emin misiniz ?")});
@@ -339,14 +343,14 @@ private Q_SLOTS:
         // The subscriber moved to the deleted list meanwhile: his order is not delivered.
         Sql::exec(dm->db(), QStringLiteral("UPDATE abone SET aktif = '0' WHERE abone_no = 2"));
         world.messages.shown.clear();
-        QTest::keyClick(desk->salesView(), Qt::Key_F9);
+        QTest::keyClick(salesList(), Qt::Key_F9);
         QCOMPARE(world.messages.shown,
                  QStringList{QStringLiteral("Boş Alan|Silinmiş abonenin siparişi "
                                             "onaylayamazsınız.")});
         QCOMPARE(state(a), QStringLiteral("H"));
 
         world.messages.answers = {true};
-        QTest::keyClick(desk->salesView(), Qt::Key_F5);
+        QTest::keyClick(salesList(), Qt::Key_F5);
         QCOMPARE(desk->sales()->rowCount(), 0);
         QCOMPARE(
             Sql::scalar(dm->db(), QStringLiteral("SELECT g_satis_no FROM silinenler")).toLongLong(),
@@ -362,7 +366,7 @@ private Q_SLOTS:
                       {},
                       true});
         desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
-        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        callList()->setCurrentIndex(callList()->model()->index(0, 0));
         desk->button(QStringLiteral("yeniAbone"))->click();
         auto *record =
             qobject_cast<SubscriberRecordWindow *>(windows->window(WindowId::SubscriberRecord));
@@ -380,7 +384,7 @@ private Q_SLOTS:
                       {},
                       true});
         desk->tabs()->setCurrentIndex(CallSaleWindow::CallsPage);
-        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        callList()->setCurrentIndex(callList()->model()->index(0, 0));
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET arayan_sil = '0'"));
         world.session->reload();
         world.messages.shown.clear();
@@ -395,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(world.messages.shown,
                  QStringList{QStringLiteral("Dikkat|Arayan kişi silinecektir.\nSilmek  "
                                             "istediğinize  emin misiniz ?")});
-        QCOMPARE(desk->callView()->model()->rowCount(), 0);
+        QCOMPARE(callList()->model()->rowCount(), 0);
         QCOMPARE(dm->todaysCalls()->rowCount(), 0);
     }
 
@@ -472,7 +476,7 @@ private Q_SLOTS:
         QVERIFY(text.contains("12 KG TUP"));
 
         desk->graphicTicketFile = world.dir->filePath(QStringLiteral("fis.pdf"));
-        QTest::keyClick(desk->salesView(), Qt::Key_F3);
+        QTest::keyClick(salesList(), Qt::Key_F3);
         QFile pdf(desk->graphicTicketFile);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
@@ -487,7 +491,7 @@ private Q_SLOTS:
         const double twoBefore = balance(2);
         const double nineBefore = balance(9);
         desk->tabs()->setCurrentIndex(CallSaleWindow::SearchPage);
-        QTableView *list = desk->subscriberView();
+        QTableView *list = child<QTableView>(*desk, "aboneListesi");
         const int row = desk->subscriberList()->rowOf(9);
         QVERIFY(row > 0);
         list->setCurrentIndex(desk->subscriberList()->index(row, 0));
@@ -598,6 +602,9 @@ private:
     CallerIdHost *host = nullptr;
     WindowRegistry *windows = nullptr;
     CallSaleWindow *desk = nullptr;
+    // The two lists most steps look at, by the names the desk gives them.
+    QTableView *callList() const { return child<QTableView>(*desk, "arayanListesi"); }
+    QTableView *salesList() const { return child<QTableView>(*desk, "satisListesi"); }
 };
 
 ZOZIR_TEST_MAIN(CallSaleWindowTest)

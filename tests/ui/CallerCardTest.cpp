@@ -1,5 +1,6 @@
 #include "ProgramWorld.h"
 #include "TestMain.h"
+#include "WindowTestKit.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/CurrentSubscriber.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace zozir;
+using test::child;
 
 namespace {
 
@@ -75,19 +77,20 @@ private Q_SLOTS:
     {
         CallerCardWindow *card = ring(s("05551110001"));
         QVERIFY(card);
-        QCOMPARE(card->nameLabel()->text(), card->subscriber()->name());
-        QCOMPARE(card->numberLabel()->text(), s("1"));
-        QCOMPARE(card->balanceLabel()->text(), s("0,00 TL"));
-        QCOMPARE(card->balanceLabel()->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-        QCOMPARE(card->balanceLabel()->font().pointSize(), 10);
+        QCOMPARE(child<QLabel>(*card, "name")->text(), card->subscriber()->name());
+        QCOMPARE(child<QLabel>(*card, "number")->text(), s("1"));
+        QCOMPARE(child<QLabel>(*card, "balance")->text(), s("0,00 TL"));
+        QCOMPARE(child<QLabel>(*card, "balance")->palette().color(QPalette::WindowText),
+                 QColor(128, 0, 0));
+        QCOMPARE(child<QLabel>(*card, "balance")->font().pointSize(), 10);
         QVERIFY(!card->blinkTimer().isActive());
-        QVERIFY(!card->debtLabel()->isVisible());
-        QVERIFY(card->orderButton()->isVisible());
-        QVERIFY(!card->newButton()->isVisible());
-        QVERIFY(!card->searchBox()->isVisible());
+        QVERIFY(!child<QLabel>(*card, "borcVar")->isVisible());
+        QVERIFY(child<QPushButton>(*card, "siparisAl")->isVisible());
+        QVERIFY(!child<QPushButton>(*card, "yeni")->isVisible());
+        QVERIFY(!child<QLineEdit>(*card, "aboneNo")->isVisible());
         // The caller's number and the line the call came in on.
-        QCOMPARE(card->callerLabel()->text(), s("05551110001   15.12.2026   1 Hat"));
-        QCOMPARE(card->lastCallLabel()->text(), s("İlk defa arıyor."));
+        QCOMPARE(child<QLabel>(*card, "caller")->text(), s("05551110001   15.12.2026   1 Hat"));
+        QCOMPARE(child<QLabel>(*card, "lastCall")->text(), s("İlk defa arıyor."));
     }
 
     void aCallerWithDebtSeesTheWarningBlink()
@@ -97,12 +100,14 @@ private Q_SLOTS:
                     "('', '05551110002', '28.11.2026', '09:00', '2', ''), "
                     "('', '05551110002', '03.12.2026', '16:20', '2', '')"));
         CallerCardWindow *card = ring(s("05551110002"));
-        QCOMPARE(card->balanceLabel()->text(), s("250,00 TL"));
-        QCOMPARE(card->balanceLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(card->balanceLabel()->font().pointSize(), 12);
-        QCOMPARE(card->lastCallLabel()->text(), s("En son 03.12.2026 16:20 tarihinde aradı"));
+        QCOMPARE(child<QLabel>(*card, "balance")->text(), s("250,00 TL"));
+        QCOMPARE(child<QLabel>(*card, "balance")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
+        QCOMPARE(child<QLabel>(*card, "balance")->font().pointSize(), 12);
+        QCOMPARE(child<QLabel>(*card, "lastCall")->text(),
+                 s("En son 03.12.2026 16:20 tarihinde aradı"));
         QVERIFY(card->blinkTimer().isActive());
-        QLabel *debt = card->debtLabel();
+        QLabel *debt = child<QLabel>(*card, "borcVar");
         QCOMPARE(debt->text(), s("Ödenmemiş borcu var"));
         QTRY_VERIFY(!debt->isVisible());
         QTRY_VERIFY(debt->isVisible());
@@ -117,11 +122,11 @@ private Q_SLOTS:
         world.dm->setSetting(QStringLiteral("tek_satis"),
                              single ? QStringLiteral("True") : QStringLiteral("False"));
         QPointer<CallerCardWindow> card = ring(s("05551110001"));
-        QCOMPARE(card->productBox()->currentText(), s("12 Kg Tüp"));
-        QCOMPARE(card->paymentPlaceBox()->currentText(), s("Araç 1"));
-        card->quantityBox()->setCurrentText(s("3"));
-        card->noteBox()->setText(s("zile basmayın"));
-        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+        QCOMPARE(child<QComboBox>(*card, "urun")->currentText(), s("12 Kg Tüp"));
+        QCOMPARE(child<QComboBox>(*card, "odemeYeri")->currentText(), s("Araç 1"));
+        child<QComboBox>(*card, "miktar")->setCurrentText(s("3"));
+        child<QLineEdit>(*card, "siparisAciklamasi")->setText(s("zile basmayın"));
+        QTest::mouseClick(child<QPushButton>(*card, "siparisAl"), Qt::LeftButton);
 
         QCOMPARE(booked.size(), 1);
         QCOMPARE(booked[0].second, QDate(2026, 12, 15));
@@ -151,15 +156,15 @@ private Q_SLOTS:
     void aRefusedOrderWritesNothingAndTheCardStays()
     {
         CallerCardWindow *card = ring(s("05551110001"));
-        card->quantityBox()->setCurrentText(s("-"));
-        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+        child<QComboBox>(*card, "miktar")->setCurrentText(s("-"));
+        QTest::mouseClick(child<QPushButton>(*card, "siparisAl"), Qt::LeftButton);
         QCOMPARE(world.messages.shown, QStringList{s("Dikkat|Miktar bir sayı olmalıdır.")});
 
         world.messages.shown.clear();
-        card->quantityBox()->setCurrentText(s("1"));
+        child<QComboBox>(*card, "miktar")->setCurrentText(s("1"));
         Sql::exec(world.dm->db(), s("CREATE TRIGGER no_price BEFORE UPDATE OF kdv_tutar ON "
                                     "satislar BEGIN SELECT RAISE(ABORT, 'fiyat yazılamadı'); END"));
-        QTest::mouseClick(card->orderButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*card, "siparisAl"), Qt::LeftButton);
         QCOMPARE(world.messages.shown.size(), 1);
         QVERIFY(world.messages.shown[0].startsWith(s("Dikkat|Sipariş kaydedilemedi.\n")));
 
@@ -208,12 +213,12 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QString, value);
         CallerCardWindow *card = ring(reported);
-        QCOMPARE(card->nameLabel()->text(), s("KAYITLI DEĞİL"));
-        QCOMPARE(card->numberLabel()->text(), s("0"));
-        QVERIFY(!card->orderButton()->isVisible());
-        QVERIFY(card->newButton()->isVisible());
-        QVERIFY(card->searchBox()->isVisible());
-        QTest::mouseClick(card->newButton(), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*card, "name")->text(), s("KAYITLI DEĞİL"));
+        QCOMPARE(child<QLabel>(*card, "number")->text(), s("0"));
+        QVERIFY(!child<QPushButton>(*card, "siparisAl")->isVisible());
+        QVERIFY(child<QPushButton>(*card, "yeni")->isVisible());
+        QVERIFY(child<QLineEdit>(*card, "aboneNo")->isVisible());
+        QTest::mouseClick(child<QPushButton>(*card, "yeni"), Qt::LeftButton);
         QVERIFY(!card->isVisible());
         QCOMPARE(record()->mode(), SubscriberRecordWindow::Mode::New);
         QCOMPARE(world.dm->currentSubscriber().value(column).toString(), value);
@@ -234,7 +239,7 @@ private Q_SLOTS:
         record()->newFromCaller(s("05550001111")); // a registration already going on
         world.messages.answers = {keep};
         CallerCardWindow *card = ring(s("05559998877"));
-        QTest::mouseClick(card->newButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*card, "yeni"), Qt::LeftButton);
         QCOMPARE(world.messages.shown,
                  QStringList{s("Dikkat|Yeni bir müşteri ekleniyor veya düzeltiliyor.\r"
                                "Bu işleme devam etmek için Evet.\r"
@@ -262,7 +267,7 @@ private Q_SLOTS:
         QTest::keyClick(second, Qt::Key_Escape);
         QCOMPARE(cards->newest(), first);
         QCOMPARE(cards->openCards(), QList<CallerCardWindow *>{first});
-        QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*first, "kapat"), Qt::LeftButton);
         QCOMPARE(cards->newest(), nullptr);
     }
 
@@ -270,23 +275,23 @@ private Q_SLOTS:
     {
         Sql::exec(world.dm->db(), s("UPDATE abone SET aktif = '0' WHERE abone_no = 3"));
         CallerCardWindow *card = ring(s("05559998877"));
-        card->searchBox()->setText(s("3"));
-        QTest::keyClick(card->searchBox(), Qt::Key_Return);
-        QCOMPARE(card->numberLabel()->text(), s("3"));
-        QVERIFY(card->nameLabel()->text() != s("KAYITLI DEĞİL"));
-        QVERIFY(card->orderButton()->isVisible());
-        QCOMPARE(card->productBox()->currentText(), s("12 Kg Tüp"));
+        child<QLineEdit>(*card, "aboneNo")->setText(s("3"));
+        QTest::keyClick(child<QLineEdit>(*card, "aboneNo"), Qt::Key_Return);
+        QCOMPARE(child<QLabel>(*card, "number")->text(), s("3"));
+        QVERIFY(child<QLabel>(*card, "name")->text() != s("KAYITLI DEĞİL"));
+        QVERIFY(child<QPushButton>(*card, "siparisAl")->isVisible());
+        QCOMPARE(child<QComboBox>(*card, "urun")->currentText(), s("12 Kg Tüp"));
         // Found through the card, he is back among the active subscribers.
         QCOMPARE(
             Sql::scalar(world.dm->db(), s("SELECT aktif FROM abone WHERE abone_no = 3")).toString(),
             s("1"));
 
-        card->searchBox()->setText(s("999"));
-        QTest::mouseClick(card->searchButton(), Qt::LeftButton);
-        QCOMPARE(card->nameLabel()->text(), s("KAYITLI DEĞİL"));
-        QCOMPARE(card->numberLabel()->text(), s("0"));
-        QVERIFY(card->addressLabel()->text().isEmpty());
-        QVERIFY(!card->orderButton()->isVisible());
+        child<QLineEdit>(*card, "aboneNo")->setText(s("999"));
+        QTest::mouseClick(child<QPushButton>(*card, "aboneNoAra"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(*card, "name")->text(), s("KAYITLI DEĞİL"));
+        QCOMPARE(child<QLabel>(*card, "number")->text(), s("0"));
+        QVERIFY(child<QLabel>(*card, "address")->text().isEmpty());
+        QVERIFY(!child<QPushButton>(*card, "siparisAl")->isVisible());
         QVERIFY(world.messages.shown.isEmpty());
     }
 
@@ -306,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(debtor->grab().save(QDir(folder).filePath(s("kart-borclu.png"))));
         CallerCardWindow *stranger = ring(s("05559998877"));
         QVERIFY(stranger->grab().save(QDir(folder).filePath(s("kart-kayitsiz.png"))));
-        stranger->searchBox()->setText(s("2"));
+        child<QLineEdit>(*stranger, "aboneNo")->setText(s("2"));
         stranger->searchNumber();
         QVERIFY(stranger->grab().save(QDir(folder).filePath(s("kart-aranan.png"))));
     }

@@ -1,6 +1,7 @@
 #include "DemoWorld.h"
 #include "FakeMessages.h"
 #include "TestMain.h"
+#include "WindowTestKit.h"
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/Database.h"
@@ -30,6 +31,7 @@
 #include <QtTest>
 
 using namespace zozir;
+using test::child;
 
 class RecordWindowTest : public QObject
 {
@@ -55,13 +57,13 @@ private Q_SLOTS:
 
     void newSubscriberIsSaved()
     {
-        QCOMPARE(form->countLabel()->text(),
+        QCOMPARE(child<QLabel>(*form, "aboneSayisi")->text(),
                  QStringLiteral("Abone Sayısı : %1").arg(activeCount()));
         click(QStringLiteral("yeni"));
         QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::New);
         QCOMPARE(text(QStringLiteral("abone_no")), QStringLiteral("31")); // the highest number + 1
         QCOMPARE(text(QStringLiteral("il")), QStringLiteral("İSTANBUL"));
-        QVERIFY(!form->listView()->isEnabled());
+        QVERIFY(!child<QTableView>(*form, "list")->isEnabled());
         QCOMPARE(QApplication::focusWidget(), form->field(QStringLiteral("adi")));
 
         // Typing upper-cases the Turkish way; Enter moves on.
@@ -94,8 +96,9 @@ private Q_SLOTS:
         QCOMPARE(q.value(5).toString(), QStringLiteral("1"));
         QVERIFY(q.value(6).toString().isEmpty());
         // The new subscriber is the current row, his address under the fields.
-        QCOMPARE(form->list()->aboneNoAt(form->listView()->currentIndex().row()), 31);
-        QCOMPARE(form->addressLabel()->text(), QStringLiteral("İNÖNÜ Mh. "));
+        QCOMPARE(form->list()->aboneNoAt(child<QTableView>(*form, "list")->currentIndex().row()),
+                 31);
+        QCOMPARE(child<QLabel>(*form, "adres")->text(), QStringLiteral("İNÖNÜ Mh. "));
         QCOMPARE(dm->currentSubscriber().aboneNo(), 31);
     }
 
@@ -147,7 +150,8 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty()); // no message: the caption flashes
         QVERIFY(form->groupFlashing());
         QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::New);
-        QTRY_COMPARE(form->groupCaption()->styleSheet(), QStringLiteral("color: red"));
+        QTRY_COMPARE(child<QLabel>(*form, "groupCaption")->styleSheet(),
+                     QStringLiteral("color: red"));
         choose(QStringLiteral("grup"), QStringLiteral("Ev"));
         QVERIFY(!form->groupFlashing());
         QVERIFY(form->saveRecord());
@@ -234,19 +238,19 @@ private Q_SLOTS:
         QTest::keyClicks(form->searchBox(QStringLiteral("araAdi")), QStringLiteral("zek"));
         QCOMPARE(form->searchBox(QStringLiteral("araAdi"))->text(), QStringLiteral("ZEK"));
         QCOMPARE(form->list()->rowCount(), 1);
-        QCOMPARE(form->countLabel()->text(), QStringLiteral("Abone Sayısı : 1"));
+        QCOMPARE(child<QLabel>(*form, "aboneSayisi")->text(), QStringLiteral("Abone Sayısı : 1"));
         click(QStringLiteral("temizle"));
         QCOMPARE(form->list()->rowCount(), activeCount());
         // Dragging the scroll box moves the current subscriber along.
-        emit form->listView()->verticalScrollBar()->sliderMoved(4);
-        QCOMPARE(form->listView()->currentIndex().row(), 4);
+        emit child<QTableView>(*form, "list")->verticalScrollBar()->sliderMoved(4);
+        QCOMPARE(child<QTableView>(*form, "list")->currentIndex().row(), 4);
         QCOMPARE(dm->currentSubscriber().aboneNo(), form->list()->aboneNoAt(4));
 
         // Without `personel` no balance is seen; without `abone` "Yeni" does nothing.
         Sql::exec(dm->db(), QStringLiteral("UPDATE kullanicilar SET personel = '0', abone = '0'"));
         session->reload();
         form->activated();
-        QVERIFY(form->listView()->isColumnHidden(15));
+        QVERIFY(child<QTableView>(*form, "list")->isColumnHidden(15));
         QVERIFY(!form->field(QStringLiteral("sonbakiye"))->isVisible());
         click(QStringLiteral("yeni"));
         QCOMPARE(form->mode(), SubscriberRecordWindow::Mode::Browsing);
@@ -289,7 +293,7 @@ private Q_SLOTS:
         q.finish();
 
         messages.inputs = {QStringLiteral("12")};
-        for (QAction *a : form->contextMenu()->actions())
+        for (QAction *a : child<QMenu>(*form, "menu")->actions())
             if (a->text() == QStringLiteral("Kargo Etiket") ||
                 a->text() == QStringLiteral("Zarf Bas"))
                 a->trigger();
@@ -314,7 +318,7 @@ private Q_SLOTS:
             messages.shown.clear();
             messages.inputs = {QStringLiteral("3")};
             click(QStringLiteral("yazdir"));
-            for (QAction *a : form->contextMenu()->actions())
+            for (QAction *a : child<QMenu>(*form, "menu")->actions())
                 if (a->text() == QStringLiteral("Kargo Etiket") ||
                     a->text() == QStringLiteral("Zarf Bas"))
                     a->trigger();
@@ -368,7 +372,7 @@ private:
     {
         const int row = rowOf(no);
         QVERIFY(row >= 0);
-        form->listView()->setCurrentIndex(form->list()->index(row, 0));
+        child<QTableView>(*form, "list")->setCurrentIndex(form->list()->index(row, 0));
     }
 
     WindowRegistry windows;

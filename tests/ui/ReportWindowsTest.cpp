@@ -1,5 +1,6 @@
 #include "ProgramWorld.h"
 #include "TestMain.h"
+#include "WindowTestKit.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "data/Sql.h"
@@ -32,6 +33,7 @@
 #include <QtTest>
 
 using namespace zozir;
+using test::child;
 
 // Both report windows over the program's own windows on a demo register. Reports started are
 // caught by a stand-in report program that notes its first argument; viewer reports by a
@@ -99,7 +101,7 @@ private Q_SLOTS:
                                  "borcuOlanlar", "emanetiOlanlar", "tumAboneler",
                                  "borcuOlanlarOzel", "vadesiGecenler", "doluBos", "aktifPasif"})
             w.button(QString::fromLatin1(name))->click();
-        QVERIFY(w.sortChoice()->isHidden());
+        QVERIFY(child<QComboBox>(w, "siralama")->isHidden());
         // "Şikayetler" needs no right: the only report started.
         w.button(QStringLiteral("sikayetler"))->click();
         QTRY_COMPARE(started(), QStringList{QStringLiteral("sikayetler")});
@@ -111,12 +113,14 @@ private Q_SLOTS:
     {
         SubscriberReportWindow w(*dm, *world.session, noList, world.main.get());
         w.show();
-        QVERIFY(w.sortChoice()->isHidden());
+        QVERIFY(child<QComboBox>(w, "siralama")->isHidden());
         w.button(QStringLiteral("tumAboneler"))->click();
-        QVERIFY(!w.sortChoice()->isHidden());
-        QVERIFY(!w.sortCaption()->isHidden());
-        QCOMPARE(w.sortChoice()->currentIndex(), -1);
-        w.sortChoice()->setCurrentIndex(w.sortChoice()->findText(QStringLiteral("Ad'a göre")));
+        QVERIFY(!child<QComboBox>(w, "siralama")->isHidden());
+        QVERIFY(!child<QLabel>(w, "sortCaption")->isHidden());
+        QCOMPARE(child<QComboBox>(w, "siralama")->currentIndex(), -1);
+        child<QComboBox>(w, "siralama")
+            ->setCurrentIndex(
+                child<QComboBox>(w, "siralama")->findText(QStringLiteral("Ad'a göre")));
         w.button(QStringLiteral("tumAboneler"))->click();
         QTRY_COMPARE(started(), QStringList{QStringLiteral("aboneler")});
         QCOMPARE(raporValue("sirala"), QStringLiteral("ad"));
@@ -125,9 +129,9 @@ private Q_SLOTS:
         // Back to the window: the order is asked for again.
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&w, &activate);
-        QVERIFY(w.sortChoice()->isHidden());
-        QVERIFY(w.sortCaption()->isHidden());
-        QCOMPARE(w.sortChoice()->currentIndex(), -1);
+        QVERIFY(child<QComboBox>(w, "siralama")->isHidden());
+        QVERIFY(child<QLabel>(w, "sortCaption")->isHidden());
+        QCOMPARE(child<QComboBox>(w, "siralama")->currentIndex(), -1);
     }
 
     void reportProgramCommandsWriteTheirParameters()
@@ -137,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(record);
         const int row = record->list()->rowOf(3);
         QVERIFY(row >= 0);
-        record->listView()->setCurrentIndex(record->list()->index(row, 0));
+        child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(row, 0));
         QCOMPARE(qobject_cast<QLineEdit *>(record->field(QStringLiteral("abone_no")))->text(),
                  QStringLiteral("3"));
 
@@ -146,8 +150,8 @@ private Q_SLOTS:
             *world.window<SubscriberReportWindow>(WindowId::SubscriberReport);
         w.show();
         QVERIFY(w.option(QStringLiteral("tumHareketler"))->isChecked());
-        QVERIFY(w.datePanel()->isHidden());
-        w.lastDay()->setDate(QDate(2026, 12, 10));
+        QVERIFY(child<QWidget>(w, "tarihPaneli")->isHidden());
+        child<QDateTimeEdit>(w, "son")->setDate(QDate(2026, 12, 10));
         w.button(QStringLiteral("musteriCari"))->click();
         QTRY_COMPARE(started(), QStringList{QStringLiteral("abone_no")});
         QCOMPARE(raporValue("abone_no"), QStringLiteral("3"));
@@ -155,8 +159,8 @@ private Q_SLOTS:
         QCOMPARE(raporValue("bitis_tarih"), QStringLiteral("10.12.2026"));
 
         w.option(QStringLiteral("ikiTarihArasi"))->setChecked(true);
-        QVERIFY(!w.datePanel()->isHidden());
-        w.firstDay()->setDate(QDate(2026, 12, 1));
+        QVERIFY(!child<QWidget>(w, "tarihPaneli")->isHidden());
+        child<QDateTimeEdit>(w, "ilk")->setDate(QDate(2026, 12, 1));
         w.button(QStringLiteral("musteriCari"))->click();
         QTRY_COMPARE(started().size(), 2);
         QCOMPARE(started().last(), QStringLiteral("abone_no_tarihli"));
@@ -171,7 +175,7 @@ private Q_SLOTS:
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, verildi) "
                                            "VALUES (3, '2026-12-10 18:00:00', 'Tüp', 'E')"));
         w.option(QStringLiteral("satis"))->setChecked(true);
-        w.lastDay()->setDate(QDate(2026, 12, 10));
+        child<QDateTimeEdit>(w, "son")->setDate(QDate(2026, 12, 10));
         w.button(QStringLiteral("aktifPasif"))->click();
         QTRY_COMPARE(started().size(), 4);
         QCOMPARE(started().last(), QStringLiteral("aboneler_suz1"));
@@ -196,14 +200,15 @@ private Q_SLOTS:
         w.button(QStringLiteral("aboneler"))->click();
         QVERIFY(shown.empty());
 
-        QVERIFY(!w.groupChoice()->isEnabled());
+        QVERIFY(!child<QComboBox>(w, "grupAdi")->isEnabled());
         w.option(QStringLiteral("kriterGrup"))->setChecked(true);
-        QVERIFY(w.groupChoice()->isEnabled());
-        w.groupChoice()->setCurrentIndex(w.groupChoice()->findText(QStringLiteral("Ali'nin")));
-        QVERIFY(w.groupChoice()->currentIndex() >= 0);
+        QVERIFY(child<QComboBox>(w, "grupAdi")->isEnabled());
+        child<QComboBox>(w, "grupAdi")
+            ->setCurrentIndex(child<QComboBox>(w, "grupAdi")->findText(QStringLiteral("Ali'nin")));
+        QVERIFY(child<QComboBox>(w, "grupAdi")->currentIndex() >= 0);
         w.option(QStringLiteral("ikiTarihArasi"))->setChecked(true);
-        w.firstDay()->setDate(QDate(2026, 12, 1));
-        w.lastDay()->setDate(QDate(2026, 12, 7));
+        child<QDateTimeEdit>(w, "ilk")->setDate(QDate(2026, 12, 1));
+        child<QDateTimeEdit>(w, "son")->setDate(QDate(2026, 12, 7));
         w.button(QStringLiteral("aboneler"))->click();
         w.button(QStringLiteral("aboneler"))->click();
         w.button(QStringLiteral("enCokKazandiran"))->click();
@@ -213,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(shown[0].file, QStringLiteral("grup_abone.rpt"));
         QVERIFY(shown[0].sql.contains(QStringLiteral("'Ali''nin'")));
         // The group choice is cleared after the run.
-        QCOMPARE(w.groupChoice()->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(w, "grupAdi")->currentIndex(), -1);
         QVERIFY(!shown[1].sql.contains(QStringLiteral("Ali")));
         QCOMPARE(shown[2].title, QStringLiteral("En Çok Kazandıran Aboneler"));
         QCOMPARE(shown[2].file, QStringLiteral("encok_kazandiran.rpt"));
@@ -224,28 +229,28 @@ private Q_SLOTS:
             QVERIFY(Sql::exec(dm->db(), s.sql).isActive());
         }
         w.option(QStringLiteral("kriterAktif"))->setChecked(true);
-        QVERIFY(!w.groupChoice()->isEnabled());
+        QVERIFY(!child<QComboBox>(w, "grupAdi")->isEnabled());
     }
 
     void salesReportTakesTheDesksDayAndRelabels()
     {
         auto *desk = qobject_cast<CallSaleWindow *>(windows->window(WindowId::CallSale));
         QVERIFY(desk);
-        desk->salesDate()->setDate(QDate(2026, 12, 10));
+        child<QDateEdit>(*desk, "satisTarih")->setDate(QDate(2026, 12, 10));
         SalesReportWindow &w = *world.window<SalesReportWindow>(WindowId::SalesReport);
         w.show();
-        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 10));
-        QCOMPARE(w.lastDay()->date(), QDate(2026, 12, 10));
+        QCOMPARE(child<QDateEdit>(w, "ilkTarih")->date(), QDate(2026, 12, 10));
+        QCOMPARE(child<QDateEdit>(w, "sonTarih")->date(), QDate(2026, 12, 10));
         QVERIFY(w.option(QStringLiteral("gunluk"))->isChecked());
-        QVERIFY(!w.firstDay()->isEnabled());
-        w.byDate()->setChecked(true);
-        QVERIFY(w.firstDay()->isEnabled());
+        QVERIFY(!child<QDateEdit>(w, "ilkTarih")->isEnabled());
+        child<QCheckBox>(w, "tariheGore")->setChecked(true);
+        QVERIFY(child<QDateEdit>(w, "ilkTarih")->isEnabled());
 
         QCOMPARE(w.height(), SalesReportWindow::ClosedHeight);
-        QVERIFY(w.lowerPanel()->isHidden());
+        QVERIFY(child<QWidget>(w, "altPanel")->isHidden());
         w.button(QStringLiteral("panel"))->click();
         QCOMPARE(w.height(), SalesReportWindow::OpenHeight);
-        QVERIFY(!w.lowerPanel()->isHidden());
+        QVERIFY(!child<QWidget>(w, "altPanel")->isHidden());
         QCOMPARE(w.button(QStringLiteral("panel"))->text(), QStringLiteral("<<"));
 
         QCOMPARE(w.button(QStringLiteral("urunRaporu"))->text(), QStringLiteral("Günlük Ürün"));
@@ -254,24 +259,27 @@ private Q_SLOTS:
         QCOMPARE(w.button(QStringLiteral("hasilatRaporu"))->text(),
                  QStringLiteral("Yıllık Hasılat"));
 
-        w.grouping()->setCurrentIndex(w.grouping()->findText(QStringLiteral("Teslim Edene Göre")));
-        QCOMPARE(w.subGrouping()->count(), 2);
-        QCOMPARE(w.subGrouping()->currentText(), QStringLiteral("Yok"));
-        w.subGrouping()->setCurrentIndex(1);
+        child<QComboBox>(w, "gruplama")
+            ->setCurrentIndex(
+                child<QComboBox>(w, "gruplama")->findText(QStringLiteral("Teslim Edene Göre")));
+        QCOMPARE(child<QComboBox>(w, "altGruplama")->count(), 2);
+        QCOMPARE(child<QComboBox>(w, "altGruplama")->currentText(), QStringLiteral("Yok"));
+        child<QComboBox>(w, "altGruplama")->setCurrentIndex(1);
         w.option(QStringLiteral("detayEvet"))->setChecked(true);
         w.button(QStringLiteral("gosterAlt"))->click();
         QTRY_COMPARE(started(), QStringList{QStringLiteral("satislar_yillik_teslim1")});
         QCOMPARE(raporValue("abone_no"), QStringLiteral("-1"));
         QCOMPARE(raporValue("basla_tarih"), QStringLiteral("10.12.2026"));
         QCOMPARE(raporValue("detay"), QStringLiteral("True"));
-        w.grouping()->setCurrentIndex(w.grouping()->findText(QStringLiteral("Yok")));
-        QCOMPARE(w.subGrouping()->count(), 1);
+        child<QComboBox>(w, "gruplama")
+            ->setCurrentIndex(child<QComboBox>(w, "gruplama")->findText(QStringLiteral("Yok")));
+        QCOMPARE(child<QComboBox>(w, "altGruplama")->count(), 1);
 
         // Reopened: the desk's day and "Günlük" again.
         w.hide();
-        desk->salesDate()->setDate(QDate(2026, 12, 11));
+        child<QDateEdit>(*desk, "satisTarih")->setDate(QDate(2026, 12, 11));
         w.show();
-        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 11));
+        QCOMPARE(child<QDateEdit>(w, "ilkTarih")->date(), QDate(2026, 12, 11));
         QVERIFY(w.option(QStringLiteral("gunluk"))->isChecked());
 
         w.button(QStringLiteral("panel"))->click();
@@ -283,7 +291,7 @@ private Q_SLOTS:
     {
         SalesReportWindow w(*dm, *world.session, noDesk, world.main.get());
         w.show();
-        QCOMPARE(w.firstDay()->date(), QDate(2026, 12, 15));
+        QCOMPARE(child<QDateEdit>(w, "ilkTarih")->date(), QDate(2026, 12, 15));
     }
 
     void salesViewerReports()
@@ -298,9 +306,9 @@ private Q_SLOTS:
         w.option(QStringLiteral("aylik"))->setChecked(true);
         w.option(QStringLiteral("hasilat"))->setChecked(true);
         w.option(QStringLiteral("grafiksiz"))->setChecked(true);
-        w.byDate()->setChecked(true);
-        w.firstDay()->setDate(QDate(2026, 12, 1));
-        w.lastDay()->setDate(QDate(2026, 12, 31));
+        child<QCheckBox>(w, "tariheGore")->setChecked(true);
+        child<QDateEdit>(w, "ilkTarih")->setDate(QDate(2026, 12, 1));
+        child<QDateEdit>(w, "sonTarih")->setDate(QDate(2026, 12, 31));
         w.button(QStringLiteral("goster"))->click();
         w.option(QStringLiteral("mahalle"))->setChecked(true);
         w.option(QStringLiteral("pastaGrafikli"))->setChecked(true);

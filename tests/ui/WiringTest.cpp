@@ -1,5 +1,6 @@
 #include "FakeMessages.h"
 #include "TestMain.h"
+#include "WindowTestKit.h"
 #include "app/ProgramWindows.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
@@ -33,6 +34,7 @@
 #include <QtTest>
 
 using namespace zozir;
+using test::child;
 
 // The program's windows as the start-up builds them: every command of the record window
 // reaches the window it names.
@@ -122,7 +124,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(WindowId, window);
-        record->listView()->setCurrentIndex(record->list()->index(2, 0));
+        child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(2, 0));
         QWidget *target = windows.window(window);
         QVERIFY(target);
         bool seen = false;
@@ -142,7 +144,7 @@ private Q_SLOTS:
     // in the list.
     void listFollowsASideWindow()
     {
-        record->listView()->setCurrentIndex(record->list()->index(3, 0));
+        child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(3, 0));
         const int no = record->list()->aboneNoAt(3);
         Sql::exec(dm.db(), QStringLiteral("UPDATE abone SET sonbakiye = 300 WHERE abone_no = ?"),
                   {no});
@@ -162,14 +164,16 @@ private Q_SLOTS:
         record->button(QStringLiteral("tahsilat"))->click();
         const int row = record->list()->rowOf(no);
         QCOMPARE(record->list()->index(row, 15).data().toString(), QStringLiteral("179,50"));
-        QCOMPARE(record->list()->aboneNoAt(record->listView()->currentIndex().row()), no);
+        QCOMPARE(
+            record->list()->aboneNoAt(child<QTableView>(*record, "list")->currentIndex().row()),
+            no);
     }
 
     void mapFromTheContextMenu()
     {
-        record->listView()->setCurrentIndex(record->list()->index(1, 0));
+        child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(1, 0));
         QAction *map = nullptr;
-        for (QAction *a : record->contextMenu()->actions())
+        for (QAction *a : child<QMenu>(*record, "menu")->actions())
             if (a->text() == QStringLiteral("Haritayı Göster"))
                 map = a;
         QVERIFY(map);
@@ -186,16 +190,18 @@ private Q_SLOTS:
     {
         // What the commands need: a subscriber in the record window and on the desk, an
         // unregistered caller in the day's calls and an order line of the day.
-        record->listView()->setCurrentIndex(record->list()->index(2, 0));
+        child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(2, 0));
         auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale));
         QVERIFY(desk);
         desk->runSearch();
         QVERIFY(desk->subscriberList()->rowCount() > 0);
-        desk->subscriberView()->setCurrentIndex(desk->subscriberList()->index(0, 0));
+        child<QTableView>(*desk, "aboneListesi")
+            ->setCurrentIndex(desk->subscriberList()->index(0, 0));
         intake.take({QStringLiteral("05550001122"), QDate(2026, 12, 15), QStringLiteral("10:30"),
                      QStringLiteral("1"), false});
         desk->refreshCalls();
-        desk->callView()->setCurrentIndex(desk->callView()->model()->index(0, 0));
+        child<QTableView>(*desk, "arayanListesi")
+            ->setCurrentIndex(child<QTableView>(*desk, "arayanListesi")->model()->index(0, 0));
         OrderTaking::Order o;
         o.aboneNo = record->list()->aboneNoAt(2);
         o.day = QDate(2026, 12, 15);
@@ -208,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(OrderTaking(dm.db()).take(o));
         desk->refreshSales();
         QVERIFY(desk->sales()->rowCount() > 0);
-        desk->salesView()->setCurrentIndex(desk->sales()->index(0, 0));
+        child<QTableView>(*desk, "satisListesi")->setCurrentIndex(desk->sales()->index(0, 0));
 
         QList<QObject *> openers;
         for (QObject *o : main->findChildren<QObject *>())

@@ -36,12 +36,6 @@ public:
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const { return m_options.value(objectName); }
-    QCheckBox *byDate() const { return m_byDate; }
-    QDateEdit *firstDay() const { return m_first; }
-    QDateEdit *lastDay() const { return m_last; }
-    QComboBox *grouping() const { return m_grouping; }
-    QComboBox *subGrouping() const { return m_subGrouping; }
-    QWidget *lowerPanel() const { return m_lower; }
 
 public Q_SLOTS:
     // On opening: both pickers take the desk's day (today without a desk), period "Günlük".

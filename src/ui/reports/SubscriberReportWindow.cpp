@@ -76,6 +76,7 @@ SubscriberReportWindow::SubscriberReportWindow(Database &dm, Session &session,
                        int(SubscriberReports::DebtOrder::Descending));
 
     m_sortCaption = new QLabel(QStringLiteral("Sıralama"), this);
+    m_sortCaption->setObjectName(QStringLiteral("sortCaption"));
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("siralama"));
     m_sort->addItems(SubscriberReports::sortCaptions());

@@ -36,13 +36,6 @@ public:
 
     QPushButton *button(const QString &objectName) const { return m_buttons.value(objectName); }
     QRadioButton *option(const QString &objectName) const;
-    QCheckBox *detailed() const { return m_detailed; }
-    QDateTimeEdit *firstDay() const { return m_first; }
-    QDateTimeEdit *lastDay() const { return m_last; }
-    QWidget *datePanel() const { return m_datePanel; }
-    QComboBox *sortChoice() const { return m_sort; }
-    QLabel *sortCaption() const { return m_sortCaption; }
-    QComboBox *groupChoice() const { return m_group; }
 
 public Q_SLOTS:
     // Each activation: "Sıralama" hidden with its choice cleared; the group names re-read.

@@ -66,20 +66,14 @@ public:
     {
         return m_searchPage->searchBox(objectName);
     }
-    QLineEdit *numberBox() const { return m_searchPage->numberBox(); }
     QTableView *subscriberView() const { return m_searchPage->subscriberView(); }
     SubscriberListModel *subscriberList() const { return m_searchPage->subscriberList(); }
-    QLabel *foundLabel() const { return m_searchPage->foundLabel(); }
-    QMenu *subscriberMenu() const { return m_searchPage->subscriberMenu(); }
     // Calls tab.
     QTableView *callView() const { return m_callsPage->callView(); }
     CallList &calls() { return m_callsPage->calls(); }
-    QDateEdit *callDate() const { return m_callsPage->callDate(); }
-    QLabel *callCount() const { return m_callsPage->callCount(); }
     // Sales tab.
     QTableView *salesView() const { return m_salesPage->salesView(); }
     SalesLineModel *sales() const { return m_salesPage->sales(); }
-    QDateEdit *salesDate() const { return m_salesPage->salesDate(); }
     QDate day() const { return m_salesPage->day(); } // the day whose lines the third page shows
     QComboBox *filter(const QString &objectName) const { return m_salesPage->filter(objectName); }
     QLineEdit *salesSearch(const QString &objectName) const
@@ -88,9 +82,6 @@ public:
     }
     QLabel *panel(int i) const { return m_panels[i]; }
     QLabel *balanceLabel() const { return m_salesPage->balanceLabel(); }
-    QLabel *addressLabel() const { return m_salesPage->addressLabel(); }
-    QLabel *depositLabel() const { return m_salesPage->depositLabel(); }
-    QMenu *salesMenu() const { return m_salesPage->salesMenu(); }
     // A command button of any page.
     QPushButton *button(const QString &objectName) const;
 

@@ -38,7 +38,6 @@ public:
     SaleLineCommands *commands() const { return m_commands; }
     QTableView *salesView() const { return m_salesView; }
     SalesLineModel *sales() const { return m_sales; }
-    QDateEdit *salesDate() const { return m_salesDate; }
     QDate day() const; // the day whose lines the page shows
     QComboBox *filter(const QString &objectName) const { return m_filters.value(objectName); }
     QLineEdit *salesSearch(const QString &objectName) const
@@ -46,9 +45,6 @@ public:
         return m_salesSearch.value(objectName);
     }
     QLabel *balanceLabel() const { return m_balance; }
-    QLabel *addressLabel() const { return m_address; }
-    QLabel *depositLabel() const { return m_deposits; }
-    QMenu *salesMenu() const { return m_salesMenu; }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
 
     // The selected lines in the order they were selected, else the current line.

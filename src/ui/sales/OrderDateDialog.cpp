@@ -25,6 +25,7 @@ OrderDateDialog::OrderDateDialog(Database &dm, QWidget *parent) : QDialog(parent
     auto *timeRow = new QHBoxLayout;
     timeRow->addWidget(new QLabel(QStringLiteral("Siparis Saati"), this));
     m_time = new QLineEdit(this);
+    m_time->setObjectName(QStringLiteral("time"));
     m_time->setInputMask(QStringLiteral("99:99"));
     m_time->setFixedWidth(60);
     timeRow->addWidget(m_time);
@@ -32,11 +33,13 @@ OrderDateDialog::OrderDateDialog(Database &dm, QWidget *parent) : QDialog(parent
     layout->addLayout(timeRow);
 
     m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
     m_calendar->setGridVisible(true);
     m_calendar->setSelectedDate(Clock::today());
     layout->addWidget(m_calendar);
 
     m_order = new QPushButton(QStringLiteral("Sipariş Al"), this);
+    m_order->setObjectName(QStringLiteral("order"));
     m_order->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

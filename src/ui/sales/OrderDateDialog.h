@@ -25,10 +25,6 @@ public:
     // "Sipariş Al": moves the line and closes; a delivered line: nothing happens.
     void takeOrder();
 
-    QLineEdit *timeBox() const { return m_time; }
-    QCalendarWidget *calendar() const { return m_calendar; }
-    QPushButton *orderButton() const { return m_order; }
-
 signals:
     // The call-and-sale window moves its daily list to that day.
     void redated(qint64 satisNo, QDate day);

@@ -90,11 +90,16 @@ OrderDialog::OrderDialog(Database &dm, Session &session, QWidget *parent)
     auto *form = new QGridLayout;
     m_date = dayPicker(this);
     m_product = new QComboBox(this);
+    m_product->setObjectName(QStringLiteral("product"));
     m_quantity = makeQuantityBox(this);
+    m_quantity->setObjectName(QStringLiteral("quantity"));
     m_unit = new QComboBox(this);
     m_place = new QComboBox(this);
+    m_place->setObjectName(QStringLiteral("paymentPlace"));
     m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("paymentType"));
     m_note = new QLineEdit(this);
+    m_note->setObjectName(QStringLiteral("note"));
     m_note->setMaxLength(100);
 
     form->addWidget(fieldCaption(QStringLiteral("Tarih"), this), 0, 0);
@@ -137,8 +142,10 @@ OrderDialog::OrderDialog(Database &dm, Session &session, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     m_order = new QPushButton(QStringLiteral("Sipariş Al"), this);
+    m_order->setObjectName(QStringLiteral("order"));
     m_order->setToolTip(QStringLiteral("Abone bilgilerini kaydeder"));
     m_close = new QPushButton(QStringLiteral("&Kapat"), this);
+    m_close->setObjectName(QStringLiteral("close"));
     m_close->setToolTip(QStringLiteral("Abone bilgilerini iptal eder."));
     // Enter walks through the fields; it must never take an order by itself.
     for (QPushButton *b : {m_order, m_close}) {

@@ -38,18 +38,7 @@ public:
     // "Sipariş Al": one order line from the dialog's values.
     void takeOrder();
 
-    QLineEdit *barcodeBox() const { return m_barcode; }
     QWidget *barcodePanel() const { return m_barcodePanel; }
-    QDateEdit *dateBox() const { return m_date; }
-    QComboBox *productBox() const { return m_product; }
-    QComboBox *quantityBox() const { return m_quantity; }
-    QComboBox *unitBox() const { return m_unit; }
-    QComboBox *paymentPlaceBox() const { return m_place; }
-    QComboBox *paymentTypeBox() const { return m_type; }
-    QLineEdit *noteBox() const { return m_note; }
-    QLabel *addressLabel() const { return m_address; }
-    QPushButton *orderButton() const { return m_order; }
-    QPushButton *closeButton() const { return m_close; }
 
 signals:
     // A line was written for that day: the call-and-sale window shows the day's lines.

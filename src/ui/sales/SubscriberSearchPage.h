@@ -26,11 +26,8 @@ public:
                          QWidget *parent = nullptr);
 
     QLineEdit *searchBox(const QString &objectName) const { return m_search.value(objectName); }
-    QLineEdit *numberBox() const { return m_number; }
     QTableView *subscriberView() const { return m_subscribers; }
     SubscriberListModel *subscriberList() const { return m_subscriberModel; }
-    QLabel *foundLabel() const { return m_found; }
-    QMenu *subscriberMenu() const { return m_subscriberMenu; }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
     // The subscriber under the cursor, -1 without one.
     int currentSubscriber() const;

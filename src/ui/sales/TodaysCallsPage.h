@@ -27,8 +27,6 @@ public:
 
     QTableView *callView() const { return m_callView; }
     CallList &calls() { return m_calls; }
-    QDateEdit *callDate() const { return m_callDate; }
-    QLabel *callCount() const { return m_callCount; }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
 
     void refreshCalls();

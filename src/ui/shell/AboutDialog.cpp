@@ -31,6 +31,7 @@ AboutDialog::AboutDialog(Database &dm, MainWindow &main, QWidget *parent)
     resize(560, 400);
 
     m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
     auto *about = new QWidget(m_pages);
     auto *aboutLayout = new QVBoxLayout(about);
     auto *name = new QLabel(program, about);

@@ -15,9 +15,6 @@ class FirstAdministratorDialog : public QDialog
     Q_OBJECT
 public:
     explicit FirstAdministratorDialog(Session &session, QWidget *parent = nullptr);
-    QLineEdit *userName() const { return m_name; }
-    QLineEdit *password() const { return m_password; }
-    QLineEdit *repeat() const { return m_repeat; }
     void save();
 
 private:

@@ -56,7 +56,9 @@ LoginDialog::LoginDialog(Database &dm, Session &session, QWidget *parent)
     form->addRow(QStringLiteral("Müşteri No :"), customer);
 
     m_login = new QPushButton(QStringLiteral("Giriş"), this);
+    m_login->setObjectName(QStringLiteral("login"));
     m_exit = new QPushButton(QStringLiteral("Çı&kış"), this);
+    m_exit->setObjectName(QStringLiteral("exit"));
     m_login->setAutoDefault(false);
     m_exit->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;

@@ -24,9 +24,6 @@ public:
     LoginDialog(Database &dm, Session &session, QWidget *parent = nullptr);
     QLineEdit *userName() const { return m_name; }
     QLineEdit *password() const { return m_password; }
-    QPushButton *loginButton() const { return m_login; }
-    QPushButton *exitButton() const { return m_exit; }
-    QLabel *waitLabel() const { return m_wait; }
     LoginDelay &delay() { return m_delay; }
 
     void tryLogin();

@@ -29,18 +29,15 @@ public:
     MainWindow(Database &dm, Session &session, WindowRegistry &windows, QWidget *parent = nullptr);
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QToolBar *toolBar() const { return m_toolBar; }
     QAction *command(const QString &objectName) const;
     QLabel *statusPanel(int i) const { return m_panels[i]; }
-    // "Modem: ..." at the end of the status bar; hidden while no modem is in use.
-    QLabel *modemStatePanel() const { return m_modemState; }
-    // Follows the serial modem of the caller-ID devices: its state in the panel, its losses and
-    // returns as status-bar messages. Made once, before or after the devices start.
+    // Follows the serial modem of the caller-ID devices: its state in the "Modem: ..." panel at
+    // the end of the status bar (hidden while no modem is in use), its losses and returns as
+    // status-bar messages. Made once, before or after the devices start.
     void watchModem(CallerIdHost &host);
     void showModemState(bool connected, const QString &text);
     // Calls kept while the database could not take them: "N arama yazılmayı bekliyor" in red at
     // the end of the status bar, with the reason as its hint; hidden when none waits.
-    QLabel *waitingCallsPanel() const { return m_waitingCalls; }
     void showWaitingCalls(int count, const QString &why);
 
     // Title "prg_adi [customer no-firm]" and the user's panel; after the login.

@@ -130,16 +130,19 @@ void CallerCardWindow::build()
     grid->setVerticalSpacing(6);
 
     m_name = value(head, true);
+    m_name->setObjectName(QStringLiteral("name"));
     QFont big = m_name->font();
     big.setPointSize(big.pointSize() + 5);
     m_name->setFont(big);
     m_name->setWordWrap(true);
     m_number = value(head, true);
+    m_number->setObjectName(QStringLiteral("number"));
     m_firm = value(head);
     m_firm->setWordWrap(true);
     m_ozelKod = value(head);
     m_group = value(head);
     m_balance = value(head, true);
+    m_balance->setObjectName(QStringLiteral("balance"));
     m_debt = new QLabel(QStringLiteral("Ödenmemiş borcu var"), head);
     m_debt->setObjectName(QStringLiteral("borcVar"));
     {
@@ -182,6 +185,7 @@ void CallerCardWindow::build()
     auto *addressBox = new QGroupBox(QStringLiteral("Adres"), this);
     auto *addressLayout = new QVBoxLayout(addressBox);
     m_address = value(addressBox);
+    m_address->setObjectName(QStringLiteral("address"));
     m_address->setWordWrap(true);
     m_address->setProperty("siparisYazisi", true);
     addressLayout->addWidget(m_address);
@@ -198,7 +202,9 @@ void CallerCardWindow::build()
     auto *callRow = new QGridLayout;
     callRow->setHorizontalSpacing(10);
     m_caller = value(this, true);
+    m_caller->setObjectName(QStringLiteral("caller"));
     m_lastCall = value(this);
+    m_lastCall->setObjectName(QStringLiteral("lastCall"));
     m_soldToday = new QLabel(QStringLiteral("Bugün Satış Yapıldı."), this);
     {
         QFont f = m_soldToday->font();

@@ -51,26 +51,6 @@ public:
     bool smsSent() const { return m_smsSent; }
     const QTimer &blinkTimer() const { return m_blink; }
 
-    QLabel *numberLabel() const { return m_number; }
-    QLabel *nameLabel() const { return m_name; }
-    QLabel *balanceLabel() const { return m_balance; }
-    QLabel *debtLabel() const { return m_debt; }
-    QLabel *addressLabel() const { return m_address; }
-    QLabel *callerLabel() const { return m_caller; }
-    QLabel *lastCallLabel() const { return m_lastCall; }
-    QLabel *soldTodayLabel() const { return m_soldToday; }
-    QComboBox *productBox() const { return m_product; }
-    QComboBox *quantityBox() const { return m_quantity; }
-    QComboBox *paymentPlaceBox() const { return m_place; }
-    QComboBox *paymentTypeBox() const { return m_type; }
-    QDateEdit *dateBox() const { return m_date; }
-    QLineEdit *noteBox() const { return m_note; }
-    QLineEdit *searchBox() const { return m_searchBox; }
-    QPushButton *orderButton() const { return m_order; }
-    QPushButton *newButton() const { return m_new; }
-    QPushButton *searchButton() const { return m_search; }
-    QPushButton *closeButton() const { return m_close; }
-
 public Q_SLOTS:
     void activated();      // the last-call line again; the automatic SMS the first time
     void takeOrder();      // "Sipariş Al"

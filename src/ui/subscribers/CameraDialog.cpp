@@ -20,9 +20,11 @@ CameraDialog::CameraDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Web Kamerası"));
 
     m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setWordWrap(true);
     m_capture = new QPushButton(QStringLiteral("Fotoğraf Çek"), this);
+    m_capture->setObjectName(QStringLiteral("capture"));
     m_capture->setDefault(true);
     auto *close = new QPushButton(QStringLiteral("Kapat"), this);
     connect(m_capture, &QPushButton::clicked, this, &CameraDialog::capture);

@@ -27,9 +27,6 @@ public:
     QImage captured() const { return m_captured; }
     void capture();
 
-    QLabel *status() const { return m_status; }
-    QPushButton *captureButton() const { return m_capture; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

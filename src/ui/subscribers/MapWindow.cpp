@@ -36,15 +36,20 @@ MapWindow::MapWindow(Database &dm, QWidget *parent)
     m_zoom->setMaximumWidth(48);
     m_zoom->setAlignment(Qt::AlignRight);
     m_addressLabel = new QLabel(QStringLiteral("Adres : "), this);
+    m_addressLabel->setObjectName(QStringLiteral("addressLabel"));
     m_addressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = m_addressLabel->font();
     bold.setBold(true);
     m_addressLabel->setFont(bold);
     m_search = new QPushButton(QStringLiteral("Ara"), this);
+    m_search->setObjectName(QStringLiteral("search"));
     m_zoomIn = new QPushButton(QStringLiteral("Haritayı yakınlaştır"), this);
+    m_zoomIn->setObjectName(QStringLiteral("zoomIn"));
     m_zoomOut = new QPushButton(QStringLiteral("Haritayı uzaklaştır"), this);
+    m_zoomOut->setObjectName(QStringLiteral("zoomOut"));
 
     m_view = new QLabel(this);
+    m_view->setObjectName(QStringLiteral("map"));
     m_view->setAlignment(Qt::AlignCenter);
     m_view->setWordWrap(true);
     m_scroll = new QScrollArea(this);

@@ -36,14 +36,6 @@ public:
     QString lastRequest() const { return m_lastRequest; }
     StaticMap &map() const { return *m_map; }
 
-    QLineEdit *addressBox() const { return m_address; }
-    QLineEdit *zoomBox() const { return m_zoom; }
-    QLabel *addressLabel() const { return m_addressLabel; }
-    QLabel *mapView() const { return m_view; }
-    QPushButton *searchButton() const { return m_search; }
-    QPushButton *zoomInButton() const { return m_zoomIn; }
-    QPushButton *zoomOutButton() const { return m_zoomOut; }
-
 signals:
     // A fetch ended, with the map or with a message.
     void mapUpdated();

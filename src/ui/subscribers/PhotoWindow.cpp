@@ -35,9 +35,13 @@ PhotoWindow::PhotoWindow(Database &dm, QWidget *parent) : QWidget(parent, Qt::Wi
     m_picture->setFixedSize(Frame + border, Frame + border);
 
     m_add = new QPushButton(QStringLiteral("Fotograf Ekle"), this);
+    m_add->setObjectName(QStringLiteral("add"));
     m_delete = new QPushButton(QStringLiteral("Fotograf Sil"), this);
+    m_delete->setObjectName(QStringLiteral("delete"));
     m_camera = new QPushButton(QStringLiteral("Web Kamerasından Çek"), this);
+    m_camera->setObjectName(QStringLiteral("camera"));
     m_close = new QPushButton(QStringLiteral("Kapat"), this);
+    m_close->setObjectName(QStringLiteral("close"));
     connect(m_add, &QPushButton::clicked, this, &PhotoWindow::addPhoto);
     connect(m_delete, &QPushButton::clicked, this, &PhotoWindow::deletePhoto);
     connect(m_camera, &QPushButton::clicked, this, &PhotoWindow::takeFromCamera);

@@ -38,12 +38,6 @@ public:
     // The neutral figure shown when a subscriber has no photo.
     static QImage placeholder();
 
-    QLabel *picture() const { return m_picture; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *cameraButton() const { return m_camera; }
-    QPushButton *closeButton() const { return m_close; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 

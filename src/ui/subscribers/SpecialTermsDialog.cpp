@@ -35,6 +35,7 @@ SpecialTermsDialog::SpecialTermsDialog(Database &dm, QWidget *parent)
     m_heading->setFont(big);
 
     m_grid = new QTableWidget(0, 3, this);
+    m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Ürün Adı"), QStringLiteral("Fiyat"), QStringLiteral("İskonto")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,11 +50,16 @@ SpecialTermsDialog::SpecialTermsDialog(Database &dm, QWidget *parent)
     m_grid->setAlternatingRowColors(true);
 
     m_product = new QComboBox(this);
+    m_product->setObjectName(QStringLiteral("product"));
     m_product->setMinimumWidth(220);
     m_add = new QPushButton(QStringLiteral("Ekle"), this);
+    m_add->setObjectName(QStringLiteral("add"));
     m_delete = new QPushButton(QStringLiteral("Sil"), this);
+    m_delete->setObjectName(QStringLiteral("delete"));
     m_save = new QPushButton(QStringLiteral("Kaydet"), this);
+    m_save->setObjectName(QStringLiteral("save"));
     m_close = new QPushButton(QStringLiteral("Kapat"), this);
+    m_close->setObjectName(QStringLiteral("close"));
     // Enter belongs to the grid's editor, never to a default button.
     for (QPushButton *b : {m_add, m_delete, m_save, m_close})
         b->setAutoDefault(false);

@@ -30,13 +30,6 @@ public:
     void save();
     void closeWithoutSaving();
 
-    QTableWidget *grid() const { return m_grid; }
-    QComboBox *product() const { return m_product; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *closeButton() const { return m_close; }
-
     enum Column { ProductColumn, PriceColumn, DiscountColumn };
 
 protected:

@@ -82,6 +82,7 @@ SubscriberCommands::SubscriberCommands(QWidget *window) : QObject(window)
 void SubscriberCommands::buildMenu(QWidget *window)
 {
     m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("menu"));
     auto item = [this](const QString &caption, Command command) {
         return m_menu->addAction(caption, this, [this, command] { emit triggered(command); });
     };

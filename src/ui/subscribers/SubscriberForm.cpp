@@ -228,8 +228,10 @@ void SubscriberForm::build()
             w->installEventFilter(this);
             m_fields.insert(name, w);
             auto *caption = new QLabel(QString::fromUtf8(f.caption), this);
-            if (name == QLatin1String("grup"))
+            if (name == QLatin1String("grup")) {
                 m_groupCaption = caption;
+                m_groupCaption->setObjectName(QStringLiteral("groupCaption"));
+            }
             if (name == QLatin1String("sonbakiye"))
                 m_balanceCaption = caption;
             if (name == QLatin1String("mahalle")) {

@@ -33,8 +33,6 @@ public:
     QVariant fieldValue(const QString &column) const;
     void setFieldValue(const QString &column, const QVariant &value);
     QLabel *addressLabel() const { return m_address; }
-    QLabel *depositLabel() const { return m_deposits; }
-    QLabel *groupCaption() const { return m_groupCaption; }
     bool groupFlashing() const { return m_flash.isActive(); }
 
     // The fields take edits only while not browsing; the number only for a new subscriber.

@@ -61,6 +61,7 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, SubscriberListing &listin
     layout->addWidget(m_searchBar);
 
     m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("list"));
     m_model = new SubscriberListModel(this);
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

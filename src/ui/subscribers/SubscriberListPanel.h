@@ -29,7 +29,6 @@ public:
     SubscriberListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     QLineEdit *searchBox(const QString &objectName) const { return m_search.value(objectName); }
-    QLabel *countLabel() const { return m_count; }
     // The window's command row goes under the search boxes, locked with them.
     void addCommandRow(QLayout *row);
     void setBrowsing(bool browsing);

@@ -65,17 +65,9 @@ SubscriberListModel *SubscriberRecordWindow::list() const
 {
     return m_list->model();
 }
-QTableView *SubscriberRecordWindow::listView() const
-{
-    return m_list->view();
-}
 QLineEdit *SubscriberRecordWindow::searchBox(const QString &objectName) const
 {
     return m_list->searchBox(objectName);
-}
-QLabel *SubscriberRecordWindow::countLabel() const
-{
-    return m_list->countLabel();
 }
 
 void SubscriberRecordWindow::run(SubscriberCommands::Command command)

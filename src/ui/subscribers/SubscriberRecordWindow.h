@@ -39,16 +39,10 @@ public:
     using Mode = RecordMode;
     Mode mode() const { return m_mode; }
     SubscriberListModel *list() const;
-    QTableView *listView() const;
     QWidget *field(const QString &column) const { return m_form->field(column); }
     QPushButton *button(const QString &objectName) const { return m_commands->button(objectName); }
     QLineEdit *searchBox(const QString &objectName) const;
-    QLabel *countLabel() const;
-    QLabel *addressLabel() const { return m_form->addressLabel(); }
-    QLabel *depositLabel() const { return m_form->depositLabel(); }
-    QLabel *groupCaption() const { return m_form->groupCaption(); }
     bool groupFlashing() const { return m_form->groupFlashing(); }
-    QMenu *contextMenu() const { return m_commands->menu(); }
 
 public Q_SLOTS:
     void newSubscriber();

@@ -1,28 +1,21 @@
+#include "sales/OrderDialog.h"
 #include "DemoWorld.h"
-#include "FakeMessages.h"
 #include "TestMain.h"
-#include "data/AppPaths.h"
-#include "data/Clock.h"
+#include "WindowTestKit.h"
 #include "data/Database.h"
 #include "data/Sql.h"
-#include "demo/DemoData.h"
-#include "sales/OrderDateDialog.h"
-#include "sales/OrderDialog.h"
 #include "shell/Session.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 using namespace zozir;
+using test::child;
 
-class OrderWindowsTest : public QObject
+class OrderDialogTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -58,9 +51,9 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             open = form->isVisible();
             for (int i = 0; i < 3 && form->isVisible(); ++i)
-                QTest::mouseClick(form->orderButton(), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(*form, "order"), Qt::LeftButton);
             if (form->isVisible())
-                QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(*form, "close"), Qt::LeftButton);
         });
         form->openFor(1);
         QVERIFY(open);
@@ -99,7 +92,7 @@ private Q_SLOTS:
             QVERIFY(form->prepare(1));
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-            QCOMPARE(form->barcodeBox()->isVisible(), on);
+            QCOMPARE(barcode()->isVisible(), on);
             QCOMPARE(form->width(), on ? 724 : 603);
             shoot(on ? "satis_yap_barkod" : "satis_yap");
         }
@@ -107,11 +100,11 @@ private Q_SLOTS:
             Sql::scalar(dm->db(),
                         QStringLiteral("SELECT urun_adi FROM urunler WHERE barkod = '8690001'"))
                 .toString();
-        form->productBox()->setCurrentIndex(-1);
-        form->barcodeBox()->setFocus();
-        QTest::keyClicks(form->barcodeBox(), QStringLiteral("8690001"));
-        QTest::keyClick(form->barcodeBox(), Qt::Key_Return);
-        QCOMPARE(form->productBox()->currentText(), wanted);
+        product()->setCurrentIndex(-1);
+        barcode()->setFocus();
+        QTest::keyClicks(barcode(), QStringLiteral("8690001"));
+        QTest::keyClick(barcode(), Qt::Key_Return);
+        QCOMPARE(product()->currentText(), wanted);
     }
 
     void enterMovesToTheNextFieldAndTakesNoOrder()
@@ -120,61 +113,22 @@ private Q_SLOTS:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
-        form->paymentTypeBox()->setFocus();
+        child<QComboBox>(*form, "paymentType")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), form->noteBox());
-        QTest::keyClick(form->noteBox(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*form, "note"));
+        QTest::keyClick(child<QLineEdit>(*form, "note"), Qt::Key_Return);
         QCOMPARE(lineCount(), qint64(0));
         // The quantity box takes no letters.
-        form->quantityBox()->setFocus();
-        form->quantityBox()->lineEdit()->selectAll();
-        QTest::keyClicks(form->quantityBox()->lineEdit(), QStringLiteral("2a,5"));
-        QCOMPARE(form->quantityBox()->currentText(), QStringLiteral("2,5"));
-    }
-
-    void redatingMovesAWaitingLineOnly()
-    {
-        OrderDateDialog dated(*dm);
-        for (const char *state : {"H", "E"}) {
-            Sql::exec(
-                dm->db(),
-                QStringLiteral("INSERT INTO satislar (abone_no, tarih, saati, verildi) VALUES "
-                               "(1, '2026-12-15', '10:30:00', ?)"),
-                {QString::fromLatin1(state)});
-            const qint64 no =
-                Sql::scalar(dm->db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar"))
-                    .toLongLong();
-            QString shownTime;
-            QTimer::singleShot(0, this, [&] {
-                shownTime = dated.timeBox()->text();
-                shoot("siparis_tarih");
-                dated.calendar()->setSelectedDate(QDate(2026, 12, 18));
-                dated.timeBox()->selectAll();
-                QTest::keyClicks(dated.timeBox(), QStringLiteral("0905"));
-                QTest::mouseClick(dated.orderButton(), Qt::LeftButton);
-                if (dated.isVisible())
-                    dated.reject(); // a delivered line: the dialog stays and is closed by hand
-            });
-            const bool delivered = QByteArray(state) == "E";
-            QCOMPARE(dated.redate(no), !delivered);
-            QCOMPARE(shownTime, QStringLiteral("10:30"));
-            const QString tarih =
-                Sql::scalar(
-                    dm->db(),
-                    QStringLiteral("SELECT tarih || ' ' || saati FROM satislar WHERE satis_no = ?"),
-                    {no})
-                    .toString();
-            QCOMPARE(tarih, delivered ? QStringLiteral("2026-12-15 10:30:00")
-                                      : QStringLiteral("2026-12-18 09:05"));
-        }
+        auto *quantity = child<QComboBox>(*form, "quantity");
+        quantity->setFocus();
+        quantity->lineEdit()->selectAll();
+        QTest::keyClicks(quantity->lineEdit(), QStringLiteral("2a,5"));
+        QCOMPARE(quantity->currentText(), QStringLiteral("2,5"));
     }
 
 private:
-    test::DemoWorld world;
-    std::unique_ptr<QTemporaryDir> &dir = world.dir;
-    std::unique_ptr<Database> &dm = world.dm;
-    std::unique_ptr<Session> &session = world.session;
-    test::FakeMessages &messages = world.messages;
+    QLineEdit *barcode() const { return child<QLineEdit>(*form, "barkod"); }
+    QComboBox *product() const { return child<QComboBox>(*form, "product"); }
     qint64 lineCount() const
     {
         return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM satislar")).toLongLong();
@@ -189,8 +143,12 @@ private:
         w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
+    test::DemoWorld world;
+    std::unique_ptr<Database> &dm = world.dm;
+    std::unique_ptr<Session> &session = world.session;
+    test::FakeMessages &messages = world.messages;
     std::unique_ptr<OrderDialog> form;
 };
 
-ZOZIR_TEST_MAIN(OrderWindowsTest)
-#include "OrderWindowsTest.moc"
+ZOZIR_TEST_MAIN(OrderDialogTest)
+#include "OrderDialogTest.moc"
