@@ -155,8 +155,9 @@ int runCase(const QString &report, const QString &mode, const QString &db)
     return 0;
 }
 
-// Figures of the engine before pages were streamed, on the large database (RelWithDebInfo,
-// two cores): seconds, MB, seconds to the first preview page.
+// Figures of the engine before pages were streamed (the whole document built in memory, then
+// every page painted; the preview painted all pages before showing one), on the large
+// database of this bench, RelWithDebInfo, two idle cores: seconds and peak MB.
 struct Before
 {
     const char *report;
@@ -165,10 +166,8 @@ struct Before
     double mb;
 };
 const Before BeforeFigures[] = {
-    {"aboneler", "pdf", 0, 0},
-    {"aboneler", "preview", 0, 0},
-    {"satislar_yillik_1", "pdf", 0, 0},
-    {"satislar_yillik_1", "preview", 0, 0},
+    {"aboneler", "pdf", 30, 356},
+    {"satislar_yillik_1", "pdf", 103, 1220},
 };
 
 void BM_Report(benchmark::State &state, const char *report, const char *mode)

@@ -252,7 +252,7 @@ TEST_F(ReportEngineTest, StreamGivesTheDocumentsLinesAndReturnsToAPosition)
         const char *order;
         bool inOrder;
     };
-    for (const Case &c : {Case{"ORDER BY tarih, urun", true}, Case{"", false}}) {
+    for (const Case &c : {Case{"ORDER BY substr(tarih, 1, 7), urun", true}, Case{"", false}}) {
         SCOPED_TRACE(c.order);
         const ReportDefinition d = parse(QString::fromUtf8(json).arg(c.order).toUtf8());
         const ReportDocument whole = build(d);

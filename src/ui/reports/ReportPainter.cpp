@@ -708,9 +708,22 @@ void ReportPainter::paintLabelPage(QPainter &p, const QRect &pageRect, int index
         const QRectF cell(page.left() + (place % def.labelColumns) * w,
                           page.top() + (place / def.labelColumns) * h, w, h);
         const double pad = w * 0.06;
+        // A label whose lines do not fit its place is written smaller rather than cut.
+        double scale = 1.0;
+        for (; scale > 0.62; scale -= 0.08) {
+            double need = 0;
+            for (int i = 0; i < label.size(); ++i) {
+                p.setFont(font((i == 0 ? 9.5 : 8.5) * scale, i == 0));
+                need += p.boundingRect(QRectF(0, 0, cell.width() - 2 * pad, 1e6),
+                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label[i])
+                            .height();
+            }
+            if (need <= cell.height() - 2 * pad)
+                break;
+        }
         double y = cell.top() + pad;
         for (int i = 0; i < label.size(); ++i) {
-            p.setFont(font(i == 0 ? 9.5 : 8.5, i == 0));
+            p.setFont(font((i == 0 ? 9.5 : 8.5) * scale, i == 0));
             const QRectF line(cell.left() + pad, y, cell.width() - 2 * pad,
                               cell.bottom() - pad - y);
             QRectF used;
