@@ -71,23 +71,25 @@ int main(int argc, char **argv)
     QString error;
     if (!dm.open(path, &error))
         return fail(error);
-    auto doc = ReportViewer::build(dm.db(), name, QString(), QString(), &error);
-    if (!doc)
+    // The report is read page by page, never held whole: a year of order lines fits.
+    auto stream = ReportViewer::open(dm.db(), name, QString(), QString(), &error);
+    if (!stream)
         return fail(error);
     if (!pdf.isEmpty()) {
-        if (!ReportPainter(*doc).writePdf(pdf))
-            return fail(QStringLiteral("PDF yazılamadı: ") + pdf);
+        bool stopped = false;
+        if (!ReportOutput::writePdf(*stream, pdf, nullptr, &stopped))
+            return stopped ? 1 : fail(QStringLiteral("PDF yazılamadı: ") + pdf);
         return 0;
     }
     if (print) {
         if (QPrinterInfo::availablePrinterNames().isEmpty())
             return fail(QStringLiteral("Yazıcı bulunamadı."));
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-        return ReportPainter(*doc).print(printer) > 0 ? 0 : 1;
+        return ReportOutput::print(*stream, printer, nullptr) ? 0 : 1;
     }
     // On screen without taking the focus from the program that started it; it goes before the
     // data module does.
-    ReportPreview preview(std::move(*doc));
+    ReportPreview preview(std::move(stream));
     preview.setAttribute(Qt::WA_ShowWithoutActivating);
     preview.setAttribute(Qt::WA_DeleteOnClose, false);
     preview.show();

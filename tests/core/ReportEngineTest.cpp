@@ -233,3 +233,60 @@ TEST_F(ReportEngineTest, DefinitionsAreFoundByNameOnly)
         EXPECT_TRUE(ReportDefinition::locate(s(name)).isEmpty()) << name;
     ReportDefinition::setShippedFolder({});
 }
+
+// A stream gives the lines build() gives, one at a time, whether the selection comes in the
+// groups' order or has to be put in order; a position taken between two lines leads back to
+// the same rest of the report (the preview paints a page from where it starts).
+TEST_F(ReportEngineTest, StreamGivesTheDocumentsLinesAndReturnsToAPosition)
+{
+    const char *json =
+        R"({"title": "Aylık Ürün", "query": "SELECT tarih, urun, miktar, kdv_tutar, alinan FROM satislar %1",
+        "columns": [{"field": "urun", "caption": "Ürün"},
+                    {"field": "miktar", "caption": "Miktar", "format": "number", "total": true},
+                    {"field": "kdv_tutar", "caption": "Tutar", "format": "money", "total": true}],
+        "groups": [{"field": "tarih", "period": "month"}, {"field": "urun"}],
+        "running": {"debit": "kdv_tutar", "credit": "alinan", "caption": "Bakiye"},
+        "chart": {"type": "bar", "category": "urun", "value": "kdv_tutar"}})";
+    struct Case
+    {
+        const char *order;
+        bool inOrder;
+    };
+    for (const Case &c : {Case{"ORDER BY substr(tarih, 1, 7), urun", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.order);
+        const ReportDefinition d = parse(QString::fromUtf8(json).arg(c.order).toUtf8());
+        const ReportDocument whole = build(d);
+        ReportStream stream(db(), d);
+        auto read = [&](QList<ReportStream::Position> *at) {
+            ReportDocument doc;
+            ReportDocument::Line line;
+            for (;;) {
+                if (at)
+                    *at << stream.position();
+                if (!stream.next(line))
+                    break;
+                doc.lines << line;
+            }
+            return doc;
+        };
+        QList<ReportStream::Position> at;
+        ReportDocument streamed = read(&at);
+        EXPECT_EQ(stream.outOfOrder(), !c.inOrder);
+        if (stream.outOfOrder()) {
+            stream.sortInMemory();
+            at.clear();
+            streamed = read(&at);
+        }
+        EXPECT_EQ(flat(streamed), flat(whole));
+        EXPECT_EQ(stream.document().rows, whole.rows);
+        ASSERT_EQ(stream.document().chart.size(), whole.chart.size());
+        for (int i = 0; i < whole.chart.size(); ++i)
+            EXPECT_EQ(stream.document().chart[i].points, whole.chart[i].points);
+        // From inside a group, with its sums and balance open, and from the start.
+        for (int k : {3, 6, 0}) {
+            stream.seek(at[k]);
+            EXPECT_EQ(flat(read(nullptr)), flat(whole).mid(k)) << k;
+        }
+        EXPECT_EQ(stream.document().chart.first().points, whole.chart.first().points);
+    }
+}

@@ -1,5 +1,6 @@
 #include "ReportBuilder.h"
 
+#include "data/TurkishCollation.h"
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
@@ -8,7 +9,6 @@
 #include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
-#include "data/TurkishCollation.h"
 
 #include <QFile>
 #include <QHash>
@@ -83,54 +83,41 @@ QVariantMap reportParameters(const QSqlDatabase &db, const QString &suffix)
     return p;
 }
 
-struct Selected
+// Runs the selection forward only: rows are read as they come, never all kept.
+std::unique_ptr<QSqlQuery> run(const QSqlDatabase &db, const QString &sql,
+                               const QVariantMap &params)
 {
-    QSqlRecord record;
-    QList<QVariantList> rows;
-    int index(const QString &field) const { return record.indexOf(field); }
-};
-
-Selected run(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(QStringLiteral("Rapor sorgusu hazırlanamadı: ") + q.lastError().text());
+    auto q = std::make_unique<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        throw DbError(QStringLiteral("Rapor sorgusu hazırlanamadı: ") + q->lastError().text());
     static const QRegularExpression named(QStringLiteral(":([a-z_]+)"));
     QSet<QString> bound;
     for (auto it = named.globalMatch(sql); it.hasNext();) {
         const QString name = it.next().captured(1);
         if (params.contains(name) && !bound.contains(name)) {
-            q.bindValue(QLatin1Char(':') + name, params.value(name));
+            q->bindValue(QLatin1Char(':') + name, params.value(name));
             bound.insert(name);
         }
     }
-    if (!q.exec())
-        throw DbError(QStringLiteral("Rapor sorgusu çalışmadı: ") + q.lastError().text());
-    Selected s;
-    s.record = q.record();
-    const int n = s.record.count();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << q.value(i);
-        s.rows << row;
-    }
-    return s;
+    if (!q->exec())
+        throw DbError(QStringLiteral("Rapor sorgusu çalışmadı: ") + q->lastError().text());
+    return q;
 }
 
-// Sums of the total columns: amounts exactly, other numbers as numbers.
-struct Sums
+// Group keys in the dealer's order, the database's (TurkishCollation): numbers as numbers,
+// Turkish letters in place; a text in other capitals beside it but a group of its own.
+int compareKeys(const QStringList &a, const QStringList &b)
 {
-    QList<Money> money;
-    QList<double> number;
-    void reset(int n)
-    {
-        money = QList<Money>(n);
-        number = QList<double>(n, 0);
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        int c = TurkishCollation::compare(a[i], b[i]);
+        if (c == 0)
+            c = a[i].compare(b[i]);
+        if (c != 0)
+            return c;
     }
-};
+    return 0;
+}
 
 } // namespace
 
@@ -202,10 +189,21 @@ QString ReportBuilder::display(const QVariant &value, F format)
     return value.toString();
 }
 
-ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QString &sql,
-                                    const QString &suffix) const
+// The chart's sums, made while the rows go by.
+struct ReportStream::Chart
 {
-    ReportDocument doc;
+    QHash<QString, double> total; // pie: category → value
+    QStringList order;
+    QStringList xs, names; // lines and bars
+    QHash<QString, QHash<QString, double>> values;
+};
+
+ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, const QString &sql,
+                           const QString &suffix)
+    : m_db(std::move(db)), m_definition(definition), m_given(sql), m_suffix(suffix),
+      m_chart(std::make_unique<Chart>())
+{
+    ReportDocument &doc = m_doc;
     doc.definition = definition;
     ReportDefinition &def = doc.definition;
     doc.printed = Clock::now();
@@ -225,22 +223,21 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
     if (!computed.isEmpty())
         selection = QStringLiteral("SELECT *, %1 FROM (%2)")
                         .arg(computed.join(QStringLiteral(", ")), selection);
-    const QVariantMap params = reportParameters(m_db, suffix);
+    m_params = reportParameters(m_db, suffix);
 
     // A summary lets the database make the sums: one row per innermost group.
-    const bool summary =
+    m_summary =
         !def.detail && !def.groups.isEmpty() && def.layout == ReportDefinition::Layout::Table;
-    QString effective = selection;
-    if (summary) {
+    m_sql = selection;
+    if (m_summary) {
         QStringList select, keys, order;
         QSet<QString> done;
         for (int i = 0; i < def.groups.size(); ++i) {
             const auto &g = def.groups[i];
             select << groupExpression(g) + QStringLiteral(" AS ") + quoted(g.field);
             keys << QString::number(i + 1);
-            // Text groups come in Turkish order (numbers stay numbers under it), a text
-            // written in other capitals beside it but apart from it, so a heading opens once;
-            // periods are ISO texts in time order.
+            // Text groups come in Turkish order, a text written in other capitals beside it
+            // but apart from it, so a heading opens once; periods are ISO texts in time order.
             if (g.period == P::None)
                 order << TurkishCollation::orderBy(QString::number(i + 1), m_db);
             order << QString::number(i + 1);
@@ -258,311 +255,453 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
         add(def.chartValue, true);
         add(def.debit, true);
         add(def.credit, true);
-        effective =
+        m_sql =
             QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %4")
                 .arg(select.join(QStringLiteral(", ")), selection, keys.join(QStringLiteral(", ")),
                      order.join(QStringLiteral(", ")));
     }
-    Selected s = run(m_db, effective, params);
+    m_query = run(m_db, m_sql, m_params);
+    m_record = m_query->record();
+    m_scratch = m_record;
+    for (int i = 0; i < m_record.count(); ++i)
+        m_index.insert(m_record.fieldName(i), i);
 
     if (def.columns.isEmpty())
-        for (int i = 0; i < s.record.count(); ++i) {
+        for (int i = 0; i < m_record.count(); ++i) {
             ReportDefinition::Column c;
-            c.field = s.record.fieldName(i);
+            c.field = m_record.fieldName(i);
             c.caption = c.field;
             def.columns << c;
         }
     if (doc.title.isEmpty())
         doc.title = def.name;
-
     // The address line is made from the row's address columns when a report asks for it.
-    const bool hasAddress =
-        s.index(QStringLiteral("mahalle")) >= 0 || s.index(QStringLiteral("sokak")) >= 0;
-    auto recordOf = [&](const QVariantList &row) {
-        QSqlRecord r = s.record;
-        for (int i = 0; i < row.size(); ++i)
-            r.setValue(i, row[i]);
-        return r;
-    };
-    auto valueOf = [&](const QVariantList &row, const QString &field) -> QVariant {
-        if (field == QLatin1String("adres") && hasAddress)
-            return DataRoutines::SubscriberAddressLine(recordOf(row));
-        const int i = s.index(field);
-        return i >= 0 ? row[i] : QVariant();
-    };
-
-    // Labels and envelopes: one text block per row.
-    if (def.layout != ReportDefinition::Layout::Table) {
-        static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
-        for (const QVariantList &row : std::as_const(s.rows)) {
-            QStringList block;
-            for (const QString &pattern : std::as_const(def.labelLines)) {
-                const QString &line = pattern;
-                QString out;
-                int at = 0;
-                for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {
-                    const auto m = it.next();
-                    out += line.mid(at, m.capturedStart() - at);
-                    out += valueOf(row, m.captured(1)).toString();
-                    at = m.capturedEnd();
-                }
-                out += line.mid(at);
-                out = out.simplified();
-                if (!out.isEmpty() && out != QLatin1String("/") && out != QLatin1String("-"))
-                    block << out;
-            }
-            doc.labels << block;
-        }
-        doc.rows = int(s.rows.size());
-        if (def.layout == ReportDefinition::Layout::Labels)
-            doc.skipLabels = qBound(0, params.value(QStringLiteral("etiket_sira")).toInt() - 1,
-                                    def.labelColumns * def.labelRows - 1);
-        return doc;
-    }
+    m_hasAddress = m_index.contains(QStringLiteral("mahalle")) ||
+                   m_index.contains(QStringLiteral("sokak"));
+    if (def.layout == ReportDefinition::Layout::Labels)
+        doc.skipLabels = qBound(0, m_params.value(QStringLiteral("etiket_sira")).toInt() - 1,
+                                def.labelColumns * def.labelRows - 1);
+    if (def.layout != ReportDefinition::Layout::Table)
+        return;
 
     // Groups that become headings; in a summary the innermost group is the row itself.
-    const QList<ReportDefinition::Group> headings =
-        summary ? def.groups.mid(0, def.groups.size() - 1) : def.groups;
-    auto keyOf = [&](const QVariantList &row, const ReportDefinition::Group &g) {
-        const QVariant v = valueOf(row, g.field);
-        return summary || g.period == P::None ? v.toString() : periodKey(v, g.period);
-    };
-    if (!summary && !headings.isEmpty()) {
-        QList<QPair<QStringList, int>> order;
-        order.reserve(s.rows.size());
-        for (int i = 0; i < s.rows.size(); ++i) {
-            QStringList k;
-            for (const auto &g : headings)
-                k << keyOf(s.rows[i], g);
-            order << qMakePair(k, i);
-        }
-        // Group keys in the dealer's order, the database's (TurkishCollation): numbers as
-        // numbers, Turkish letters in place.
-        std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
-            for (int i = 0; i < a.first.size(); ++i) {
-                int c = TurkishCollation::compare(a.first[i], b.first[i]);
-                if (c == 0) // other capitals: beside, but a group of their own
-                    c = a.first[i].compare(b.first[i]);
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
-        QList<QVariantList> sorted;
-        sorted.reserve(s.rows.size());
-        for (const auto &o : order)
-            sorted << s.rows[o.second];
-        s.rows = sorted;
-    }
-
-    // Columns, captions and the running balance.
-    const int n = int(def.columns.size());
+    m_headings = m_summary ? def.groups.mid(0, def.groups.size() - 1) : def.groups;
     for (const auto &c : def.columns) {
         doc.captions << c.caption;
         doc.widths << c.width;
         doc.aligns << c.align;
     }
-    const bool running = def.hasRunningBalance();
-    if (running) {
+    m_running = def.hasRunningBalance();
+    if (m_running) {
         doc.captions << def.runningCaption;
         doc.widths << 1.2;
         doc.aligns << Qt::AlignRight;
     }
-    bool anyTotal = false;
     for (const auto &c : def.columns)
-        anyTotal = anyTotal || c.total;
-
+        m_anyTotal = m_anyTotal || c.total;
     // A period group's field shows as its period in a summary's rows.
-    QHash<QString, P> summaryPeriods;
-    if (summary)
+    if (m_summary)
         for (const auto &g : def.groups)
             if (g.period != P::None)
-                summaryPeriods.insert(g.field, g.period);
-    auto cell = [&](const QVariantList &row, const ReportDefinition::Column &c) {
-        const QVariant v = valueOf(row, c.field);
-        if (summaryPeriods.contains(c.field))
-            return periodText(v.toString(), summaryPeriods.value(c.field));
-        return display(v, c.format);
-    };
-
-    QList<Sums> sums(headings.size() + 1); // per open group level, the last is the grand total
-    for (Sums &x : sums)
-        x.reset(n);
-    auto addTo = [&](Sums &x, const QVariantList &row) {
-        for (int i = 0; i < n; ++i) {
-            if (!def.columns[i].total)
-                continue;
-            const QVariant v = valueOf(row, def.columns[i].field);
-            if (def.columns[i].format == F::Money)
-                x.money[i] += Money::fromVariant(v);
-            else
-                x.number[i] += v.toDouble();
-        }
-    };
-    auto totalLine = [&](const Sums &x, ReportDocument::Line::Kind kind, int level,
-                         const QString &label) {
-        ReportDocument::Line l;
-        l.kind = kind;
-        l.level = level;
-        for (int i = 0; i < n; ++i) {
-            const auto &c = def.columns[i];
-            if (!c.total)
-                l.cells << QString();
-            else if (c.format == F::Money)
-                l.cells << x.money[i].toDisplay();
-            else
-                l.cells << display(x.number[i], c.format == F::Text ? F::Number : c.format);
-        }
-        if (running)
-            l.cells << QString();
-        // The label goes into the first column that carries no sum.
-        for (int i = 0; i < n; ++i)
-            if (!def.columns[i].total) {
-                l.cells[i] = label;
-                break;
-            }
-        return l;
-    };
-
-    QStringList open; // the keys of the open headings
-    QStringList openText;
-    Money balance;
-    for (const QVariantList &row : std::as_const(s.rows)) {
-        QStringList keys;
-        for (const auto &g : headings)
-            keys << keyOf(row, g);
-        int changed = int(headings.size());
-        for (int l = 0; l < headings.size(); ++l)
-            if (open.size() <= l || open[l] != keys[l]) {
-                changed = l;
-                break;
-            }
-        if (!open.isEmpty() && changed < headings.size()) {
-            for (int l = int(open.size()) - 1; l >= changed; --l) {
-                if (anyTotal)
-                    doc.lines << totalLine(sums[l], ReportDocument::Line::Kind::GroupTotal, l,
-                                           openText[l] + QStringLiteral(" Toplamı"));
-                sums[l].reset(n);
-            }
-            if (changed == 0)
-                balance = Money();
-        }
-        if (open.isEmpty() || changed < headings.size()) {
-            open = keys;
-            openText.resize(headings.size());
-            for (int l = changed; l < headings.size(); ++l) {
-                const auto &g = headings[l];
-                const QString text = g.period == P::None ? display(valueOf(row, g.field), F::Text)
-                                                         : periodText(keys[l], g.period);
-                openText[l] = text.isEmpty() ? QStringLiteral("(boş)") : text;
-                ReportDocument::Line h;
-                h.kind = ReportDocument::Line::Kind::Heading;
-                h.level = l;
-                h.text = (g.caption.isEmpty() ? QString() : g.caption + QStringLiteral(": ")) +
-                         openText[l];
-                doc.lines << h;
-            }
-        }
-        ReportDocument::Line line;
-        line.level = int(headings.size());
-        for (const auto &c : def.columns)
-            line.cells << cell(row, c);
-        if (running) {
-            balance += Money::fromVariant(valueOf(row, def.debit)) -
-                       Money::fromVariant(valueOf(row, def.credit));
-            line.cells << balance.toDisplay();
-        }
-        doc.lines << line;
-        for (Sums &x : sums)
-            addTo(x, row);
-    }
-    if (anyTotal && !s.rows.isEmpty()) {
-        for (int l = int(open.size()) - 1; l >= 0; --l)
-            doc.lines << totalLine(sums[l], ReportDocument::Line::Kind::GroupTotal, l,
-                                   openText[l] + QStringLiteral(" Toplamı"));
-        doc.lines << totalLine(sums.last(), ReportDocument::Line::Kind::GrandTotal, 0,
-                               QStringLiteral("Genel Toplam"));
-    }
-    doc.rows = int(s.rows.size());
-
-    // The chart: a pie of the value per category, or lines or bars over the first group's
-    // periods (one series per category when the category is another field).
+                m_summaryPeriods.insert(g.field, g.period);
     if (def.chart != ReportDefinition::Chart::None) {
         QString valueCaption = def.chartValue;
         for (const auto &c : def.columns)
             if (c.field == def.chartValue)
                 valueCaption = c.caption;
         doc.chartValueCaption = valueCaption;
-        auto amount = [&](const QVariantList &row) {
-            return valueOf(row, def.chartValue).toDouble();
-        };
-        if (def.chart == ReportDefinition::Chart::Pie) {
-            QHash<QString, double> total;
-            QStringList order;
-            for (const QVariantList &row : std::as_const(s.rows)) {
-                QString k = valueOf(row, def.chartCategory).toString();
-                if (summaryPeriods.contains(def.chartCategory))
-                    k = periodText(k, summaryPeriods.value(def.chartCategory));
-                if (!total.contains(k))
-                    order << k;
-                total[k] += amount(row);
-            }
-            std::sort(order.begin(), order.end(),
-                      [&](const QString &a, const QString &b) { return total[a] > total[b]; });
-            ReportDocument::Series series;
-            series.name = valueCaption;
-            double rest = 0;
-            for (int i = 0; i < order.size(); ++i) {
-                if (i < 11 || order.size() == 12)
-                    series.points << qMakePair(
-                        order[i].isEmpty() ? QStringLiteral("(boş)") : order[i], total[order[i]]);
-                else
-                    rest += total[order[i]];
-            }
-            if (rest != 0)
-                series.points << qMakePair(QStringLiteral("Diğer"), rest);
-            doc.chart << series;
-        } else {
-            const ReportDefinition::Group x =
-                def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
-                                     : def.groups.first();
-            const bool perCategory = !def.chartCategory.isEmpty() && def.chartCategory != x.field;
-            QStringList xs, names;
-            QHash<QString, QHash<QString, double>> values; // series → x → value
-            for (const QVariantList &row : std::as_const(s.rows)) {
-                const QString k = keyOf(row, x);
-                const QString name =
-                    perCategory ? valueOf(row, def.chartCategory).toString() : valueCaption;
-                if (!xs.contains(k))
-                    xs << k;
-                if (!names.contains(name))
-                    names << name;
-                values[name][k] += amount(row);
-            }
-            std::sort(xs.begin(), xs.end(), [](const QString &a, const QString &b) {
-                const int c = TurkishCollation::compare(a, b);
-                return c != 0 ? c < 0 : a < b;
-            });
-            for (const QString &name : std::as_const(names)) {
-                ReportDocument::Series series;
-                series.name = name.isEmpty() ? QStringLiteral("(boş)") : name;
-                for (const QString &k : std::as_const(xs))
-                    series.points << qMakePair(periodText(k, x.period), values[name].value(k));
-                doc.chart << series;
-            }
-        }
     }
-    return doc;
+    m_at = Position{};
+    resetSums(0);
 }
 
-std::optional<ReportDocument> ReportBuilder::document(const QString &name, const QString &sql,
-                                                      const QString &title, QString *error) const
+ReportStream::~ReportStream() = default;
+
+std::unique_ptr<ReportStream> ReportStream::twin() const
+{
+    auto other = std::make_unique<ReportStream>(m_db, m_definition, m_given, m_suffix);
+    other->m_doc.printed = m_doc.printed;
+    if (m_sorted)
+        other->m_sorted = m_sorted;
+    return other;
+}
+
+void ReportStream::execute()
+{
+    if (m_sorted)
+        return;
+    m_query.reset();
+    m_query = run(m_db, m_sql, m_params);
+}
+
+bool ReportStream::fetch(QVariantList &row)
+{
+    if (m_sorted) {
+        if (m_at.row >= m_sorted->size())
+            return false;
+        row = m_sorted->at(m_at.row++);
+        return true;
+    }
+    if (!m_query || !m_query->next())
+        return false;
+    const int n = m_record.count();
+    row.resize(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = m_query->value(i);
+    ++m_at.row;
+    return true;
+}
+
+void ReportStream::seek(const Position &position)
+{
+    // A stream not read yet stands at its start already: the selection need not run again.
+    const bool fresh = m_at.row == 0 && m_at.line == 0 && !m_at.ended && (m_query || m_sorted);
+    if (!(fresh && position.row == 0))
+        execute();
+    const qint64 rows = position.row;
+    m_at = Position{};
+    if (!m_sorted && rows > 0) {
+        // Rows before the position are skipped without being read into values.
+        for (qint64 i = 0; i < rows && m_query->next(); ++i)
+            ++m_at.row;
+    }
+    m_at = position;
+    m_fromStart = rows == 0;
+    if (rows == 0) {
+        *m_chart = Chart{};
+        m_doc.rows = 0;
+        m_lastKeys.clear();
+        m_outOfOrder = false;
+        resetSums(0);
+    }
+}
+
+void ReportStream::sortInMemory()
+{
+    if (m_sorted)
+        return;
+    execute();
+    m_at = Position{};
+    QList<QPair<QStringList, QVariantList>> order;
+    QVariantList row;
+    while (fetch(row)) {
+        QStringList k;
+        for (const auto &g : std::as_const(m_headings))
+            k << keyOf(row, g);
+        order << qMakePair(k, row);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+        return compareKeys(a.first, b.first) < 0;
+    });
+    QList<QVariantList> rows;
+    rows.reserve(order.size());
+    for (auto &o : order)
+        rows << std::move(o.second);
+    m_sorted = std::move(rows);
+    m_query.reset();
+    rewind();
+}
+
+QVariant ReportStream::valueOf(const QVariantList &row, const QString &field)
+{
+    if (field == QLatin1String("adres") && m_hasAddress) {
+        for (int i = 0; i < row.size(); ++i)
+            m_scratch.setValue(i, row[i]);
+        return DataRoutines::SubscriberAddressLine(m_scratch);
+    }
+    const auto it = m_index.constFind(field);
+    return it != m_index.cend() ? row[*it] : QVariant();
+}
+
+QString ReportStream::keyOf(const QVariantList &row, const ReportDefinition::Group &g)
+{
+    const QVariant v = valueOf(row, g.field);
+    return m_summary || g.period == P::None ? v.toString() : ReportBuilder::periodKey(v, g.period);
+}
+
+void ReportStream::resetSums(int level)
+{
+    const int n = int(m_doc.definition.columns.size());
+    const int levels = int(m_headings.size()) + 1; // the last is the grand total
+    m_at.money.resize(levels);
+    m_at.number.resize(levels);
+    for (int l = level; l < levels; ++l) {
+        m_at.money[l] = QList<Money>(n);
+        m_at.number[l] = QList<double>(n, 0);
+    }
+}
+
+ReportDocument::Line ReportStream::totalLine(int level, ReportDocument::Line::Kind kind,
+                                             const QString &label) const
+{
+    const ReportDefinition &def = m_doc.definition;
+    const int n = int(def.columns.size());
+    ReportDocument::Line l;
+    l.kind = kind;
+    l.level = kind == ReportDocument::Line::Kind::GrandTotal ? 0 : level;
+    for (int i = 0; i < n; ++i) {
+        const auto &c = def.columns[i];
+        if (!c.total)
+            l.cells << QString();
+        else if (c.format == F::Money)
+            l.cells << m_at.money[level][i].toDisplay();
+        else
+            l.cells << ReportBuilder::display(m_at.number[level][i],
+                                              c.format == F::Text ? F::Number : c.format);
+    }
+    if (m_running)
+        l.cells << QString();
+    // The label goes into the first column that carries no sum.
+    for (int i = 0; i < n; ++i)
+        if (!def.columns[i].total) {
+            l.cells[i] = label;
+            break;
+        }
+    return l;
+}
+
+// One row of the selection: the totals of the groups it closes, the headings it opens, itself.
+void ReportStream::take(const QVariantList &row)
+{
+    const ReportDefinition &def = m_doc.definition;
+    const int n = int(def.columns.size());
+    const int levels = int(m_headings.size());
+    QStringList keys;
+    for (const auto &g : std::as_const(m_headings))
+        keys << keyOf(row, g);
+    if (!m_sorted && levels > 0 && !m_summary && keys != m_lastKeys) {
+        if (!m_lastKeys.isEmpty() && compareKeys(keys, m_lastKeys) < 0)
+            m_outOfOrder = true;
+        m_lastKeys = keys;
+    }
+    QStringList &open = m_at.open;
+    int changed = levels;
+    for (int l = 0; l < levels; ++l)
+        if (open.size() <= l || open[l] != keys[l]) {
+            changed = l;
+            break;
+        }
+    if (!open.isEmpty() && changed < levels) {
+        for (int l = int(open.size()) - 1; l >= changed; --l) {
+            if (m_anyTotal)
+                m_at.pending << totalLine(l, ReportDocument::Line::Kind::GroupTotal,
+                                          m_at.openText[l] + QStringLiteral(" Toplamı"));
+            m_at.money[l] = QList<Money>(n);
+            m_at.number[l] = QList<double>(n, 0);
+        }
+        if (changed == 0)
+            m_at.balance = Money();
+    }
+    if (open.isEmpty() || changed < levels) {
+        open = keys;
+        m_at.openText.resize(levels);
+        for (int l = changed; l < levels; ++l) {
+            const auto &g = m_headings[l];
+            const QString text = g.period == P::None
+                                     ? ReportBuilder::display(valueOf(row, g.field), F::Text)
+                                     : ReportBuilder::periodText(keys[l], g.period);
+            m_at.openText[l] = text.isEmpty() ? QStringLiteral("(boş)") : text;
+            ReportDocument::Line h;
+            h.kind = ReportDocument::Line::Kind::Heading;
+            h.level = l;
+            h.text = (g.caption.isEmpty() ? QString() : g.caption + QStringLiteral(": ")) +
+                     m_at.openText[l];
+            m_at.pending << h;
+        }
+    }
+    ReportDocument::Line line;
+    line.level = levels;
+    line.cells.reserve(n + 1);
+    for (const auto &c : def.columns) {
+        const QVariant v = valueOf(row, c.field);
+        if (m_summaryPeriods.contains(c.field))
+            line.cells << ReportBuilder::periodText(v.toString(), m_summaryPeriods.value(c.field));
+        else
+            line.cells << ReportBuilder::display(v, c.format);
+    }
+    if (m_running) {
+        m_at.balance += Money::fromVariant(valueOf(row, def.debit)) -
+                        Money::fromVariant(valueOf(row, def.credit));
+        line.cells << m_at.balance.toDisplay();
+    }
+    m_at.pending << line;
+    for (int i = 0; i < n; ++i) {
+        if (!def.columns[i].total)
+            continue;
+        const QVariant v = valueOf(row, def.columns[i].field);
+        if (def.columns[i].format == F::Money) {
+            const Money m = Money::fromVariant(v);
+            for (auto &x : m_at.money)
+                x[i] += m;
+        } else {
+            const double d = v.toDouble();
+            for (auto &x : m_at.number)
+                x[i] += d;
+        }
+    }
+
+    // The chart: a pie of the value per category, or lines or bars over the first group's
+    // periods (one series per category when the category is another field).
+    if (def.chart == ReportDefinition::Chart::None)
+        return;
+    Chart &c = *m_chart;
+    const double amount = valueOf(row, def.chartValue).toDouble();
+    if (def.chart == ReportDefinition::Chart::Pie) {
+        QString k = valueOf(row, def.chartCategory).toString();
+        if (m_summaryPeriods.contains(def.chartCategory))
+            k = ReportBuilder::periodText(k, m_summaryPeriods.value(def.chartCategory));
+        if (!c.total.contains(k))
+            c.order << k;
+        c.total[k] += amount;
+    } else {
+        const ReportDefinition::Group x =
+            def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
+                                 : def.groups.first();
+        const bool perCategory = !def.chartCategory.isEmpty() && def.chartCategory != x.field;
+        const QString k = keyOf(row, x);
+        const QString name = perCategory ? valueOf(row, def.chartCategory).toString()
+                                         : m_doc.chartValueCaption;
+        if (!c.xs.contains(k))
+            c.xs << k;
+        if (!c.names.contains(name))
+            c.names << name;
+        c.values[name][k] += amount;
+    }
+}
+
+// After the last row: the totals still open, the grand total and the chart's series.
+void ReportStream::finish()
+{
+    m_at.ended = true;
+    const ReportDefinition &def = m_doc.definition;
+    if (m_anyTotal && m_at.row > 0) {
+        for (int l = int(m_at.open.size()) - 1; l >= 0; --l)
+            m_at.pending << totalLine(l, ReportDocument::Line::Kind::GroupTotal,
+                                      m_at.openText[l] + QStringLiteral(" Toplamı"));
+        m_at.pending << totalLine(int(m_headings.size()), ReportDocument::Line::Kind::GrandTotal,
+                                  QStringLiteral("Genel Toplam"));
+    }
+    m_doc.rows = int(m_at.row);
+    if (def.chart == ReportDefinition::Chart::None || !m_fromStart)
+        return;
+    Chart &c = *m_chart;
+    m_doc.chart.clear();
+    if (def.chart == ReportDefinition::Chart::Pie) {
+        QStringList order = c.order;
+        std::sort(order.begin(), order.end(),
+                  [&](const QString &a, const QString &b) { return c.total[a] > c.total[b]; });
+        ReportDocument::Series series;
+        series.name = m_doc.chartValueCaption;
+        double rest = 0;
+        for (int i = 0; i < order.size(); ++i) {
+            if (i < 11 || order.size() == 12)
+                series.points << qMakePair(order[i].isEmpty() ? QStringLiteral("(boş)") : order[i],
+                                           c.total[order[i]]);
+            else
+                rest += c.total[order[i]];
+        }
+        if (rest != 0)
+            series.points << qMakePair(QStringLiteral("Diğer"), rest);
+        m_doc.chart << series;
+    } else {
+        const P period = def.groups.isEmpty() ? P::None : def.groups.first().period;
+        QStringList xs = c.xs;
+        std::sort(xs.begin(), xs.end(), [](const QString &a, const QString &b) {
+            const int c = TurkishCollation::compare(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
+        for (const QString &name : std::as_const(c.names)) {
+            ReportDocument::Series series;
+            series.name = name.isEmpty() ? QStringLiteral("(boş)") : name;
+            for (const QString &k : std::as_const(xs))
+                series.points << qMakePair(ReportBuilder::periodText(k, period),
+                                           c.values[name].value(k));
+            m_doc.chart << series;
+        }
+    }
+}
+
+bool ReportStream::next(ReportDocument::Line &line)
+{
+    while (m_at.pending.isEmpty()) {
+        if (m_at.ended)
+            return false;
+        QVariantList row;
+        if (fetch(row))
+            take(row);
+        else
+            finish();
+    }
+    line = m_at.pending.takeFirst();
+    ++m_at.line;
+    return true;
+}
+
+bool ReportStream::nextLabel(QStringList &block)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QVariantList row;
+    if (m_at.ended || !fetch(row)) {
+        m_at.ended = true;
+        m_doc.rows = int(m_at.row);
+        return false;
+    }
+    block.clear();
+    for (const QString &pattern : std::as_const(m_doc.definition.labelLines)) {
+        QString out;
+        int at = 0;
+        for (auto it = placeholder.globalMatch(pattern); it.hasNext();) {
+            const auto m = it.next();
+            out += pattern.mid(at, m.capturedStart() - at);
+            out += valueOf(row, m.captured(1)).toString();
+            at = m.capturedEnd();
+        }
+        out += pattern.mid(at);
+        out = out.simplified();
+        if (!out.isEmpty() && out != QLatin1String("/") && out != QLatin1String("-"))
+            block << out;
+    }
+    ++m_at.line;
+    return true;
+}
+
+ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QString &sql,
+                                    const QString &suffix) const
+{
+    ReportStream stream(m_db, definition, sql, suffix);
+    ReportDocument doc;
+    auto collect = [&] {
+        doc = ReportDocument{};
+        if (stream.isTable()) {
+            ReportDocument::Line line;
+            while (stream.next(line))
+                doc.lines << line;
+        } else {
+            QStringList block;
+            while (stream.nextLabel(block))
+                doc.labels << block;
+        }
+    };
+    collect();
+    if (stream.outOfOrder()) {
+        stream.sortInMemory();
+        collect();
+    }
+    QList<ReportDocument::Line> lines = std::move(doc.lines);
+    QList<QStringList> labels = std::move(doc.labels);
+    doc = stream.document();
+    doc.lines = std::move(lines);
+    doc.labels = std::move(labels);
+    return doc;
+}
+std::optional<ReportDefinition> ReportBuilder::definition(const QString &name,
+                                                         const QString &title, QString *suffix,
+                                                         QString *error) const
 {
     QString stem = name;
     if (stem.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
         stem.chop(4);
-    QString suffix;
-    const QString path = ReportDefinition::locate(stem, &suffix);
+    const QString path = ReportDefinition::locate(stem, suffix);
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("Rapor bulunamadı: ") + stem;
@@ -579,13 +718,47 @@ std::optional<ReportDocument> ReportBuilder::document(const QString &name, const
         return std::nullopt;
     if (!title.isEmpty() && definition->title.isEmpty())
         definition->title = title;
+    return definition;
+}
+
+std::optional<ReportDocument> ReportBuilder::document(const QString &name, const QString &sql,
+                                                      const QString &title, QString *error) const
+{
+    QString suffix;
+    const auto def = definition(name, title, &suffix, error);
+    if (!def)
+        return std::nullopt;
     try {
-        return build(*definition, sql, suffix);
+        return build(*def, sql, suffix);
     } catch (const DbError &e) {
         if (error)
             *error = e.message();
         return std::nullopt;
     }
+}
+
+std::unique_ptr<ReportStream> ReportBuilder::stream(const QString &name, const QString &sql,
+                                                    const QString &title, QString *error) const
+{
+    QString suffix;
+    const auto def = definition(name, title, &suffix, error);
+    if (!def)
+        return nullptr;
+    try {
+        return std::make_unique<ReportStream>(m_db, *def, sql, suffix);
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ReportStream> ReportBuilder::streamOn(const QString &connection,
+                                                      const QString &name, const QString &sql,
+                                                      const QString &title, QString *error)
+{
+    return ReportBuilder(QSqlDatabase::database(connection, false))
+        .stream(name, sql, title, error);
 }
 
 std::optional<ReportDocument> ReportBuilder::documentOn(const QString &connection,

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "ReportDefinition.h"
+#include "data/Money.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace zozir {
@@ -46,6 +52,87 @@ struct ReportDocument
     int skipLabels = 0;        // places left empty on the first sheet
 };
 
+// A report's lines read one at a time from a forward-only selection, so that a report of a
+// million rows never lives in memory whole. document() is the report without its lines: the
+// resolved columns, captions and title; its chart series are there once the lines have been
+// read to the end from the start. A position taken between lines can be returned to (the
+// selection runs again and skips the rows before it): the preview paints any page that way.
+class ReportStream
+{
+public:
+    // Throws DbError when the selection fails; `sql` empty means the definition's query.
+    ReportStream(QSqlDatabase db, const ReportDefinition &definition, const QString &sql = {},
+                 const QString &suffix = {});
+    ~ReportStream();
+
+    const ReportDocument &document() const { return m_doc; }
+    // Another stream of the same report, reading on its own (the preview paints with one
+    // while it counts with the other).
+    std::unique_ptr<ReportStream> twin() const;
+    bool isTable() const { return m_doc.definition.layout == ReportDefinition::Layout::Table; }
+
+    // Tables: the next line, false at the end.
+    bool next(ReportDocument::Line &line);
+    // Labels and envelopes: the next block of text lines, false at the end.
+    bool nextLabel(QStringList &block);
+
+    // Where the stream stands between two lines: the rows read, the open groups and sums.
+    struct Position
+    {
+        qint64 row = 0;
+        qint64 line = 0; // lines given so far
+        QStringList open, openText;
+        QList<QList<Money>> money;
+        QList<QList<double>> number;
+        Money balance;
+        QList<ReportDocument::Line> pending;
+        bool ended = false;
+    };
+    const Position &position() const { return m_at; }
+    void seek(const Position &position);
+    void rewind() { seek(Position{}); }
+
+    // A grouped selection that does not come in the groups' order is put in order in memory
+    // (the groups' keys compared as the dealer reads them). outOfOrder() tells after a pass.
+    bool outOfOrder() const { return m_outOfOrder; }
+    void sortInMemory();
+
+private:
+    bool fetch(QVariantList &row);
+    void take(const QVariantList &row);
+    void finish();
+    QVariant valueOf(const QVariantList &row, const QString &field);
+    QString keyOf(const QVariantList &row, const ReportDefinition::Group &g);
+    void execute();
+    void resetSums(int level);
+    ReportDocument::Line totalLine(int level, ReportDocument::Line::Kind kind,
+                                   const QString &label) const;
+
+    QSqlDatabase m_db;
+    ReportDefinition m_definition; // as given, for a twin
+    QString m_given, m_suffix;
+    ReportDocument m_doc;
+    QString m_sql;
+    QVariantMap m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    QSqlRecord m_record;
+    QSqlRecord m_scratch; // the row as a record, for the address line
+    bool m_summary = false;
+    bool m_hasAddress = false;
+    bool m_running = false;
+    bool m_anyTotal = false;
+    QList<ReportDefinition::Group> m_headings;
+    QHash<QString, ReportDefinition::Period> m_summaryPeriods;
+    QHash<QString, int> m_index;
+    Position m_at;
+    QStringList m_lastKeys;
+    bool m_outOfOrder = false;
+    bool m_fromStart = true; // the chart is summed only over a pass from the first row
+    std::optional<QList<QVariantList>> m_sorted; // rows put in order in memory
+    struct Chart;
+    std::unique_ptr<Chart> m_chart;
+};
+
 // Runs a report's selection and turns it into a document. The selection is the definition's
 // own query with the parameters of the one-row table `rapor`, or the viewer's query as given.
 class ReportBuilder
@@ -69,6 +156,14 @@ public:
                                                     const QString &sql, const QString &title,
                                                     QString *error);
 
+    // The same report as a stream of lines (for reports of any size); none, with the reason,
+    // as above.
+    std::unique_ptr<ReportStream> stream(const QString &name, const QString &sql,
+                                         const QString &title, QString *error) const;
+    static std::unique_ptr<ReportStream> streamOn(const QString &connection, const QString &name,
+                                                  const QString &sql, const QString &title,
+                                                  QString *error);
+
     // A value as a report shows it.
     static QString display(const QVariant &value, ReportDefinition::Format format);
     // The grouping key of a value (sorts in time order for periods) and its heading text.
@@ -76,6 +171,8 @@ public:
     static QString periodText(const QString &key, ReportDefinition::Period period);
 
 private:
+    std::optional<ReportDefinition> definition(const QString &name, const QString &title,
+                                               QString *suffix, QString *error) const;
     QSqlDatabase m_db;
 };
 
