@@ -199,7 +199,7 @@ void BM_MonthlyProductReportPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         const ReportDocument doc = ReportBuilder(y.dm.db()).build(*definition, sql);
-        const ReportPainter painter(doc);
+        ReportPainter painter(doc);
         if (!painter.writePdf(y.dir.filePath(QStringLiteral("yil.pdf"))))
             state.SkipWithError("no pdf");
         pages = doc.rows;
