@@ -241,6 +241,42 @@ TEST_F(SalesFiguresTest, MoneyReportsShowCollectionsApart)
         EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
         EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
     }
+
+    // The report program's reports by date, payment place or payment type, and of takings.
+    for (const Period period : {Period::Daily, Period::Monthly, Period::Yearly})
+        for (const Grouping grouping : {Grouping::Deliverer, Grouping::None})
+            for (const bool sub : {false, true})
+                for (const bool detailed : {false, true}) {
+                    const QString name =
+                        salesReports.grouped(period, grouping, sub, detailed, twoMonths);
+                    SCOPED_TRACE(name.toStdString() + (detailed ? " detay" : ""));
+                    const ReportDocument doc = document(name);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+                }
+    for (const Period period : {Period::Monthly, Period::Yearly}) {
+        const ReportDocument doc = document(salesReports.revenue(period, {}));
+        SCOPED_TRACE(doc.definition.name.toStdString());
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("adet")), 5);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+    }
+    double received = 0, collected = 0;
+    for (const QDate &day : lineDays) {
+        const ReportDocument doc = document(salesReports.revenue(Period::Daily, day));
+        received += grandTotal(doc, QStringLiteral("alinan"));
+        collected += grandTotal(doc, QStringLiteral("tahsilat"));
+        // A collection is listed as what it is, never as a product sold.
+        for (const QString &product : rowCells(doc, QStringLiteral("urun")))
+            EXPECT_TRUE(products.contains(product) || product == Collections::PaymentProduct)
+                << product.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(received, Received);
+    EXPECT_DOUBLE_EQ(collected, Collected);
 }
 
 } // namespace
