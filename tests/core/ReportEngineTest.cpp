@@ -170,6 +170,43 @@ TEST_F(ReportEngineTest, ChartsFollowTheGroups)
               (QList<QPair<QString, double>>{{s("Ocak 2026"), 3}, {s("Şubat 2026"), 1}}));
 }
 
+// The expense charts keep expenses only, whatever the cash book hands them: no income row, no
+// row without a category.
+TEST_F(ReportEngineTest, ExpenseChartsLeaveOutWhatIsNoExpense)
+{
+    exec(s("INSERT INTO gelir_gider (tarih, hesap_adi, ana_kategori, kategori, gelir, gider) "
+           "VALUES ('2026-03-02', 'Kasa', 'Araç', 'Yakıt', 0, 1500), "
+           "('2026-03-02', 'Kasa', 'Personel', 'Maaş', 0, 20000), "
+           "('2026-03-09', 'Kasa', 'Araç', 'Bakım', 0, 750.5), "
+           "('2026-03-09', 'Kasa', 'Gelir', 'Satış', 4000, 0), "
+           "('2026-03-09', 'Kasa', '', 'Günlük Satışlar', 2500, 0), "
+           "('2026-03-10', 'Kasa', NULL, 'Günlük Satışlar', 900, NULL)"));
+    // The selection the cash book window hands over.
+    const QString cash = s("SELECT gelir_gider.`gider`, gelir_gider.`tarih`, "
+                           "gelir_gider.`ana_kategori` FROM `gelir_gider` gelir_gider WHERE "
+                           "gelir_gider.`kategori` <> 'Virman'");
+    for (const char *name : {"gider_ana_gunluk_grf", "gider_ana_aylik_grf", "gider_ana_yillik_grf"}) {
+        SCOPED_TRACE(name);
+        QString error;
+        const auto doc = ReportBuilder(db()).document(s(name), cash, {}, &error);
+        ASSERT_TRUE(doc) << error.toStdString();
+        QStringList names;
+        double drawn = 0;
+        for (const auto &series : doc->chart) {
+            names << series.name;
+            for (const auto &point : series.points)
+                drawn += point.second;
+        }
+        EXPECT_EQ(names, (QStringList{s("Araç"), s("Personel")}));
+        EXPECT_DOUBLE_EQ(drawn, 22250.5);
+        for (const auto &l : doc->lines)
+            if (l.kind == Kind::Row)
+                EXPECT_TRUE(l.cells.value(0) == s("Araç") || l.cells.value(0) == s("Personel"))
+                    << l.cells.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(flat(*doc).last(), s("G Genel Toplam|22.250,50"));
+    }
+}
+
 TEST_F(ReportEngineTest, LabelsStartAtTheGivenPlaceAndEmptyReportsSaySo)
 {
     addSubscriber(5, {{s("adi"), s("AYŞE")}, {s("mahalle"), s("Çamlık")}, {s("no1"), s("5")}});

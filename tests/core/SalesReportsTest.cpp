@@ -39,11 +39,11 @@ TEST_F(ViewerQueryTest, SalesQueriesTakeBothEndDaysInFull)
         for (const QString &name : base + c.extraColumns)
             EXPECT_GE(r.indexOf(name), 0) << name.toStdString();
     }
-    // Waiting lines count in the criteria, not in the general report of deliveries.
+    // A waiting line counts neither in the criteria nor in the general report of deliveries.
     EXPECT_EQ(
         rows(SalesReports::criterionQuery(Criterion::Product, ReportPeriod::between(first, first)))
             .size(),
-        3);
+        2);
     const auto general =
         SalesReports::general(Period::Monthly, ReportPeriod::between(first, first));
     EXPECT_EQ(general.report.file, QStringLiteral("satisgenel_aylik.rpt"));
@@ -150,6 +150,133 @@ TEST_F(ReportLogicTest, ReportFileOfPeriodCriterionAndChart)
     }
     EXPECT_EQ(SalesReports::general(Period::None, ReportPeriod::all()).warning,
               QStringLiteral("Lütfen rapor almak için kriter seçiniz(Günlük - Aylık - Yıllık)"));
+}
+
+// ---- the figures ---------------------------------------------------------------------------
+
+// Every report of products, table, pie or line, by day, month or year, in the viewer or in the
+// report program, adds up to the same delivered products.
+TEST_F(SalesFiguresTest, EveryProductReportAddsUpToTheDeliveredProducts)
+{
+    for (const Period period : {Period::Daily, Period::Monthly, Period::Yearly})
+        for (const Criterion criterion : {Criterion::Product, Criterion::Revenue})
+            for (const Chart chart : {Chart::Plain, Chart::Pie, Chart::Line}) {
+                const auto shown = SalesReports::show(period, criterion, chart, twoMonths);
+                SCOPED_TRACE(shown.report.file.toStdString());
+                const ReportDocument doc = document(shown.report.file, shown.report.sql);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+                if (chart == Chart::Plain)
+                    continue;
+                // The chart shows products only and adds up to the same figure.
+                const double want =
+                    doc.definition.chartValue == QLatin1String("miktar") ? Units : Total;
+                double drawn = 0;
+                for (const auto &series : doc.chart)
+                    for (const auto &[label, value] : series.points) {
+                        drawn += value;
+                        if (chart == Chart::Pie)
+                            EXPECT_TRUE(products.contains(label)) << label.toStdString();
+                    }
+                if (chart == Chart::Line)
+                    for (const auto &series : doc.chart)
+                        EXPECT_TRUE(products.contains(series.name)) << series.name.toStdString();
+                EXPECT_DOUBLE_EQ(drawn, want);
+            }
+
+    // The report program's product reports over the same months.
+    for (const Period period : {Period::Daily, Period::Monthly, Period::Yearly})
+        for (const bool sub : {false, true})
+            for (const bool detailed : {false, true}) {
+                const QString name =
+                    salesReports.grouped(period, Grouping::Product, sub, detailed, twoMonths);
+                SCOPED_TRACE(name.toStdString() + (detailed ? " detay" : ""));
+                const ReportDocument doc = document(name);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+            }
+    for (const Period period : {Period::Monthly, Period::Yearly}) {
+        const ReportDocument doc = document(salesReports.productSales(period, {}));
+        SCOPED_TRACE(doc.definition.name.toStdString());
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("adet")), 5);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+    }
+    double daily = 0;
+    for (const QDate &day : lineDays)
+        daily += grandTotal(document(salesReports.productSales(Period::Daily, day)),
+                            QStringLiteral("kdv_tutar"));
+    EXPECT_DOUBLE_EQ(daily, Total);
+    const ReportDocument prices = document(salesReports.averagePrice(twoMonths));
+    EXPECT_EQ(rowCells(prices, QStringLiteral("urun")), products);
+    EXPECT_DOUBLE_EQ(rowSum(prices, QStringLiteral("miktar")), Units);
+    EXPECT_DOUBLE_EQ(rowSum(prices, QStringLiteral("kdv_tutar")), Total);
+}
+
+// The money reports count the same sales, and the collections in a column of their own.
+TEST_F(SalesFiguresTest, MoneyReportsShowCollectionsApart)
+{
+    for (const Period period : {Period::Daily, Period::Monthly, Period::Yearly}) {
+        for (const Criterion criterion : {Criterion::Deliverer, Criterion::Group,
+                                          Criterion::Neighbourhood, Criterion::PaymentType})
+            for (const Chart chart : {Chart::Plain, Chart::Pie, Chart::Line}) {
+                const auto shown = SalesReports::show(period, criterion, chart, twoMonths);
+                SCOPED_TRACE(shown.report.file.toStdString());
+                const ReportDocument doc = document(shown.report.file, shown.report.sql);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+                EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+            }
+        const auto general = SalesReports::general(period, twoMonths);
+        SCOPED_TRACE(general.report.file.toStdString());
+        const ReportDocument doc = document(general.report.file, general.report.sql);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+    }
+
+    // The report program's reports by date, payment place or payment type, and of takings.
+    for (const Period period : {Period::Daily, Period::Monthly, Period::Yearly})
+        for (const Grouping grouping : {Grouping::Deliverer, Grouping::None})
+            for (const bool sub : {false, true})
+                for (const bool detailed : {false, true}) {
+                    const QString name =
+                        salesReports.grouped(period, grouping, sub, detailed, twoMonths);
+                    SCOPED_TRACE(name.toStdString() + (detailed ? " detay" : ""));
+                    const ReportDocument doc = document(name);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kalan")), Open);
+                    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+                }
+    for (const Period period : {Period::Monthly, Period::Yearly}) {
+        const ReportDocument doc = document(salesReports.revenue(period, {}));
+        SCOPED_TRACE(doc.definition.name.toStdString());
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("adet")), 5);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("alinan")), Received);
+        EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("tahsilat")), Collected);
+    }
+    double received = 0, collected = 0;
+    for (const QDate &day : lineDays) {
+        const ReportDocument doc = document(salesReports.revenue(Period::Daily, day));
+        received += grandTotal(doc, QStringLiteral("alinan"));
+        collected += grandTotal(doc, QStringLiteral("tahsilat"));
+        // A collection is listed as what it is, never as a product sold.
+        for (const QString &product : rowCells(doc, QStringLiteral("urun")))
+            EXPECT_TRUE(products.contains(product) || product == Collections::PaymentProduct)
+                << product.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(received, Received);
+    EXPECT_DOUBLE_EQ(collected, Collected);
 }
 
 } // namespace

@@ -132,18 +132,18 @@ TEST_F(ViewerQueryTest, SubscriberQueriesTakeBothEndDaysInFull)
         return [this, c](const ReportPeriod &p) { return subscriberReports.subscribers(c, p); };
     };
     const Case cases[] = {
-        // One row per order line: subscriber 1 also has a waiting line.
+        // One row per subscriber: subscriber 1's waiting line makes no second row.
         {"Mahalle",
          criterion(C::Neighbourhood),
          "mahalle_abone.rpt",
          {"A12", "A13", "A2", "A3"},
-         {"A1", "A1", "A11", "A12", "A13", "A14", "A2", "A3", "A4"}},
+         everyone},
         {"Grup", criterion(C::Group), "grup_abone.rpt", {"A12", "A13", "A2", "A3"}, everyone},
         {"Ödeme Yeri",
          criterion(C::PaymentPlace),
          "odeme_abone.rpt",
          {"A12", "A13", "A2", "A3"},
-         {"A1", "A1", "A11", "A12", "A13", "A14", "A2", "A3", "A4"}},
+         everyone},
         {"Kayıt Tarihine Göre", criterion(C::Registered), "abone_tarih.rpt", active, allActive},
         {"Aktif Olanlar", criterion(C::Active), "aktif_abone.rpt", active, allActive},
         {"Silinenler",
@@ -254,6 +254,63 @@ TEST_F(ReportLogicTest, StatementPeriodsWrittenForTheReportProgram)
               QStringLiteral("aboneler"));
     EXPECT_EQ(rapor("sirala"), QStringLiteral("kod"));
     EXPECT_EQ(subscriberReports.allSubscribers(QString()), QString());
+}
+
+// ---- the figures ---------------------------------------------------------------------------
+
+// "En Çok Kazandıran Aboneler": one row per subscriber, the one who brought most first, from his
+// delivered products only.
+TEST_F(SalesFiguresTest, TopEarnersComeHighestFirst)
+{
+    const ViewerReport report = subscriberReports.topEarners(twoMonths);
+    const ReportDocument doc = document(report.file, report.sql);
+    EXPECT_EQ(rowCells(doc, QStringLiteral("abone_no")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(rowCells(doc, QStringLiteral("kdv_tutar")),
+              (QStringList{QStringLiteral("2.600,00"), QStringLiteral("2.550,00"),
+                           QStringLiteral("960,00")}));
+    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("kdv_tutar")), Total);
+    EXPECT_DOUBLE_EQ(grandTotal(doc, QStringLiteral("miktar")), Units);
+    // A month of its own: only what was delivered in it.
+    const ViewerReport october =
+        subscriberReports.topEarners(ReportPeriod::between(QDate(2026, 10, 1), QDate(2026, 10, 31)));
+    EXPECT_EQ(rowCells(document(october.file, october.sql), QStringLiteral("kdv_tutar")),
+              (QStringList{QStringLiteral("2.600,00"), QStringLiteral("1.700,00"),
+                           QStringLiteral("360,00")}));
+}
+
+// The subscriber lists show each subscriber once, whatever number of lines he has.
+TEST_F(SalesFiguresTest, SubscriberListsShowEachSubscriberOnce)
+{
+    using C = SubscriberReports::Criterion;
+    const ViewerReport quarter = subscriberReports.subscribers(C::Neighbourhood, ReportPeriod::all());
+    const ReportDocument q = document(quarter.file, quarter.sql);
+    EXPECT_EQ(rowCells(q, QStringLiteral("abone_no")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(rowCells(q, QStringLiteral("kdv_tutar")),
+              (QStringList{QStringLiteral("2.550,00"), QStringLiteral("2.600,00"),
+                           QStringLiteral("960,00")}));
+    EXPECT_DOUBLE_EQ(grandTotal(q, QStringLiteral("kdv_tutar")), Total);
+    EXPECT_DOUBLE_EQ(grandTotal(q, QStringLiteral("alinan")), Received);
+    EXPECT_DOUBLE_EQ(grandTotal(q, QStringLiteral("kalan")), Open);
+
+    // By payment place: the state of each subscriber's latest order.
+    const ViewerReport place = subscriberReports.subscribers(C::PaymentPlace, ReportPeriod::all());
+    const ReportDocument p = document(place.file, place.sql);
+    EXPECT_EQ(rowCells(p, QStringLiteral("abone_no")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(rowCells(p, QStringLiteral("verildi")),
+              (QStringList{QStringLiteral("Verildi"), QStringLiteral("Verildi"),
+                           QStringLiteral("Bekliyor")}));
+
+    // Who ordered: once each, with the day of his latest delivery.
+    const ViewerReport ordered = subscriberReports.orderedSubscribers(twoMonths);
+    const ReportDocument o = document(ordered.file, ordered.sql);
+    EXPECT_EQ(rowCells(o, QStringLiteral("abone_no")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(rowCells(o, QStringLiteral("tarih")),
+              (QStringList{QStringLiteral("05.11.2026"), QStringLiteral("30.11.2026"),
+                           QStringLiteral("20.10.2026")}));
 }
 
 } // namespace

@@ -215,6 +215,8 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
     QString selection = sql.trimmed().isEmpty() ? def.query : sql.trimmed();
     if (selection.isEmpty())
         throw DbError(QStringLiteral("Raporun sorgusu yok: ") + def.name);
+    if (!def.where.isEmpty())
+        selection = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(selection, def.where);
     // Columns made from others are added to every row of the selection.
     QStringList computed;
     for (const auto &c : def.columns)

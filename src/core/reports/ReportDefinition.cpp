@@ -69,6 +69,7 @@ std::optional<ReportDefinition> ReportDefinition::parse(const QByteArray &json, 
         return fail(QStringLiteral("bilinmeyen düzen \"%1\"").arg(layout));
     d.landscape = o.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape");
     d.query = o.value(QStringLiteral("query")).toString().trimmed();
+    d.where = o.value(QStringLiteral("where")).toString().trimmed();
     d.detail = o.value(QStringLiteral("detail")).toBool(true);
     d.emptyText = o.value(QStringLiteral("empty")).toString(QStringLiteral("Kayıt bulunamadı."));
 

@@ -38,6 +38,9 @@ struct ReportDefinition
     Layout layout = Layout::Table;
     bool landscape = false;
     QString query; // empty for the viewer's files: the caller gives the selection
+    // Rows of the selection the report keeps, whichever query it is given ("gider <> 0"):
+    // a report that shows only part of what its caller selects says so itself.
+    QString where;
     QList<Column> columns;
     QList<Group> groups;
     bool detail = true;

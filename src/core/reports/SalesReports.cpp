@@ -2,8 +2,8 @@
 
 #include "data/Clock.h"
 #include "data/DateText.h"
-#include "data/OrderState.h"
 #include "data/Sql.h"
+#include "SaleLines.h"
 
 namespace zozir {
 
@@ -47,6 +47,21 @@ std::pair<QString, QString> statementDays(const ReportPeriod &days)
     if (days.dated)
         return {DateText::shortDate(days.first), DateText::shortDate(days.last)};
     return {StatementStart, DateText::shortDate(Clock::today())};
+}
+
+// The figures of a line: a product's quantity and money, or a collection's amount in
+// `tahsilat` (its own columns 0, so it is never counted as a sale).
+QString moneyColumns(const QString &product, const QString &collection)
+{
+    auto ofProduct = [&](const char *column) {
+        return QStringLiteral("CASE WHEN %1 THEN COALESCE(s.%2, 0) ELSE 0 END AS %2")
+            .arg(product, QLatin1String(column));
+    };
+    return ofProduct("miktar") + QStringLiteral(", ") + ofProduct("kdv_tutar") +
+           QStringLiteral(", ") + ofProduct("alinan") + QStringLiteral(", ") +
+           ofProduct("kalan") +
+           QStringLiteral(", CASE WHEN %1 THEN COALESCE(s.alinan, 0) ELSE 0 END AS tahsilat")
+               .arg(collection);
 }
 
 void writeParameters(const QSqlDatabase &db, const QList<std::pair<QString, QVariant>> &columns)
@@ -229,13 +244,19 @@ QString SalesReports::reportFile(Period period, Criterion criterion, Chart chart
 
 QString SalesReports::criterionQuery(Criterion criterion, const ReportPeriod &days)
 {
-    QString columns = QStringLiteral("s.tarih AS tarih, s.urun AS urun, s.miktar AS miktar, "
-                                     "s.alinan AS alinan, s.kdv_tutar AS kdv_tutar, "
-                                     "s.teslim_eden AS teslim_eden, s.kalan AS kalan");
+    if (criterion == Criterion::None)
+        return {};
+    const QString product = SaleLines::ofProduct(QStringLiteral("s"));
+    const QString collection = SaleLines::collection(QStringLiteral("s"));
+    const bool byProduct = criterion == Criterion::Product || criterion == Criterion::Revenue;
+    // By product: what was delivered of each product. Otherwise a money report: the same sales
+    // and, in a column of their own, the collections of the period.
+    QString columns = QStringLiteral("s.tarih AS tarih, s.urun AS urun, s.teslim_eden AS "
+                                     "teslim_eden, ") +
+                      moneyColumns(product, collection);
     QString from = QStringLiteral("satislar s");
     switch (criterion) {
     case Criterion::None:
-        return {};
     case Criterion::Product:
     case Criterion::Revenue:
     case Criterion::Deliverer:
@@ -252,7 +273,11 @@ QString SalesReports::criterionQuery(Criterion criterion, const ReportPeriod &da
         columns += QStringLiteral(", s.verildi AS verildi, s.odeme_sekli AS odeme_sekli");
         break;
     }
-    return select(columns, from, {days.isoCondition(QStringLiteral("s.tarih"))},
+    const QString lines =
+        byProduct ? product : QStringLiteral("(%1 OR %2)").arg(product, collection);
+    return select(columns, from,
+                  {SaleLines::delivered(QStringLiteral("s")), lines,
+                   days.isoCondition(QStringLiteral("s.tarih"))},
                   QStringLiteral("s.tarih, s.satis_no"));
 }
 
@@ -280,14 +305,16 @@ SalesReports::Outcome SalesReports::general(Period period, const ReportPeriod &d
     const QString word = periodWord(period);
     if (word.isEmpty())
         return {{}, MissingPeriod};
+    const QString product = SaleLines::ofProduct(QStringLiteral("s"));
+    const QString collection = SaleLines::collection(QStringLiteral("s"));
     return {
         {Title,
          select(QStringLiteral("s.satis_no AS satis_no, s.abone_no AS abone_no, "
-                               "s.tarih AS tarih, s.alinan AS alinan, "
-                               "s.kdv_tutar AS kdv_tutar, s.verildi AS verildi, "
-                               "s.kalan AS kalan"),
+                               "s.tarih AS tarih, s.verildi AS verildi, ") +
+                    moneyColumns(product, collection),
                 QStringLiteral("satislar s"),
-                {QStringLiteral("s.verildi = ") + OrderStates::sqlLiteral(OrderState::Delivered),
+                {SaleLines::delivered(QStringLiteral("s")),
+                 QStringLiteral("(%1 OR %2)").arg(product, collection),
                  days.isoCondition(QStringLiteral("s.tarih"))},
                 QStringLiteral("s.tarih, s.satis_no")),
          QStringLiteral("satisgenel_") + word + QStringLiteral(".rpt")},

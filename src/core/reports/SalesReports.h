@@ -13,18 +13,21 @@ namespace zozir {
 // viewer's queries and report files.
 //
 // Columns of the viewer queries (report file → result columns); every query is ordered by
-// `tarih` (ISO date-time text), which the reports group by day, month or year:
-//   <period>_urun_rapor, _urun_pasta, _urun_cizgi,           tarih, urun, miktar, alinan,
-//   _hasilaturun_pasta, _hasilaturun_cizgi                   kdv_tutar, teslim_eden, kalan
-//   <period>_teslimeden_rapor, _pasta, _cizgi                 the same
+// `tarih` (ISO date-time text), which the reports group by day, month or year. Only delivered
+// lines count (SaleLines.h): the product criteria take lines of products only, the others
+// (money reports) also the collections, whose amount is in `tahsilat` and nowhere else.
+//   <period>_urun_rapor, _urun_pasta, _urun_cizgi,           tarih, urun, teslim_eden, miktar,
+//   _hasilaturun_pasta, _hasilaturun_cizgi                   kdv_tutar, alinan, kalan,
+//                                                            tahsilat (0: products only)
+//   <period>_teslimeden_rapor, _pasta, _cizgi                 the same, with collections
 //   <period>_grup_rapor, _pasta, _cizgi                       the same + grup
 //   <period>_mahalle_rapor, _pasta, _cizgi                    the same + mahalle (subscriber's)
 //   <period>_odemesekli, _odemesekli_grfk                     the same + verildi, odeme_sekli
 //   silinen_satislar.rpt   abone_no, tarih, urun, miktar, tutar, alinan, iskonto,
 //                          el_iskontosu, teslim_eden, kalan, adi, soyadi, saati
 //   satisgenel_gunluk.rpt, satisgenel_aylik.rpt, satisgenel_yillik.rpt
-//                          satis_no, abone_no, tarih, alinan, kdv_tutar, verildi, kalan
-//                          (delivered lines only)
+//                          satis_no, abone_no, tarih, verildi, miktar, kdv_tutar, alinan,
+//                          kalan, tahsilat (delivered lines of products and collections)
 // `teslim_eden` is the payment place, `kdv_tutar` the line total, `kalan` the unpaid rest.
 class SalesReports
 {

@@ -9,6 +9,7 @@
 #include "data/OrderState.h"
 #include "data/Sql.h"
 #include "data/TurkishCollation.h"
+#include "SaleLines.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -51,10 +52,21 @@ QString addressColumns(bool withBalanceAndDate)
     return c;
 }
 
-// The viewer's selections are texts without bound values.
-QString delivered()
+// Per subscriber, the sums of the products delivered to him (in the days of `dated` when
+// given) and the day of the latest: abone_no, miktar, kdv_tutar, alinan, kalan, tarih. The
+// viewer's selections are texts without bound values.
+QString perSubscriber(const QString &dated)
 {
-    return QStringLiteral("s.verildi = ") + OrderStates::sqlLiteral(OrderState::Delivered);
+    QString sql = QStringLiteral(
+                      "SELECT s.abone_no AS abone_no, SUM(COALESCE(s.miktar, 0)) AS miktar, "
+                      "SUM(COALESCE(s.kdv_tutar, 0)) AS kdv_tutar, "
+                      "SUM(COALESCE(s.alinan, 0)) AS alinan, SUM(COALESCE(s.kalan, 0)) AS kalan, "
+                      "MAX(s.tarih) AS tarih FROM satislar s WHERE ") +
+                  SaleLines::delivered(QStringLiteral("s")) + QStringLiteral(" AND ") +
+                  SaleLines::ofProduct(QStringLiteral("s"));
+    if (!dated.isEmpty())
+        sql += QStringLiteral(" AND ") + dated;
+    return sql + QStringLiteral(" GROUP BY s.abone_no");
 }
 
 QString startText(const ReportPeriod &p)
@@ -326,18 +338,19 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
 {
     const QString title = QStringLiteral("Abone Raporu");
     const QString registered = period.isoCondition(QStringLiteral("a.tarih"));
-    const QString withSales = QStringLiteral("abone a JOIN satislar s ON s.abone_no = a.abone_no");
     switch (criterion) {
     case Criterion::None:
         return {};
     case Criterion::Neighbourhood:
+        // One row per subscriber: the sums of what was delivered to him.
         return {title,
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, a.mahalle AS mahalle, "
-                                      "s.abone_no AS abone_no, s.alinan AS alinan, "
-                                      "s.kdv_tutar AS kdv_tutar, s.kalan AS kalan"),
-                       withSales, {registered},
-                       TurkishCollation::orderBy(QStringLiteral("a.mahalle"), m_db) +
-                           QStringLiteral(", s.abone_no")),
+                                      "a.abone_no AS abone_no, t.alinan AS alinan, "
+                                      "t.kdv_tutar AS kdv_tutar, t.kalan AS kalan"),
+                       QStringLiteral("abone a JOIN (") + perSubscriber({}) +
+                           QStringLiteral(") t ON t.abone_no = a.abone_no"),
+                       {registered}, TurkishCollation::orderBy(QStringLiteral("a.mahalle"), m_db) +
+                           QStringLiteral(", a.abone_no")),
                 QStringLiteral("mahalle_abone.rpt")};
     case Criterion::Group: {
         QString groupCondition;
@@ -360,13 +373,23 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                 QStringLiteral("grup_abone.rpt")};
     }
     case Criterion::PaymentPlace:
+        // One row per subscriber who ordered, with the state of his latest order.
         return {title,
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "
                                       "a.sonbakiye AS sonbakiye, a.hesap_adi AS hesap_adi, "
-                                      "s.abone_no AS abone_no, s.verildi AS verildi"),
-                       withSales, {registered},
+                                      "a.abone_no AS abone_no, "
+                                      "(SELECT o.verildi FROM satislar o WHERE o.abone_no = "
+                                      "a.abone_no AND ") +
+                           SaleLines::ofProduct(QStringLiteral("o")) +
+                           QStringLiteral(" ORDER BY o.tarih DESC, o.satis_no DESC LIMIT 1) "
+                                          "AS verildi"),
+                       QStringLiteral("abone a"),
+                       {registered, QStringLiteral("EXISTS (SELECT 1 FROM satislar o WHERE "
+                                                   "o.abone_no = a.abone_no AND ") +
+                                        SaleLines::ofProduct(QStringLiteral("o")) +
+                                        QLatin1Char(')')},
                        TurkishCollation::orderBy(QStringLiteral("a.hesap_adi"), m_db) +
-                           QStringLiteral(", s.abone_no")),
+                           QStringLiteral(", a.abone_no")),
                 QStringLiteral("odeme_abone.rpt")};
     case Criterion::Registered:
         return {title,
@@ -392,28 +415,30 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
 
 ViewerReport SubscriberReports::topEarners(const ReportPeriod &period) const
 {
+    // One row per active subscriber, the one who brought most first.
     return {QStringLiteral("En Çok Kazandıran Aboneler"),
             select(QStringLiteral("a.abone_no AS abone_no, a.adi AS adi, a.soyadi AS soyadi, "
-                                  "a.aktif AS aktif, s.urun AS urun, s.miktar AS miktar, "
-                                  "s.kdv_tutar AS kdv_tutar"),
-                   QStringLiteral("abone a JOIN satislar s ON s.abone_no = a.abone_no"),
-                   {period.isoCondition(QStringLiteral("s.tarih")),
-                    QStringLiteral("s.urun NOT IN ('Borç Hatırlatma', 'Borç Ödeme', 'Zam Farkı')"),
-                    QStringLiteral("a.aktif = '1'"), delivered()},
-                   QStringLiteral("a.abone_no")),
+                                  "a.aktif AS aktif, t.miktar AS miktar, "
+                                  "t.kdv_tutar AS kdv_tutar"),
+                   QStringLiteral("abone a JOIN (") +
+                       perSubscriber(period.isoCondition(QStringLiteral("s.tarih"))) +
+                       QStringLiteral(") t ON t.abone_no = a.abone_no"),
+                   {QStringLiteral("a.aktif = '1'")},
+                   QStringLiteral("t.kdv_tutar DESC, a.abone_no")),
             QStringLiteral("encok_kazandiran.rpt")};
 }
 
 ViewerReport SubscriberReports::orderedSubscribers(const ReportPeriod &period) const
 {
+    // One row per subscriber, with the day of his latest delivery in the period.
     return {QStringLiteral("Sipariş Almış Aboneler"),
-            select(QStringLiteral("s.abone_no AS abone_no, s.tarih AS tarih, "
+            select(QStringLiteral("a.abone_no AS abone_no, t.tarih AS tarih, "
                                   "a.abone_no AS abone_abone_no, ") +
                        addressColumns(false),
-                   QStringLiteral("satislar s JOIN abone a ON a.abone_no = s.abone_no"),
-                   {period.isoCondition(QStringLiteral("s.tarih")), QStringLiteral("a.aktif = '1'"),
-                    delivered()},
-                   QStringLiteral("s.abone_no")),
+                   QStringLiteral("abone a JOIN (") +
+                       perSubscriber(period.isoCondition(QStringLiteral("s.tarih"))) +
+                       QStringLiteral(") t ON t.abone_no = a.abone_no"),
+                   {QStringLiteral("a.aktif = '1'")}, QStringLiteral("a.abone_no")),
             QStringLiteral("satis_abone.rpt")};
 }
 

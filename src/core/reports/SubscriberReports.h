@@ -59,18 +59,20 @@ QString sqlLiteral(const QSqlDatabase &db, const QString &text);
 //
 // Columns of the viewer queries (report file → result columns):
 //   mahalle_abone.rpt     adi, soyadi, mahalle, abone_no, alinan, kdv_tutar, kalan
-//                         (one row per order line; abone_no is the line's subscriber)
+//                         (one row per subscriber: the sums of his delivered products)
 //   grup_abone.rpt        adi, soyadi, sonbakiye, grup
 //   odeme_abone.rpt       adi, soyadi, sonbakiye, hesap_adi, abone_no, verildi
-//                         (one row per order line)
+//                         (one row per subscriber who ordered a product; verildi is the
+//                         state of his latest order)
 //   abone_tarih.rpt       abone_no, adi, soyadi, mahalle, cadde, sokak, apartman, abonelik, kat,
 //                         sonbakiye, tarih, site_adi, blok, aktif, telefon, cep_tel, no1,
 //                         firma_adi
 //   aktif_abone.rpt,      abone_no, adi, soyadi, mahalle, cadde, sokak, apartman, abonelik, kat,
 //   pasif_abone.rpt       site_adi, blok, aktif, telefon, cep_tel, no1, firma_adi
-//   encok_kazandiran.rpt  abone_no, adi, soyadi, aktif, urun, miktar, kdv_tutar
-//                         (one row per delivered line; sum kdv_tutar per abone_no)
-//   satis_abone.rpt       abone_no, tarih (the order line's), abone_abone_no, adi, soyadi,
+//   encok_kazandiran.rpt  abone_no, adi, soyadi, aktif, miktar, kdv_tutar
+//                         (one row per subscriber: his delivered products, highest kdv_tutar
+//                         first)
+//   satis_abone.rpt       abone_no, tarih (his latest delivery), abone_abone_no, adi, soyadi,
 //                         mahalle, cadde, sokak, apartman, abonelik, kat, site_adi, blok, aktif,
 //                         telefon, cep_tel, no1, firma_adi
 class SubscriberReports
@@ -118,10 +120,11 @@ public:
     // empty = every group. No criterion: an empty report (nothing is run).
     ViewerReport subscribers(Criterion criterion, const ReportPeriod &period,
                              const QString &group = {}) const;
-    // "En Çok Kazandıran Abone": delivered lines of active subscribers, collections, debt
-    // reminders and price-increase differences left out.
+    // "En Çok Kazandıran Abone": per active subscriber his delivered products (collections,
+    // debt reminders and price differences are no products), the highest total first.
     ViewerReport topEarners(const ReportPeriod &period) const;
-    // "Sipariş Almış Aboneler": delivered lines of active subscribers with their addresses.
+    // "Sipariş Almış Aboneler": active subscribers with delivered products, once each, with
+    // their addresses.
     ViewerReport orderedSubscribers(const ReportPeriod &period) const;
 
 private:
