@@ -11,6 +11,8 @@ class QTableView;
 
 namespace zozir {
 
+class ColumnFit;
+
 class Database;
 class Session;
 class SubscriberListModel;
@@ -67,6 +69,7 @@ private:
     QLabel *m_found = nullptr;
     QTableView *m_subscribers = nullptr;
     SubscriberListModel *m_subscriberModel = nullptr;
+    ColumnFit *m_fit = nullptr;
     QMenu *m_subscriberMenu = nullptr;
     QHash<QString, QPushButton *> m_buttons;
     bool m_clearing = false;
