@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <cstdio>
 
@@ -65,6 +66,7 @@ static int createDemo(const QString &path)
     try {
         DemoData::Options o;
         o.ordersToday = 16;
+        o.year = true;
         const QString password = DemoData::create(dm.db(), o);
         std::printf("Örnek veritabanı oluşturuldu: %s\n"
                     "Kullanıcı adı: demo\nŞifre: %s\n",
@@ -82,31 +84,61 @@ static QString optionValue(const QStringList &args, const QString &name)
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
 }
 
+// The pictures' files, named after the caption of the window they show (a page of a window
+// after its caption and the page's): the caption kept as the dealer reads it, without the
+// characters a file name cannot hold, and made unique in the folder.
+class ShotFiles
+{
+public:
+    explicit ShotFiles(const QString &folder) : m_folder(folder) {}
+    QString operator()(const QString &caption, const QString &page = {})
+    {
+        const QString whole = page.isEmpty() ? caption : caption + QStringLiteral(" - ") + page;
+        QString name;
+        for (const QChar c : whole.simplified())
+            name += c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c) ? QChar(u'_') : c;
+        while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        if (name.isEmpty())
+            name = QStringLiteral("Pencere");
+        QString unique = name;
+        for (int n = 2; m_used.contains(unique); ++n)
+            unique = name + QStringLiteral(" (%1)").arg(n);
+        m_used.insert(unique);
+        return m_folder + QLatin1Char('/') + unique + QStringLiteral(".png");
+    }
+
+private:
+    QString m_folder;
+    QSet<QString> m_used;
+};
+
 // Renders the main windows to PNG files, as a dealer would see them.
 static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &windows,
                        Database &dm, Session &session)
 {
     QDir().mkpath(folder);
+    ShotFiles file(folder);
     main.resize(1280, 800);
     main.show();
     main.applyLogin();
     QApplication::processEvents();
-    bool ok = main.grab().save(folder + QStringLiteral("/ana_pencere.png"));
+    bool ok = main.grab().save(file(main.windowTitle()));
 
     LoginDialog login(dm, session);
     login.userName()->setText(session.loginName());
     login.password()->setText(QStringLiteral("********"));
     login.show();
     QApplication::processEvents();
-    ok = login.grab().save(folder + QStringLiteral("/giris.png")) && ok;
+    ok = login.grab().save(file(login.windowTitle())) && ok;
 
     if (auto *about = qobject_cast<AboutDialog *>(windows.window(WindowId::About))) {
         for (int page = 0; page < 2; ++page) {
             about->pages()->setCurrentIndex(page);
             about->show();
             QApplication::processEvents();
-            ok =
-                about->grab().save(folder + QStringLiteral("/hakkinda_%1.png").arg(page + 1)) && ok;
+            ok = about->grab().save(file(about->windowTitle(), about->pages()->tabText(page))) &&
+                 ok;
         }
         about->hide();
     }
@@ -115,38 +147,33 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         if (QWidget *frame = record->parentWidget())
             frame->showMaximized();
         QApplication::processEvents();
-        ok = main.grab().save(folder + QStringLiteral("/abone_kayit.png")) && ok;
+        ok = main.grab().save(file(record->windowTitle())) && ok;
     }
     if (auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale))) {
         windows.show(WindowId::CallSale);
         if (QWidget *frame = desk->parentWidget())
             frame->showMaximized();
-        const char *const pages[] = {"arama_abone", "arama_arayanlar", "arama_satislar"};
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < desk->tabs()->count(); ++page) {
+            if (!desk->tabs()->isTabVisible(page))
+                continue; // a page the desk opens only on its command
             desk->tabs()->setCurrentIndex(page);
             QApplication::processEvents();
-            ok = main.grab().save(folder +
-                                  QStringLiteral("/%1.png").arg(QLatin1String(pages[page]))) &&
-                 ok;
+            ok = main.grab().save(file(desk->windowTitle(), desk->tabs()->tabText(page))) && ok;
         }
         // The caller's card of the day's latest call.
         auto *cards = desk->findChild<CallerCards *>();
         const qint64 latest = CallList(dm).latestMatchedCall();
         if (CallerCardWindow *card = cards ? cards->openFromList(latest) : nullptr) {
             QApplication::processEvents();
-            ok = card->grab().save(folder + QStringLiteral("/abone_bilgileri.png")) && ok;
+            ok = card->grab().save(file(card->windowTitle())) && ok;
             card->close();
         }
     }
-    const std::pair<WindowId, const char *> reports[] = {
-        {WindowId::SubscriberReport, "abone_raporu"}, {WindowId::SalesReport, "satis_raporu"}};
-    for (const auto &[id, name] : reports) {
+    for (const WindowId id : {WindowId::SubscriberReport, WindowId::SalesReport}) {
         if (QWidget *w = windows.window(id)) {
             w->show();
             QApplication::processEvents();
-            ok = w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) +
-                                QStringLiteral(".png")) &&
-                 ok;
+            ok = w->grab().save(file(w->windowTitle())) && ok;
             w->hide();
         }
     }
@@ -154,7 +181,7 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         settings->applyRights();
         settings->show();
         QApplication::processEvents();
-        ok = settings->grab().save(folder + QStringLiteral("/ayarlar_kullanici.png")) && ok;
+        ok = settings->grab().save(file(settings->windowTitle())) && ok;
         settings->hide();
     }
     std::printf("%s\n", ok ? qPrintable(QStringLiteral("Resimler yazıldı: ") + folder)

@@ -64,7 +64,7 @@ TEST_F(DailySalesTest, TotalsAreThoseOfTheListedLines)
               (QStringList{s("Sipariş Sayısı : 3"), s("Ürün Adedi : 6"), s("Boş Adedi : 3"),
                            s("G.Toplam : 1.780,00 TL "), s("Alınan : 1.720,00 TL "),
                            s("Kalan : 60,00 TL ")}));
-    EXPECT_EQ(daily().productPieces(f.day), s("12 Kg Tüp:2 , Su:4 , "));
+    EXPECT_EQ(daily().productPieces(f.day), s("12 Kg Tüp:2 , Su:4"));
 
     f.state = s("Verilenler");
     EXPECT_EQ(daily().totals(DailySales::day(f)).lines, 1);

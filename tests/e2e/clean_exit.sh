@@ -35,14 +35,26 @@ run() {
 
 run demo 0 "$build/src/app/zozir" --demo --db "$db" --data "$work"
 run screenshots 0 "$build/src/app/zozir" --db "$db" --data "$work" --screenshot "$work/resimler"
-# Each picture shows its own window: the record window's is not the desk's.
-for pair in "abone_kayit arama_abone" "arama_abone arama_satislar"; do
-  set -- $pair
-  if cmp -s "$work/resimler/$1.png" "$work/resimler/$2.png"; then
-    echo "screenshots: $1.png is the same picture as $2.png"
+# The pictures are named after the captions of their windows (and pages).
+shots="$work/resimler"
+for name in "Abone Kayıt" "Arama ve Satış - Abone Arama" "Arama ve Satış - Arayanlar" \
+  "Arama ve Satış - Günlük Satışlar" "Abone Bilgileri" "Abone Raporu" "Satış Raporu" \
+  "Ayarlar" "Zozir - Kullanıcı Girişi"; do
+  if [ ! -s "$shots/$name.png" ]; then
+    echo "screenshots: no picture $name.png"
+    ls "$shots"
     failed=1
   fi
 done
+# Each picture shows its own window: the record window's is not the desk's.
+same() {
+  if cmp -s "$shots/$1.png" "$shots/$2.png"; then
+    echo "screenshots: $1.png is the same picture as $2.png"
+    failed=1
+  fi
+}
+same "Abone Kayıt" "Arama ve Satış - Abone Arama"
+same "Arama ve Satış - Abone Arama" "Arama ve Satış - Günlük Satışlar"
 run report_pdf 0 "$build/src/app/zozir-rapor" aboneler --db "$db" --data "$work" --pdf "$work/a.pdf"
 run unknown_report 1 "$build/src/app/zozir-rapor" olmayan_rapor --db "$db" --data "$work" \
   --pdf "$work/b.pdf"

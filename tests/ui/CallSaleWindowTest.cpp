@@ -7,7 +7,9 @@
 #include "callerid/CallerIntake.h"
 #include "callerid/LocalSocketCallFeed.h"
 #include "data/Sql.h"
+#include "data/DataRoutines.h"
 #include "sales/CollectionDialog.h"
+#include "sales/Deposits.h"
 #include "sales/DebtReminderDialog.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
@@ -17,6 +19,7 @@
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/SubscriberListModel.h"
+#include "subscribers/SubscriberRegister.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
 #include "sales/SalesDay.h"
@@ -25,12 +28,15 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -170,7 +176,7 @@ private Q_SLOTS:
                                                              "aktif = '1'"))
                             .toInt();
         QCOMPARE(child<QLabel>(*desk, "bulunan")->text(),
-                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(all));
+                 QStringLiteral("Bulunan Abone Sayısı : %1").arg(all));
         const QString name =
             Sql::scalar(dm->db(), QStringLiteral("SELECT adi FROM abone WHERE abone_no = 5"))
                 .toString();
@@ -183,7 +189,7 @@ private Q_SLOTS:
                 .toInt();
         QCOMPARE(desk->subscriberList()->rowCount(), matching);
         QCOMPARE(child<QLabel>(*desk, "bulunan")->text(),
-                 QStringLiteral("Bulunan  Abone Sayısı : %1").arg(matching));
+                 QStringLiteral("Bulunan Abone Sayısı : %1").arg(matching));
 
         // The number box ignores the other boxes; letters cannot be typed into it.
         QTest::keyClicks(child<QLineEdit>(*desk, "aboneNo"), QStringLiteral("7x"));
@@ -195,6 +201,88 @@ private Q_SLOTS:
         QVERIFY(desk->searchBox(QStringLiteral("adi"))->text().isEmpty());
         QCOMPARE(desk->subscriberList()->rowCount(), all);
         QCOMPARE(desk->subscriberList()->aboneNoAt(0), 1);
+
+        // Each box has its own caption beside it.
+        QStringList captions;
+        for (const char *box : {"daire", "no1", "site"})
+            for (const QLabel *l : desk->findChildren<QLabel *>())
+                if (l->buddy() == desk->findChild<QLineEdit *>(QLatin1String(box)))
+                    captions << l->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Daire"), QStringLiteral("No"),
+                                        QStringLiteral("Site")}));
+    }
+
+    // The subscriber list shows its cells whole and leaves no empty band beside the last
+    // column; a width the dealer saved stays as he saved it.
+    void subscriberGridFitsItsColumnsToTheWindow()
+    {
+        world.main->resize(1280, 800);
+        if (QWidget *frame = desk->parentWidget())
+            frame->showMaximized();
+        desk->tabs()->setCurrentIndex(0);
+        QApplication::processEvents();
+        auto *view = desk->findChild<QTableView *>(QStringLiteral("aboneListesi"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        QVERIFY(model->rowCount() > 0);
+        auto check = [&] {
+            int total = 0;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (view->isColumnHidden(c))
+                    continue;
+                total += view->columnWidth(c);
+                const QString caption = model->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(view->columnWidth(c) >= view->horizontalHeader()->sectionSizeHint(c),
+                         qPrintable(caption));
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QModelIndex at = model->index(r, c);
+                    const QVariant font = model->data(at, Qt::FontRole);
+                    const QFontMetrics metrics(font.isValid() ? font.value<QFont>()
+                                                              : view->font());
+                    const QString text = model->data(at).toString();
+                    QVERIFY2(view->columnWidth(c) > metrics.horizontalAdvance(text),
+                             qPrintable(caption + QStringLiteral(": ") + text));
+                }
+            }
+            QCOMPARE(total, view->viewport()->width());
+        };
+        check();
+
+        auto layout = SubscriberRegister(dm->db()).gridLayout();
+        std::vector<int> widths;
+        for (const auto &column : layout)
+            widths.push_back(column.width);
+        widths[5] = 190; // "Mahalle", wider than anything in it
+        SubscriberRegister(dm->db()).saveGridWidths(widths);
+        desk->applySubscriberGrid();
+        QApplication::processEvents();
+        QCOMPARE(view->columnWidth(5), 190);
+        check();
+    }
+
+    // Above the day's lines: the current line's subscriber, his address and his deposits.
+    void currentLineShowsItsSubscribersAddressAndDeposits()
+    {
+        order(3, QStringLiteral("12 Kg Tüp"), QStringLiteral("1"));
+        desk->refreshSales();
+        desk->tabs()->setCurrentIndex(2);
+        QApplication::processEvents();
+        const QSqlRecord row = SubscriberRegister(dm->db()).row(3);
+        auto *address = desk->findChild<QLabel *>(QStringLiteral("adres"));
+        auto *deposits = desk->findChild<QLabel *>(QStringLiteral("emanet"));
+        QVERIFY(address && deposits);
+        QVERIFY2(address->text().contains(QStringLiteral(" Adres : ") +
+                                          DataRoutines::SubscriberAddressLine(row) +
+                                          QStringLiteral(" Tel: ")),
+                 qPrintable(address->text()));
+        QCOMPARE(deposits->text(), QStringLiteral("Emanet      : Yok"));
+
+        Deposits(dm->db()).add(3, QStringLiteral("12 Kg Boş Tüp"), 2, Deposits::Given,
+                               QDate(2026, 12, 1));
+        desk->refreshSales();
+        const QString summary = SubscriberRegister(dm->db()).row(3).value(QStringLiteral("emanet")).toString();
+        QVERIFY(!summary.isEmpty());
+        QCOMPARE(deposits->text(), QStringLiteral("Emanet      : ") + summary);
     }
 
     void dayListTotalsFiltersAndReceiptSearch()
@@ -214,13 +302,13 @@ private Q_SLOTS:
         QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 2"));
         QCOMPARE(desk->panel(2)->text(), QStringLiteral("Ürün Adedi : 5"));
         QCOMPARE(desk->panel(4)->text(), QStringLiteral("G.Toplam : 2.060,00 TL "));
-        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3"));
 
         desk->filter(QStringLiteral("odemeYeri"))->setCurrentText(QStringLiteral("Araç 1"));
         QCOMPARE(desk->sales()->rowCount(), 1);
         QCOMPARE(desk->panel(1)->text(), QStringLiteral("Sipariş Sayısı : 1"));
         // The product pieces stay those of the whole day.
-        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3 , "));
+        QCOMPARE(desk->panel(0)->text(), QStringLiteral("12 Kg Tüp:2 , 19 Lt Damacana Su:3"));
         desk->filter(QStringLiteral("odemeYeri"))->setCurrentIndex(0);
         QCOMPARE(desk->sales()->rowCount(), 2);
 

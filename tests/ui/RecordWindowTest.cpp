@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,6 +106,23 @@ private Q_SLOTS:
 
     // "Düzenle", a collection and a deposit posted for him elsewhere meanwhile, "Kaydet": the
     // edit lands and the postings stay.
+    // In the frame of a 1280 × 800 screen the list beneath the form shows a screenful of
+    // subscribers, and the record date is shown as a date.
+    void listHasRoomAndTheRecordDateIsADate()
+    {
+        form->resize(1280, 720);
+        QApplication::processEvents();
+        auto *view = form->findChild<QTableView *>(QStringLiteral("list"));
+        QVERIFY(view);
+        const int rows = view->viewport()->height() / view->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows >= 10, qPrintable(QString::number(rows)));
+
+        auto *date = form->findChild<QDateTimeEdit *>(QStringLiteral("tarih"));
+        QVERIFY(date);
+        QVERIFY(date->date().isValid());
+        QCOMPARE(date->text(), date->date().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
     void savingAnEditKeepsWhatWasPostedMeanwhile()
     {
         select(5);

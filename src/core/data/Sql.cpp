@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QSqlDriver>
+#include <QHash>
 #include <QSqlError>
 
 namespace zozir {
@@ -71,10 +72,20 @@ static void run(const QSqlDatabase &db, const QString &statement)
         throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
 }
 
+namespace {
+// Open transactions per connection. Connections belong to one thread each.
+thread_local QHash<QString, int> openDepth;
+} // namespace
+
 Transaction::Transaction(const QSqlDatabase &db) : m_db(db)
 {
-    run(m_db, Sql::dialectOf(m_db) == Sql::Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                           : QStringLiteral("START TRANSACTION"));
+    const int depth = openDepth.value(m_db.connectionName());
+    if (depth > 0)
+        m_savepoint = QStringLiteral("zozir_%1").arg(depth);
+    run(m_db, !m_savepoint.isEmpty() ? QStringLiteral("SAVEPOINT ") + m_savepoint
+              : Sql::dialectOf(m_db) == Sql::Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                             : QStringLiteral("START TRANSACTION"));
+    openDepth[m_db.connectionName()] = depth + 1;
     m_open = true;
 }
 
@@ -82,14 +93,29 @@ Transaction::~Transaction()
 {
     if (m_open) {
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
+        if (m_savepoint.isEmpty()) {
+            q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            q.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+            q.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        }
+        close();
     }
 }
 
 void Transaction::commit()
 {
-    run(m_db, QStringLiteral("COMMIT"));
+    run(m_db, m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
+                                    : QStringLiteral("RELEASE ") + m_savepoint);
     m_open = false;
+    close();
+}
+
+void Transaction::close()
+{
+    const QString name = m_db.connectionName();
+    if (--openDepth[name] <= 0)
+        openDepth.remove(name);
 }
 
 } // namespace zozir

@@ -28,6 +28,9 @@ int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &bi
 
 // All of a posting or none of it. SQLite takes the write lock at the start (BEGIN IMMEDIATE)
 // so two seats never deadlock half-way; anything not committed is rolled back on scope exit.
+// One opened while another is open on the same connection is a savepoint inside it: its
+// rollback undoes only its own rows, and nothing is stored before the outer one commits. So a
+// batch (the demo's year) runs whole postings in one transaction.
 class Transaction
 {
 public:
@@ -38,7 +41,10 @@ public:
     void commit();
 
 private:
+    void close();
+
     QSqlDatabase m_db;
+    QString m_savepoint; // empty for the outermost
     bool m_open = false;
 };
 

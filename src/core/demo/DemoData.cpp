@@ -9,12 +9,20 @@
 #include "data/PaymentKind.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "sales/Collections.h"
+#include "sales/Deposits.h"
+#include "sales/MessageLog.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalePosting.h"
 #include "shell/Rights.h"
 
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <vector>
 
 namespace zozir {
 
@@ -55,6 +63,503 @@ QString digits(std::mt19937 &rng, int n)
         s += QChar(u'0' + std::uniform_int_distribution<int>(0, 9)(rng));
     return s;
 }
+
+// Runs a prepared statement with its values, as Sql::exec does for a statement text.
+void run(QSqlQuery &q, const QVariantList &values, const char *what)
+{
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(QString::fromUtf8(what) + QStringLiteral(": ") + q.lastError().text());
+}
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return q;
+}
+
+// A year of business before today, written through the services the program's own windows
+// use, so balances, deposits, stock and the cash book agree with the order lines.
+class Year
+{
+public:
+    Year(const QSqlDatabase &db, int subscribers, std::mt19937 &rng)
+        : m_db(db), m_subscribers(subscribers), m_rng(rng), m_today(Clock::today()),
+          m_first(m_today.addDays(-365)),
+          m_times(prepared(db, QStringLiteral("UPDATE satislar SET saati = ?, gelis_saati = ? "
+                                              "WHERE satis_no = ?"))),
+          m_call(prepared(db, QStringLiteral(
+                                  "INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, "
+                                  "kacinci) SELECT adi || ' ' || soyadi, cep_tel, ?, ?, abone_no, "
+                                  "'', '1' FROM abone WHERE abone_no = ?"))),
+          m_cash(prepared(db, QStringLiteral(
+                                  "INSERT INTO gelir_gider (tarih, islem_tarihi, hesap_adi, "
+                                  "ana_kategori, kategori, gelir, gider, tutar, cins, odeme_sekli, "
+                                  "aciklama, firma_adi) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 'TL', ?, ?, "
+                                  "?)")))
+    {
+    }
+
+    void write()
+    {
+        prepareRegister();
+        orders();
+        reminders();
+        deposits();
+        stock();
+        expenses();
+        cheques();
+        complaints();
+        messages();
+    }
+
+private:
+    struct Customer
+    {
+        int no = 0;
+        QString product;
+        QString place;
+        QDate since;
+        bool credit = false;
+        bool firm = false;
+    };
+    struct Event
+    {
+        QDate day;
+        int minute = 0;
+        bool collection = false;
+        const Customer *who = nullptr;
+        QString product;
+        int quantity = 1;
+        QString place;
+    };
+
+    int between(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
+    bool chance(int percent) { return between(0, 99) < percent; }
+    static QString minuteText(int minute) { return DateText::timeText(QTime(0, 0).addSecs(minute * 60)); }
+
+    void prepareRegister()
+    {
+        // Routes, payment terms, and the carboy brand some brought from another firm.
+        Sql::exec(m_db, QStringLiteral("UPDATE abone SET yol = abone_no % 6 + 1, alt_yol = "
+                                       "abone_no % 12 + 1, vade = CASE WHEN abone_no % 5 = 0 "
+                                       "THEN 15 ELSE 30 END WHERE abone_no > 0"));
+        Sql::exec(m_db, QStringLiteral("UPDATE abone SET alinan_damacana = CASE abone_no % 3 "
+                                       "WHEN 0 THEN 'PINAR SU' WHEN 1 THEN 'DAĞ SUYU' ELSE "
+                                       "'KAYNAK' END, alinan_damacana_tarih = tarih WHERE urun_adi "
+                                       "= '19 Lt Damacana Su' AND abone_no % 4 = 0"));
+        // The firms the dealer buys from are in the register too, for their accounts.
+        for (int i = 0; i < 2; ++i) {
+            m_suppliers[i] = m_subscribers + 1 + i;
+            Sql::exec(m_db,
+                      QStringLiteral("INSERT INTO abone (abone_no, adi, soyadi, firma_adi, il, "
+                                     "ilce, mahalle, sokak, telefon, grup, sonbakiye, tarih, "
+                                     "aktif) VALUES (?, ?, ?, ?, 'İSTANBUL', ?, ?, ?, ?, "
+                                     "'İşyeri', 0, ?, '1')"),
+                      {m_suppliers[i], i == 0 ? QStringLiteral("ERKAN") : QStringLiteral("TUNCAY"),
+                       i == 0 ? QStringLiteral("GÜLER") : QStringLiteral("AKIN"),
+                       SupplierNames[i], i == 0 ? QStringLiteral("TUZLA") : QStringLiteral("ÜMRANİYE"),
+                       i == 0 ? QStringLiteral("ORHANLI") : QStringLiteral("DUDULLU"),
+                       i == 0 ? QStringLiteral("DOLUM TESİSİ") : QStringLiteral("SANAYİ"),
+                       i == 0 ? QStringLiteral("3952020") : QStringLiteral("5274040"),
+                       DateText::isoDate(m_first.addDays(-400))});
+        }
+        Sql::exec(m_db, QStringLiteral("INSERT INTO kategori (kategori_adi, ana_sira_no) VALUES "
+                                       "('Mal Alımı', 2), ('Elektrik', 2)"));
+
+        QSqlQuery q = Sql::exec(m_db, QStringLiteral("SELECT abone_no, urun_adi, hesap_adi, grup, "
+                                                     "tarih FROM abone WHERE abone_no > 0 AND "
+                                                     "abone_no <= ? AND aktif = '1' ORDER BY "
+                                                     "abone_no"),
+                                {m_subscribers});
+        while (q.next()) {
+            Customer c;
+            c.no = q.value(0).toInt();
+            c.product = q.value(1).toString();
+            c.place = q.value(2).toString();
+            c.firm = q.value(3).toString() == QLatin1String("Restoran") ||
+                     q.value(3).toString() == QLatin1String("İşyeri");
+            c.since = std::max(m_first, DateText::dateOf(q.value(4)));
+            c.credit = chance(c.firm ? 45 : 12);
+            m_customers.push_back(c);
+        }
+    }
+
+    void orders()
+    {
+        std::vector<Event> events;
+        for (const Customer &c : m_customers) {
+            // Some did not buy this year, some stopped buying: the lists of who does not buy.
+            // Firms take more at a time rather than more often.
+            if (chance(35))
+                continue;
+            const QDate stop = chance(12) ? m_first.addDays(between(60, 300)) : m_today;
+            const bool water = c.product.contains(QStringLiteral("Su"));
+            const int every = water ? between(14, 24) : between(30, 50);
+            for (QDate d = c.since.addDays(between(0, every)); d < stop;
+                 d = d.addDays(std::max(3, every + between(-3, 3)))) {
+                Event e;
+                e.day = d;
+                e.minute = between(8 * 60 + 20, 19 * 60 + 30);
+                e.who = &c;
+                e.product = c.product;
+                e.quantity = c.firm ? between(2, 4) : (water && chance(40) ? 2 : 1);
+                e.place = chance(8) ? QStringLiteral("Kasa") : c.place;
+                events.push_back(e);
+                if (chance(7)) {
+                    e.product = chance(50) ? QStringLiteral("5 Lt Pet Su") : QStringLiteral("2 Kg Tüp");
+                    e.quantity = between(1, 2);
+                    events.push_back(e);
+                }
+            }
+            if (c.credit)
+                for (QDate d = c.since.addDays(between(20, 40)); d < m_today;
+                     d = d.addDays(between(25, 40))) {
+                    Event e;
+                    e.day = d;
+                    e.minute = between(9 * 60, 18 * 60);
+                    e.collection = true;
+                    e.who = &c;
+                    e.place = chance(70) ? c.place : QStringLiteral("Kasa");
+                    events.push_back(e);
+                }
+        }
+        std::stable_sort(events.begin(), events.end(), [](const Event &a, const Event &b) {
+            return a.day != b.day ? a.day < b.day : a.minute < b.minute;
+        });
+
+        const OrderTaking taking(m_db);
+        const SalePosting posting(m_db);
+        const Collections collections(m_db);
+        for (const Event &e : events) {
+            if (e.collection) {
+                const double owed =
+                    Sql::scalar(m_db, QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"),
+                                {e.who->no})
+                        .toDouble();
+                if (owed < 100)
+                    continue;
+                Collections::Payment p;
+                p.aboneNo = e.who->no;
+                p.amount = QString::number(int(owed * between(60, 100) / 1000) * 10);
+                p.discount = chance(10) ? QStringLiteral("10") : QString();
+                p.place = e.place;
+                p.paymentType = PaymentKinds::toStored(PaymentKind::Cash);
+                p.day = e.day;
+                qint64 no = 0;
+                if (collections.collect(p, &no) == Collections::Result::Done)
+                    run(m_times, {minuteText(e.minute), minuteText(e.minute), no},
+                        "Örnek tahsilat yazılamadı");
+                continue;
+            }
+            OrderTaking::Order order;
+            order.aboneNo = e.who->no;
+            order.day = e.day;
+            order.product = e.product;
+            order.quantity = QString::number(e.quantity);
+            order.paymentPlace = e.place;
+            order.paymentType =
+                PaymentKinds::toStored(e.who->credit ? PaymentKind::Credit : PaymentKind::Cash);
+            const auto no = taking.take(order);
+            if (!no)
+                continue;
+            // Most orders come by phone a few minutes before they are written.
+            if (e.place != QLatin1String("Kasa") && chance(85))
+                run(m_call, {DateText::shortDate(e.day), minuteText(e.minute - between(1, 4)), e.who->no},
+                    "Örnek arama yazılamadı");
+            // Yesterday's and the day before's lines are partly still on their way; now and then
+            // an older one was never delivered.
+            const int age = int(e.day.daysTo(m_today));
+            const int pending = age == 1 ? 30 : age == 2 ? 12 : 1;
+            const int roll = between(0, 99);
+            if (roll < pending) {
+                if (age <= 2 && roll % 2 == 0)
+                    Sql::exec(m_db,
+                              QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no = ?"),
+                              {OrderStates::toStored(OrderState::Announced), *no});
+                run(m_times, {minuteText(e.minute), QString(), *no}, "Örnek sipariş yazılamadı");
+                continue;
+            }
+            posting.post(*no);
+            run(m_times, {minuteText(e.minute), minuteText(e.minute + between(20, 90)), *no},
+                "Örnek satış yazılamadı");
+        }
+        // Callers who only asked something.
+        for (QDate d = m_first; d < m_today; d = d.addDays(1))
+            for (int i = between(0, 4); i > 0; --i)
+                run(m_call, {DateText::shortDate(d), minuteText(between(8 * 60, 20 * 60)),
+                             between(1, m_subscribers)},
+                    "Örnek arama yazılamadı");
+        // Orders taken ahead for the coming days.
+        for (int i = 0; i < 8 && !m_customers.empty(); ++i) {
+            OrderTaking::Order order;
+            const Customer &c = m_customers[size_t(between(0, int(m_customers.size()) - 1))];
+            order.aboneNo = c.no;
+            order.day = m_today.addDays(1 + i % 3);
+            order.product = c.product;
+            order.quantity = QStringLiteral("1");
+            order.paymentPlace = c.place;
+            order.paymentType =
+                PaymentKinds::toStored(c.credit ? PaymentKind::Credit : PaymentKind::Cash);
+            if (const auto no = taking.take(order))
+                run(m_times, {minuteText(9 * 60 + 30 * i), QString(), *no},
+                    "Örnek sipariş yazılamadı");
+        }
+    }
+
+    // Debtors who promised to pay on a day, today and in the coming week.
+    void reminders()
+    {
+        const QList<QString> debtors =
+            Sql::texts(m_db, QStringLiteral("SELECT abone_no FROM abone WHERE abone_no > 0 AND "
+                                            "aktif = '1' AND sonbakiye > 500 ORDER BY sonbakiye "
+                                            "DESC, abone_no LIMIT 12"));
+        const Collections collections(m_db);
+        for (int i = 0; i < debtors.size(); ++i) {
+            const qint64 no = collections.remind(debtors[i].toInt(), m_today.addDays(i / 2));
+            run(m_times, {minuteText(10 * 60 + 15 * i), QString(), no}, "Örnek hatırlatma yazılamadı");
+        }
+    }
+
+    // Containers left with new subscribers, some taken back later.
+    void deposits()
+    {
+        const Deposits deposits(m_db);
+        for (size_t i = 0; i < m_customers.size(); i += 7) {
+            const Customer &c = m_customers[i];
+            const QString empty = c.product.contains(QStringLiteral("Su"))
+                                      ? QStringLiteral("19 Lt Boş Damacana")
+                                      : QStringLiteral("12 Kg Boş Tüp");
+            const int count = between(1, 3);
+            deposits.add(c.no, empty, count, Deposits::Given, c.since);
+            if (chance(25))
+                deposits.add(c.no, empty, 1, Deposits::Taken,
+                             c.since.addDays(between(30, int(std::max<qint64>(31, c.since.daysTo(m_today))))));
+        }
+    }
+
+    // Monthly receipts from the filling plants into the main depot and weekly loads of the
+    // vehicles from it, sized to what was sold, so no stock runs below what it started with.
+    void stock()
+    {
+        QSqlQuery receipt = prepared(
+            m_db, QStringLiteral("INSERT INTO dolum (tarih, urun_adi, sayi, bos, alis_fiyati, kdv, "
+                                 "tutar, irsaliye_no, irsaliye_tarihi, fatura_no, fatura_tarihi, "
+                                 "abone_no, firma_adi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?)"));
+        QSqlQuery load = prepared(
+            m_db, QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi, miktar, birim, "
+                                 "gelen_depo, giden_depo) VALUES (?, ?, ?, ?, 'Adet', ?, 'Kasa')"));
+        QSqlQuery toMain = prepared(
+            m_db, QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
+                                 "WHERE urun_adi = ?"));
+        QSqlQuery toVehicle = prepared(
+            m_db, QStringLiteral("UPDATE depo_urunler SET stok_durumu = COALESCE(stok_durumu, 0) "
+                                 "+ ? WHERE hesap_adi = ? AND urun_adi = ?"));
+        const QString sold = QStringLiteral(
+            "SELECT s.teslim_eden, s.urun, SUM(s.miktar), u.alis_fiyati, u.kdv_orani, u.bos_urun "
+            "FROM satislar s JOIN urunler u ON u.urun_adi = s.urun WHERE s.verildi = ? AND "
+            "s.tarih >= ? AND s.tarih < ? GROUP BY s.teslim_eden, s.urun, u.alis_fiyati, "
+            "u.kdv_orani, u.bos_urun");
+        const QString delivered = OrderStates::toStored(OrderState::Delivered);
+        int document = 0;
+        for (QDate month(m_first.year(), m_first.month(), 1); month <= m_today;
+             month = month.addMonths(1)) {
+            QMap<QString, double> total;
+            QMap<QString, QVariantList> price;
+            QSqlQuery q = Sql::exec(m_db, sold,
+                                    {delivered, DateText::isoDate(month),
+                                     DateText::isoDate(month.addMonths(1))});
+            while (q.next()) {
+                total[q.value(1).toString()] += q.value(2).toDouble();
+                price[q.value(1).toString()] = {q.value(3), q.value(4), q.value(5)};
+            }
+            const QDate day = std::max(month, m_first);
+            for (auto it = total.cbegin(); it != total.cend(); ++it) {
+                const double count = std::ceil(it.value() / 50.0) * 50.0;
+                const QVariantList &p = price[it.key()];
+                const bool water = it.key().contains(QStringLiteral("Su"));
+                const int supplier = water ? 1 : 0;
+                ++document;
+                run(receipt,
+                    {DateText::isoDate(day), it.key(), count,
+                     p[2].toString().isEmpty() ? 0 : int(count), p[0], p[1],
+                     std::round(count * p[0].toDouble() * (100 + p[1].toDouble())) / 100.0,
+                     QStringLiteral("İR%1").arg(240000 + document), DateText::shortDate(day),
+                     QStringLiteral("F%1").arg(81000 + document), DateText::shortDate(day),
+                     m_suppliers[supplier], SupplierNames[supplier]},
+                    "Örnek stok girişi yazılamadı");
+                run(toMain, {count, it.key()}, "Örnek stok girişi yazılamadı");
+                // The receipt is paid from the till.
+                expense(day, QStringLiteral("Kasa"), QStringLiteral("Mal Alımı"),
+                        std::round(count * p[0].toDouble() * (100 + p[1].toDouble())) / 100.0,
+                        it.key() + QStringLiteral(" alımı"), SupplierNames[supplier]);
+            }
+        }
+        for (QDate week = m_first; week < m_today; week = week.addDays(7)) {
+            QSqlQuery q = Sql::exec(m_db, sold,
+                                    {delivered, DateText::isoDate(week),
+                                     DateText::isoDate(week.addDays(7))});
+            QList<QVariantList> loads;
+            while (q.next())
+                if (q.value(0).toString() != QLatin1String("Kasa"))
+                    loads << QVariantList{q.value(0), q.value(1), std::ceil(q.value(2).toDouble() / 5.0) * 5.0};
+            q.finish();
+            for (const QVariantList &l : loads) {
+                run(load, {DateText::shortDate(week), QStringLiteral("08:00"), l[1],
+                           QString::number(l[2].toDouble()), l[0]},
+                    "Örnek aktarım yazılamadı");
+                run(toMain, {-l[2].toDouble(), l[1]}, "Örnek aktarım yazılamadı");
+                run(toVehicle, {l[2], l[0], l[1]}, "Örnek aktarım yazılamadı");
+            }
+        }
+    }
+
+    void expense(const QDate &day, const QString &account, const QString &category, double amount,
+                 const QString &note, const QString &firm = QString())
+    {
+        run(m_cash, {DateText::isoDate(day), DateText::isoDate(day), account, QStringLiteral("Gider"),
+                     category, amount, amount, PaymentKinds::toStored(PaymentKind::Cash), note, firm},
+            "Örnek gider yazılamadı");
+    }
+
+    // Rent, wages, electricity and fuel: the cash book's other side.
+    void expenses()
+    {
+        for (QDate month(m_first.year(), m_first.month(), 1); month <= m_today;
+             month = month.addMonths(1)) {
+            const QDate first = std::max(month, m_first);
+            expense(first, QStringLiteral("Kasa"), QStringLiteral("Kira"), 18000, QStringLiteral("Dükkan kirası"));
+            if (month.addDays(27) < m_today) {
+                expense(month.addDays(27), QStringLiteral("Kasa"), QStringLiteral("Maaş"), 26000,
+                        QStringLiteral("KEMAL ARSLAN maaşı"));
+                expense(month.addDays(27), QStringLiteral("Kasa"), QStringLiteral("Maaş"), 26000,
+                        QStringLiteral("SİNAN KOÇ maaşı"));
+            }
+            if (month.addDays(14) < m_today)
+                expense(month.addDays(14), QStringLiteral("Kasa"), QStringLiteral("Elektrik"),
+                        between(700, 1400), QStringLiteral("Elektrik faturası"));
+        }
+        for (QDate d = m_first; d < m_today; d = d.addDays(7))
+            for (const QString &vehicle : {QStringLiteral("Araç 1"), QStringLiteral("Araç 2")}) {
+                const QDate day = d.addDays(between(0, 3));
+                expense(day < m_today ? day : d, vehicle, QStringLiteral("Yakıt"),
+                        between(1800, 3200), QStringLiteral("Mazot"));
+            }
+        // The copy the cash reports read.
+        Sql::exec(m_db, QStringLiteral(
+                            "INSERT INTO gelir_gider_rapor (sira_no, tarih, islem_tarihi, "
+                            "hesap_adi, ana_kategori, kategori, gelir, gider, tutar, cins, "
+                            "odeme_sekli, aciklama, abone_no, firma_adi, virmanno) SELECT sira_no, "
+                            "tarih, islem_tarihi, hesap_adi, ana_kategori, kategori, gelir, gider, "
+                            "tutar, cins, odeme_sekli, aciklama, abone_no, firma_adi, virmanno "
+                            "FROM gelir_gider"));
+    }
+
+    // Cheques and bills from firm customers and to the suppliers.
+    void cheques()
+    {
+        QSqlQuery q = prepared(
+            m_db, QStringLiteral("INSERT INTO cek_senet (islem_tarihi, vade_tarihi, cinsi, turu, "
+                                 "durum, evrak_no, tutar, banka_adi, banka_sube, hesap_no, cirolu, "
+                                 "ciro_edilen, ciro_eden, kesideci, aciklama) VALUES (?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const char *const banks[] = {"ZİRAAT BANKASI", "İŞ BANKASI", "GARANTİ BBVA", "VAKIFBANK"};
+        const char *const branches[] = {"KADIKÖY", "MODA", "BOSTANCI", "GÖZTEPE"};
+        for (int i = 0; i < 24; ++i) {
+            const QDate taken = m_first.addDays(10 + i * 15);
+            const QDate due = taken.addDays(between(30, 120));
+            const bool ours = i % 4 == 3;
+            const bool endorsed = !ours && i % 5 == 1;
+            QString state = due < m_today ? QStringLiteral("Tahsil Edildi") : QStringLiteral("Portföyde");
+            if (ours)
+                state = due < m_today ? QStringLiteral("Ödendi") : QStringLiteral("Portföyde");
+            else if (endorsed)
+                state = QStringLiteral("Ciro Edildi");
+            else if (i == 6)
+                state = QStringLiteral("Karşılıksız");
+            const int bank = between(0, 3);
+            run(q,
+                {DateText::shortDate(taken), DateText::shortDate(due),
+                 i % 3 == 2 ? QStringLiteral("Senet") : QStringLiteral("Çek"),
+                 ours ? QStringLiteral("Firma Çeki") : QStringLiteral("Müşteri Çeki"), state,
+                 QString::number(between(1000000, 9999999)), double(between(20, 400) * 250),
+                 QString::fromUtf8(banks[bank]), QString::fromUtf8(branches[bank]),
+                 QString::number(between(10000000, 99999999)),
+                 endorsed ? QStringLiteral("True") : QStringLiteral("False"),
+                 endorsed ? SupplierNames[0] : QString(),
+                 endorsed ? QStringLiteral("ÖZKARDEŞLER TÜP & SU") : QString(),
+                 ours ? QStringLiteral("ÖZKARDEŞLER TÜP & SU") : pickFirm(),
+                 ours ? QStringLiteral("Dolum tesisine ödeme") : QStringLiteral("Veresiye tahsilatı")},
+                "Örnek çek yazılamadı");
+        }
+    }
+
+    QString pickFirm() { return pick(Firms, m_rng); }
+
+    void complaints()
+    {
+        const int kinds = int(Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM sikayet_tanimlama"))
+                                  .toInt());
+        QStringList columns;
+        for (int i = 1; i <= kinds; ++i)
+            columns << QStringLiteral("sikayet%1").arg(i);
+        QSqlQuery q = prepared(m_db, QStringLiteral("INSERT INTO sikayet_abone (abone_no, tarih, %1) "
+                                                    "VALUES (?, ?%2)")
+                                         .arg(columns.join(QStringLiteral(", ")),
+                                              QStringLiteral(", ?").repeated(kinds)));
+        for (int i = 0; i < 45 && !m_customers.empty() && kinds > 0; ++i) {
+            const Customer &c = m_customers[size_t(between(0, int(m_customers.size()) - 1))];
+            QVariantList values = {c.no, DateText::isoDateTime(QDateTime(
+                                             m_first.addDays(between(0, 364)),
+                                             QTime(between(9, 18), between(0, 59))))};
+            const int a = between(0, kinds - 1);
+            const int b = chance(30) ? between(0, kinds - 1) : a;
+            for (int k = 0; k < kinds; ++k)
+                values << (k == a || k == b ? 1 : 0);
+            run(q, values, "Örnek şikayet yazılamadı");
+        }
+    }
+
+    // The SMS sent to the vehicles and the dealer's messages.
+    void messages()
+    {
+        const MessageLog log(m_db);
+        for (int i = 0; i < 30; ++i)
+            log.logSent(i % 2 ? QStringLiteral("05321110022") : QStringLiteral("05321110011"),
+                        QStringLiteral("Yeni sipariş: abone %1, %2")
+                            .arg(between(1, m_subscribers))
+                            .arg(i % 2 ? QStringLiteral("19 Lt Damacana Su") : QStringLiteral("12 Kg Tüp")),
+                        m_first.addDays(i * 12));
+        const char *const texts[] = {
+            "Kış ayları için tüp stoklarınızı gözden geçirin.",
+            "Yeni fiyat listesi ayın birinden itibaren geçerlidir.",
+            "Bayram süresince dolum tesisi kapalı olacaktır.",
+            "Damacana depozito bedeli güncellendi.",
+        };
+        for (int i = 0; i < 4; ++i)
+            Sql::exec(m_db, QStringLiteral("INSERT INTO mesajlar (mesaj_no, tarih, mesaj) VALUES (?, ?, ?)"),
+                      {i + 1, DateText::isoDateTime(QDateTime(m_first.addDays(40 + i * 90), QTime(9, 0))),
+                       QString::fromUtf8(texts[i])});
+    }
+
+    static inline const QString SupplierNames[2] = {QStringLiteral("ANADOLU GAZ DOLUM A.Ş."),
+                                                    QStringLiteral("BERRAK SU DAĞITIM LTD.")};
+
+    QSqlDatabase m_db;
+    int m_subscribers;
+    std::mt19937 &m_rng;
+    QDate m_today;
+    QDate m_first;
+    QSqlQuery m_times;
+    QSqlQuery m_call;
+    QSqlQuery m_cash;
+    int m_suppliers[2] = {0, 0};
+    std::vector<Customer> m_customers;
+};
 
 } // namespace
 
@@ -199,6 +704,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     Sql::exec(db, QStringLiteral("INSERT INTO abone (abone_no, adi, grup, aktif) "
                                  "VALUES (0, 'Kayıtlı Değil', 'Ev', '0')"));
 
+    // The demo desk colours the callers who ordered and fills in what was received.
+    Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
+    // The year before today comes first, so the calls and lines are numbered in time order.
+    if (o.year)
+        Year(db, o.subscribers, rng).write();
+
     // Calls: today's list, and optionally a long history.
     QSqlQuery call(db);
     call.prepare(
@@ -240,10 +751,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                   values);
     }
-    tx.commit();
 
-    // The demo desk colours the callers who ordered and fills in what was received.
-    Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
     // Today's orders: waiting, announced to a vehicle and delivered, spread over the morning.
     const char *const ordered[] = {"12 Kg Tüp", "19 Lt Damacana Su", "12 Kg Tüp",
                                    "2 Kg Tüp",  "19 Lt Damacana Su", "5 Lt Pet Su"};
@@ -280,6 +788,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
             Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no = ?"),
                       {OrderStates::toStored(OrderState::Announced), *no});
     }
+    tx.commit();
     return password;
 }
 

@@ -194,11 +194,10 @@ QString DailySales::productPieces(const QDate &d) const
                                            "WHERE tarih >= ? AND tarih < ? GROUP BY urun "
                                            "ORDER BY urun COLLATE TURKCE"),
                             {range.from, range.to});
-    QString out;
+    QStringList pieces;
     while (q.next())
-        out += q.value(0).toString() + QLatin1Char(':') + number(q.value(1).toDouble()) +
-               QStringLiteral(" , ");
-    return out;
+        pieces << q.value(0).toString() + QLatin1Char(':') + number(q.value(1).toDouble());
+    return pieces.join(QStringLiteral(" , "));
 }
 
 int DailySales::announce(const QList<qint64> &satisNos) const

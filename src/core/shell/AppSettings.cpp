@@ -1,8 +1,11 @@
 #include "AppSettings.h"
 
+#include "RtfText.h"
+#include "data/AppPaths.h"
 #include "data/OwnerOnly.h"
 #include "data/Settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zozir::AppSettings {
@@ -43,6 +46,24 @@ bool releaseNotesDue()
 void setReleaseNotesRead()
 {
     Settings::releaseNotesRead.setValue(QStringLiteral("1"));
+}
+
+QString releaseNotes()
+{
+    QFile rtf(AppPaths::file(QStringLiteral("versiyon.rtf")));
+    if (rtf.open(QIODevice::ReadOnly)) {
+        const QString text = RtfText::toPlainText(rtf.readAll()).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QStringLiteral(
+        "Bu sürümde:\n"
+        "- Abone kaydı, gelişmiş abone arama ve arayan numara tanıma\n"
+        "- Arama ve satış masası: sipariş, araca bildirme, teslim, tahsilat, emanet ve borç "
+        "hatırlatma\n"
+        "- Sipariş fişi, etiket ve zarf yazdırma\n"
+        "- Abone ve satış raporları; günlük, aylık ve yıllık grafikler\n"
+        "- Örnek veritabanı: bir yıllık iş (zozir --demo)");
 }
 
 QString backupFolder()

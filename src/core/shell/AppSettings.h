@@ -20,6 +20,9 @@ void noteRunningVersion();
 void keepToOwner();
 bool releaseNotesDue(); // "oku" is "0"
 void setReleaseNotesRead();
+// What changed in this version: the text of "versiyon.rtf" in the data folder, which an update
+// brings; without it the notes built into the program.
+QString releaseNotes();
 
 QString backupFolder(); // "Yedek"
 QString backupName();   // "Yedek_adi"

@@ -444,9 +444,12 @@ std::vector<SubscriberRegister::GridColumn> SubscriberRegister::gridLayout() con
         return gridLayout();
     }
     std::vector<GridColumn> out;
-    for (const QString &c : cols)
-        out.push_back({c, r.value(c).toString() == QLatin1String("True"),
-                       r.value(c + QStringLiteral("_boy")).toInt()});
+    const std::vector<int> &defaults = Schema::gridDefaultWidths();
+    for (int i = 0; i < cols.size(); ++i) {
+        const int width = r.value(cols[i] + QStringLiteral("_boy")).toInt();
+        out.push_back({cols[i], r.value(cols[i]).toString() == QLatin1String("True"), width,
+                       width > 0 && i < int(defaults.size()) && width != defaults[size_t(i)]});
+    }
     return out;
 }
 

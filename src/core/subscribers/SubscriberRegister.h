@@ -90,6 +90,9 @@ public:
         QString column;
         bool shown;
         int width;
+        // The dealer saved this width: it differs from the program's default, which the lists
+        // replace by the width of what the column shows.
+        bool chosen;
     };
     std::vector<GridColumn> gridLayout() const; // writes the default widths when missing
     void saveGridWidths(const std::vector<int> &widths) const;

@@ -14,6 +14,7 @@
 #include "data/Money.h"
 #include "data/PaymentKind.h"
 #include "data/SortToggle.h"
+#include "shell/ColumnFit.h"
 #include "shell/FormHelpers.h"
 #include "shell/PickLists.h"
 #include "shell/WindowId.h"
@@ -153,6 +154,7 @@ DaySalesPage::DaySalesPage(Database &dm, Session &session, WindowRegistry &windo
     m_salesView->verticalHeader()->hide();
     m_salesView->verticalHeader()->setDefaultSectionSize(m_salesView->fontMetrics().height() + 6);
     m_salesView->setWordWrap(false);
+    m_fit = new ColumnFit(m_salesView);
     connect(m_salesView->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &DaySalesPage::sortSales);
 
@@ -346,18 +348,14 @@ void DaySalesPage::showSelection(const DailySales::Selection &s, bool keepCurren
     const qint64 keep = keepCurrent ? currentLine() : -1;
     const int keepColumn = m_salesView->currentIndex().column();
     m_selectionOrder.clear();
-    // Room for what the operator reads most: the customer line and the product. Widths the
-    // operator set by hand survive the reload.
-    static const QList<int> defaults = {52, 46, 70,  260, 130, 52, 48,  74, 64, 80,
-                                        80, 80, 130, 64,  80,  72, 160, 80, 76, 100};
-    const QList<int> widths = columnWidths(m_salesView, defaults);
     try {
         m_sales->show(s);
     } catch (const DbError &e) {
         m_panels[0]->setText(e.message());
         return;
     }
-    setColumnWidths(m_salesView, widths);
+    // Columns as wide as what they show; widths the operator set by hand survive the reload.
+    m_fit->fit();
     m_selection = s;
     int row = keep >= 0 ? m_sales->rowOf(keep) : -1;
     if (row < 0 && m_sales->rowCount() > 0)
@@ -458,14 +456,14 @@ void DaySalesPage::salesRowChanged()
             return;
         }
         m_address->setText(a.value(QStringLiteral("firma_adi")).toString() +
-                           QStringLiteral(" Adres :") + DataRoutines::SubscriberAddressLine(a) +
+                           QStringLiteral(" Adres : ") + DataRoutines::SubscriberAddressLine(a) +
                            QStringLiteral(" Tel: ") +
                            a.value(QStringLiteral("telefon")).toString());
         m_balance->setText(QStringLiteral("Bakiye : ") +
                            Money::fromVariant(a.value(QStringLiteral("sonbakiye"))).toDisplay() +
                            QStringLiteral(" TL "));
         const QString deposits = a.value(QStringLiteral("emanet")).toString();
-        m_deposits->setText(QStringLiteral("Emanet      :") +
+        m_deposits->setText(QStringLiteral("Emanet      : ") +
                             (deposits.isEmpty() ? QStringLiteral("Yok") : deposits));
     } catch (const DbError &) {
         // Browsing never shows an error.

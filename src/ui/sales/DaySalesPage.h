@@ -17,6 +17,7 @@ class QTableView;
 
 namespace zozir {
 
+class ColumnFit;
 class Database;
 class Session;
 class SaleLineCommands;
@@ -87,6 +88,7 @@ private:
     QHash<QString, QComboBox *> m_filters;
     QHash<QString, QLineEdit *> m_salesSearch;
     QTableView *m_salesView = nullptr;
+    ColumnFit *m_fit = nullptr;
     SalesLineModel *m_sales = nullptr;
     QLabel *m_balance = nullptr;
     QLabel *m_address = nullptr;

@@ -6,15 +6,9 @@
 #include <QString>
 #include <functional>
 
-class QTableView;
-
 namespace zozir {
 
 class Database;
-
-// A list's column widths before a reload (the given defaults before the first one), and back.
-QList<int> columnWidths(const QTableView *view, const QList<int> &defaults);
-void setColumnWidths(QTableView *view, const QList<int> &widths);
 
 // The subscriber a desk command acts on becomes the current one; when he cannot be read the
 // previous subscriber stays current.

@@ -8,6 +8,7 @@
 #include "data/ReportSelection.h"
 #include "data/SortToggle.h"
 #include "reports/ReportHandover.h"
+#include "shell/ColumnFit.h"
 #include "shell/Rights.h"
 #include "shell/Session.h"
 #include "shell/WindowId.h"
@@ -48,7 +49,7 @@ SubscriberSearchPage::SubscriberSearchPage(Database &dm, Session &session, Windo
         {"yol", "Güzergah"},    {"ozelKod", "Özel Kod"},  {"telefon", "Telefon"},
         {"firma", "Firma Adı"}, {"mahalle", "Mahalle"},   {"cadde", "Cadde"},
         {"sokak", "Sokak"},     {"apartman", "Apartman"}, {"site", "Site"},
-        {"no1", "No"},          {"daire", "Darie"},       {"urun", "Ürün Adı"},
+        {"no1", "No"},          {"daire", "Daire"},       {"urun", "Ürün Adı"},
         {"blok", "Blok"},
     };
     const auto digits =
@@ -104,7 +105,7 @@ SubscriberSearchPage::SubscriberSearchPage(Database &dm, Session &session, Windo
             int count = m_subscriberModel->show(m_dm.db(), q);
             if (count < 0)
                 count = m_subscriberModel->rowCount();
-            m_found->setText(QStringLiteral("Bulunan  Abone Sayısı : ") + QString::number(count));
+            m_found->setText(QStringLiteral("Bulunan Abone Sayısı : ") + QString::number(count));
             subscriberRowChanged();
         } catch (const DbError &e) {
             m_found->setText(e.message());
@@ -161,6 +162,7 @@ SubscriberSearchPage::SubscriberSearchPage(Database &dm, Session &session, Windo
     m_subscribers->setWordWrap(false);
     m_subscribers->setAlternatingRowColors(true);
     m_subscribers->horizontalHeader()->setSectionsClickable(true);
+    m_fit = new ColumnFit(m_subscribers);
     connect(m_subscribers->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SubscriberSearchPage::sortSubscribers);
     // The subscriber under the cursor is the one the side windows act on.
@@ -222,7 +224,7 @@ void SubscriberSearchPage::runSearch()
     f.bakiyeTo = text("bakiyeTo");
     try {
         const int count = m_subscriberModel->show(m_dm.db(), SubscriberRegister::advanced(f));
-        m_found->setText(QStringLiteral("Bulunan  Abone Sayısı : ") + QString::number(count));
+        m_found->setText(QStringLiteral("Bulunan Abone Sayısı : ") + QString::number(count));
         subscriberRowChanged();
     } catch (const DbError &e) {
         m_found->setText(e.message());
@@ -276,11 +278,12 @@ void SubscriberSearchPage::applySubscriberGrid()
 {
     try {
         const auto layout = SubscriberRegister(m_dm.db()).gridLayout();
+        std::vector<int> kept;
         for (int i = 0; i < int(layout.size()); ++i) {
-            m_subscribers->setColumnHidden(i, !layout[i].shown);
-            if (layout[i].width > 0)
-                m_subscribers->setColumnWidth(i, layout[i].width);
+            m_subscribers->setColumnHidden(i, !layout[size_t(i)].shown);
+            kept.push_back(layout[size_t(i)].chosen ? layout[size_t(i)].width : 0);
         }
+        m_fit->keep(kept);
     } catch (const DbError &) {
     }
 }
@@ -356,7 +359,7 @@ void SubscriberSearchPage::reloadSubscribers(int keep)
     try {
         const int count = m_subscriberModel->show(m_dm.db(), m_subscriberModel->current());
         if (count >= 0)
-            m_found->setText(QStringLiteral("Bulunan  Abone Sayısı : ") + QString::number(count));
+            m_found->setText(QStringLiteral("Bulunan Abone Sayısı : ") + QString::number(count));
         const int at = m_subscriberModel->rowOf(keep, row);
         if (at >= 0)
             m_subscribers->setCurrentIndex(m_subscriberModel->index(at, 0));

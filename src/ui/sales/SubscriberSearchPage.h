@@ -11,6 +11,8 @@ class QTableView;
 
 namespace zozir {
 
+class ColumnFit;
+
 class Database;
 class Session;
 class SubscriberListModel;
@@ -64,6 +66,7 @@ private:
     QLabel *m_found = nullptr;
     QTableView *m_subscribers = nullptr;
     SubscriberListModel *m_subscriberModel = nullptr;
+    ColumnFit *m_fit = nullptr;
     QMenu *m_subscriberMenu = nullptr;
     QHash<QString, QPushButton *> m_buttons;
     bool m_clearing = false;

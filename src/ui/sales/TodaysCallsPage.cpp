@@ -10,6 +10,7 @@
 #include "data/Money.h"
 #include "data/SnapshotModel.h"
 #include "reports/ReportHandover.h"
+#include "shell/ColumnFit.h"
 #include "shell/FormHelpers.h"
 #include "shell/Rights.h"
 #include "shell/Session.h"
@@ -94,6 +95,7 @@ TodaysCallsPage::TodaysCallsPage(Database &dm, Session &session, const DeskLinks
     m_callView->verticalHeader()->setDefaultSectionSize(m_callView->fontMetrics().height() + 6);
     m_callView->setWordWrap(false);
     m_callView->setAlternatingRowColors(true);
+    m_fit = new ColumnFit(m_callView);
     connect(m_callView, &QTableView::doubleClicked, this, [this] { orderForCall(); });
 
     m_callCount = new QLabel(this);
@@ -115,9 +117,6 @@ void TodaysCallsPage::refreshCalls()
     const QModelIndex at = m_callView->currentIndex();
     const qint64 kimlik =
         at.isValid() ? m_calls.model().value(at.row(), QStringLiteral("Kimlik")).toLongLong() : -1;
-    static const QList<int> defaults = {48,  100, 48, 190, 120, 110, 110, 120,
-                                        100, 44,  44, 36,  40,  80,  80};
-    const QList<int> widths = columnWidths(m_callView, defaults);
     try {
         static_cast<CallColours *>(m_callView->model())->colour =
             Flags::on(m_dm.setting(QStringLiteral("arama_renk")));
@@ -128,7 +127,8 @@ void TodaysCallsPage::refreshCalls()
     }
     for (int c = ShownColumns; c < m_calls.model().columnCount(); ++c)
         m_callView->setColumnHidden(c, true);
-    setColumnWidths(m_callView, widths);
+    // Columns as wide as what they show; widths the operator set by hand survive the reload.
+    m_fit->fit();
     m_callCount->setText(m_calls.countText());
     // The operator's place in the list stays on the same call when a new one arrives.
     int row = 0;

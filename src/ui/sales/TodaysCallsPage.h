@@ -12,6 +12,7 @@ class QTableView;
 
 namespace zozir {
 
+class ColumnFit;
 class Database;
 class Session;
 struct DeskLinks;
@@ -50,6 +51,7 @@ private:
     CallList m_calls;
     QDateEdit *m_callDate = nullptr;
     QTableView *m_callView = nullptr;
+    ColumnFit *m_fit = nullptr;
     QLabel *m_callCount = nullptr;
     QHash<QString, QPushButton *> m_buttons;
 };

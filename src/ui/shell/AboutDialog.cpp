@@ -2,20 +2,18 @@
 
 #include "DisplayText.h"
 #include "MainWindow.h"
-#include "data/AppPaths.h"
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "shell/AppSettings.h"
-#include "shell/RtfText.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace zozir {
 
@@ -48,25 +46,37 @@ AboutDialog::AboutDialog(Database &dm, MainWindow &main, QWidget *parent)
                                   "stok ve kasa takibi."),
                    about));
     auto *contact = new QFormLayout;
-    const std::pair<const char *, const SettingValue<QString> &> rows[] = {
-        {"Telefon :", Settings::Contact::phone},
-        {"E-posta :", Settings::Contact::email},
-        {"Web :", Settings::Contact::webSite}};
-    // A value not configured at all shows as "-".
-    for (const auto &[caption, setting] : rows)
-        contact->addRow(QString::fromUtf8(caption),
-                        new QLabel(setting.isSet() ? setting.value() : QStringLiteral("-"), about));
+    const std::tuple<const char *, const char *, const SettingValue<QString> &> rows[] = {
+        {"Telefon :", "telefon", Settings::Contact::phone},
+        {"E-posta :", "eposta", Settings::Contact::email},
+        {"Web :", "web", Settings::Contact::webSite}};
+    // Only what the maker's contact settings say: a value not configured is left out.
+    for (const auto &[caption, name, setting] : rows) {
+        const QString value = setting.value().trimmed();
+        if (value.isEmpty())
+            continue;
+        auto *label = new QLabel(value, about);
+        label->setObjectName(QLatin1String(name));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        contact->addRow(QString::fromUtf8(caption), label);
+    }
     aboutLayout->addLayout(contact);
     aboutLayout->addStretch();
     aboutLayout->addWidget(new QLabel(QStringLiteral("Lisans: GPL-3.0 veya sonrası"), about));
     m_pages->addTab(about, QStringLiteral("Hakkında"));
 
+    // The version this program is and the one the machine last recorded, then the notes.
+    m_releaseNotes = AppSettings::releaseNotes();
+    QString info = QStringLiteral("Program sürümü : ") + AppSettings::builtVersion() +
+                   QLatin1Char('\n');
+    const QString installed = AppSettings::installedVersion();
+    if (!installed.isEmpty() && installed != AppSettings::builtVersion())
+        info += QStringLiteral("Kurulu sürüm : ") + installed + QLatin1Char('\n');
     m_notes = new QTextEdit(m_pages);
+    m_notes->setObjectName(QStringLiteral("versiyonBilgisi"));
     m_notes->setReadOnly(true);
     m_notes->setTextInteractionFlags(Qt::NoTextInteraction); // the notes are read, not copied
-    QFile rtf(AppPaths::file(QStringLiteral("versiyon.rtf")));
-    if (rtf.open(QIODevice::ReadOnly))
-        m_notes->setPlainText(RtfText::toPlainText(rtf.readAll()));
+    m_notes->setPlainText(info + QLatin1Char('\n') + m_releaseNotes);
     m_pages->addTab(m_notes, QStringLiteral("Versiyon Bilgisi"));
 
     auto *buttons = new QDialogButtonBox(this);
@@ -82,7 +92,7 @@ AboutDialog::AboutDialog(Database &dm, MainWindow &main, QWidget *parent)
 
 QString AboutDialog::releaseNotes() const
 {
-    return m_notes->toPlainText();
+    return m_releaseNotes;
 }
 
 void AboutDialog::showPage(int page)

@@ -10,8 +10,8 @@ namespace zozir {
 class Database;
 class MainWindow;
 
-// "Hakkında": the product and version, the maker's contact details, and the release notes of
-// "versiyon.rtf" in the data folder.
+// "Hakkında": the product and version, the maker's contact details that are configured, and on
+// "Versiyon Bilgisi" the program's version with the release notes (AppSettings::releaseNotes).
 class AboutDialog : public QDialog
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ private:
     Database &m_dm;
     QTabWidget *m_pages;
     QTextEdit *m_notes;
+    QString m_releaseNotes;
 };
 
 } // namespace zozir

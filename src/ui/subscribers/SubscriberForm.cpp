@@ -138,10 +138,14 @@ void SubscriberForm::build()
          {"Açıklama", "aciklama", Kind::Memo, 255, nullptr},
          {nullptr, nullptr, Kind::Text, 0, nullptr}}};
 
+    // Rows as high as their text needs and close together, so that the list beneath the form
+    // keeps room for its rows on a laptop screen.
+    const int rowHeight = fontMetrics().height() + 6;
     auto *grid = new QHBoxLayout;
     for (const auto &column : columns) {
         auto *form = new QFormLayout;
         form->setLabelAlignment(Qt::AlignRight);
+        form->setVerticalSpacing(1);
         for (const FieldLayout &f : column) {
             if (!f.caption)
                 break;
@@ -190,7 +194,7 @@ void SubscriberForm::build()
             }
             case Kind::Date: {
                 m_date = new QDateTimeEdit(this);
-                m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+                m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
                 m_date->setCalendarPopup(true);
                 connect(m_date, &QDateTimeEdit::dateTimeChanged, this,
                         [this, name] { fieldEdited(name); });
@@ -225,6 +229,8 @@ void SubscriberForm::build()
             }
             }
             w->setObjectName(name);
+            if (f.kind != Kind::Memo && f.kind != Kind::Check)
+                w->setFixedHeight(rowHeight);
             w->installEventFilter(this);
             m_fields.insert(name, w);
             auto *caption = new QLabel(QString::fromUtf8(f.caption), this);
@@ -238,7 +244,7 @@ void SubscriberForm::build()
                 auto *row = new QHBoxLayout;
                 row->addWidget(w, 1);
                 auto *more = new QPushButton(QStringLiteral("..."), this);
-                more->setFixedWidth(28);
+                more->setFixedSize(28, rowHeight);
                 more->setToolTip(QStringLiteral("Mahalle ekle"));
                 Openers::tag(more, WindowId::Settings);
                 connect(more, &QPushButton::clicked, this,
@@ -258,6 +264,7 @@ void SubscriberForm::build()
                 e->setValidator(new QRegularExpressionValidator(
                     QRegularExpression(QStringLiteral("-?[0-9]*")), e));
                 e->setMaximumWidth(60);
+                e->setFixedHeight(rowHeight);
                 e->installEventFilter(this);
                 const QString name = QString::fromLatin1(c);
                 connect(e, &QLineEdit::textEdited, this, [this, name] { fieldEdited(name); });
@@ -278,6 +285,7 @@ void SubscriberForm::build()
     m_deposits->setObjectName(QStringLiteral("emanetListesi"));
     m_deposits->hide();
     auto *v = new QVBoxLayout(this);
+    v->setSpacing(2);
     v->addLayout(grid);
     auto *addressRow = new QHBoxLayout;
     addressRow->addWidget(new QLabel(QStringLiteral("Adres :"), this));

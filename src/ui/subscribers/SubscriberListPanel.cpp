@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SortToggle.h"
+#include "shell/ColumnFit.h"
 #include "subscribers/SubscriberListing.h"
 
 #include <QGridLayout>
@@ -31,6 +32,7 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, SubscriberListing &listin
     m_searchBar = new QWidget(this);
     auto *searchLayout = new QGridLayout(m_searchBar);
     searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setVerticalSpacing(2);
     const std::pair<const char *, const char *> boxes[] = {
         {"A. No", "araNo"},      {"Firma Adı", "araFirma"}, {"Adı", "araAdi"},
         {"Soyadı", "araSoyadi"}, {"Telefon", "araTelefon"}, {"Grup", "araGrup"}};
@@ -70,6 +72,7 @@ SubscriberListPanel::SubscriberListPanel(Database &dm, SubscriberListing &listin
     m_view->setWordWrap(false);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_fit = new ColumnFit(m_view);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
@@ -215,30 +218,37 @@ void SubscriberListPanel::applyGridLayout()
 {
     try {
         const auto layout = m_register.gridLayout();
+        std::vector<int> kept;
         for (int i = 0; i < int(layout.size()); ++i) {
             m_view->setColumnHidden(i, !layout[size_t(i)].shown);
-            if (layout[size_t(i)].width > 0)
-                m_view->setColumnWidth(i, layout[size_t(i)].width);
+            kept.push_back(layout[size_t(i)].chosen ? layout[size_t(i)].width : 0);
         }
+        m_fit->keep(kept);
     } catch (const DbError &) {
     }
 }
 
 void SubscriberListPanel::showBalanceColumn(bool see)
 {
-    if (!see)
+    if (!see) {
         m_view->setColumnHidden(15, true);
-    else
+        m_fit->fit();
+    } else {
         applyGridLayout();
+    }
 }
 
 void SubscriberListPanel::saveWidths()
 {
     std::vector<int> widths;
-    for (int i = 0; i < 16; ++i)
-        widths.push_back(m_view->isColumnHidden(i) ? m_register.gridLayout()[size_t(i)].width
-                                                   : m_view->columnWidth(i));
     try {
+        // A column sized to its content keeps what is stored: only the dealer's own widths are
+        // written, so both lists go on fitting the others.
+        const auto stored = m_register.gridLayout();
+        for (int i = 0; i < 16; ++i)
+            widths.push_back(m_view->isColumnHidden(i) || !m_fit->kept(i)
+                                 ? stored[size_t(i)].width
+                                 : m_view->columnWidth(i));
         m_register.saveGridWidths(widths);
     } catch (const DbError &) {
     }

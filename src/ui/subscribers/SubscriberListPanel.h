@@ -12,6 +12,7 @@ class QTableView;
 
 namespace zozir {
 
+class ColumnFit;
 class CurrentSubscriber;
 class Database;
 class SubscriberListModel;
@@ -68,6 +69,7 @@ private:
     QHash<QString, QLineEdit *> m_search;
     QWidget *m_searchBar = nullptr;
     QTableView *m_view = nullptr;
+    ColumnFit *m_fit = nullptr;
     SubscriberListModel *m_model = nullptr;
     QLabel *m_count = nullptr;
 };

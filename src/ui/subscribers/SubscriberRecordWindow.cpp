@@ -33,6 +33,8 @@ SubscriberRecordWindow::SubscriberRecordWindow(Database &dm, Session &session,
     setWindowTitle(QStringLiteral("Abone Kayıt"));
 
     auto *layout = new QVBoxLayout(this);
+    // Close together: the list beneath the form gets every spare line of the window.
+    layout->setSpacing(4);
     m_form = new SubscriberForm(dm, this);
     connect(m_form, &SubscriberForm::neighbourhoodsRequested, this,
             &SubscriberRecordWindow::neighbourhoodsRequested);
