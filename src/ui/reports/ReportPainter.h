@@ -35,7 +35,6 @@ private:
     int paintTable(QPainter &painter, QPagedPaintDevice &device) const;
     int paintLabels(QPainter &painter, QPagedPaintDevice &device) const;
     int paintEnvelopes(QPainter &painter, QPagedPaintDevice &device) const;
-    void paintChart(QPainter &painter, const QRectF &area) const;
     int header(QPainter &painter, const QRect &page, int pageNo, int pages) const;
 
     const ReportDocument &m_doc;
