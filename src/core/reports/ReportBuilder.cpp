@@ -1,4 +1,5 @@
 #include "ReportBuilder.h"
+#include "ChartSeries.h"
 
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
@@ -481,65 +482,32 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
     // periods (one series per category when the category is another field).
     if (def.chart != ReportDefinition::Chart::None) {
         QString valueCaption = def.chartValue;
+        bool money = false;
         for (const auto &c : def.columns)
-            if (c.field == def.chartValue)
+            if (c.field == def.chartValue) {
                 valueCaption = c.caption;
-        doc.chartValueCaption = valueCaption;
-        auto amount = [&](const QVariantList &row) {
-            return valueOf(row, def.chartValue).toDouble();
-        };
-        if (def.chart == ReportDefinition::Chart::Pie) {
-            QHash<QString, double> total;
-            QStringList order;
-            for (const QVariantList &row : std::as_const(s.rows)) {
+                money = c.format == F::Money;
+            }
+        const ReportDefinition::Group x =
+            def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
+                                 : def.groups.first();
+        const bool pie = def.chart == ReportDefinition::Chart::Pie;
+        ChartSeries chart(def.chart, pie ? P::None : x.period, valueCaption, money);
+        const bool perCategory = !def.chartCategory.isEmpty() && def.chartCategory != x.field;
+        for (const QVariantList &row : std::as_const(s.rows)) {
+            const double value = valueOf(row, def.chartValue).toDouble();
+            if (pie) {
                 QString k = valueOf(row, def.chartCategory).toString();
                 if (summaryPeriods.contains(def.chartCategory))
                     k = periodText(k, summaryPeriods.value(def.chartCategory));
-                if (!total.contains(k))
-                    order << k;
-                total[k] += amount(row);
-            }
-            std::sort(order.begin(), order.end(),
-                      [&](const QString &a, const QString &b) { return total[a] > total[b]; });
-            ReportDocument::Series series;
-            series.name = valueCaption;
-            double rest = 0;
-            for (int i = 0; i < order.size(); ++i) {
-                if (i < 11 || order.size() == 12)
-                    series.points << qMakePair(
-                        order[i].isEmpty() ? QStringLiteral("(boş)") : order[i], total[order[i]]);
-                else
-                    rest += total[order[i]];
-            }
-            if (rest != 0)
-                series.points << qMakePair(QStringLiteral("Diğer"), rest);
-            doc.chart << series;
-        } else {
-            const ReportDefinition::Group x =
-                def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
-                                     : def.groups.first();
-            const bool perCategory = !def.chartCategory.isEmpty() && def.chartCategory != x.field;
-            QStringList xs, names;
-            QHash<QString, QHash<QString, double>> values; // series → x → value
-            for (const QVariantList &row : std::as_const(s.rows)) {
-                const QString k = keyOf(row, x);
-                const QString name =
-                    perCategory ? valueOf(row, def.chartCategory).toString() : valueCaption;
-                if (!xs.contains(k))
-                    xs << k;
-                if (!names.contains(name))
-                    names << name;
-                values[name][k] += amount(row);
-            }
-            std::sort(xs.begin(), xs.end());
-            for (const QString &name : std::as_const(names)) {
-                ReportDocument::Series series;
-                series.name = name.isEmpty() ? QStringLiteral("(boş)") : name;
-                for (const QString &k : std::as_const(xs))
-                    series.points << qMakePair(periodText(k, x.period), values[name].value(k));
-                doc.chart << series;
+                chart.add(k, valueCaption, value);
+            } else {
+                chart.add(keyOf(row, x),
+                          perCategory ? valueOf(row, def.chartCategory).toString() : valueCaption,
+                          value);
             }
         }
+        chart.finish(doc);
     }
     return doc;
 }

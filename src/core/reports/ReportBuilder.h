@@ -41,6 +41,10 @@ struct ReportDocument
     };
     QList<Series> chart;
     QString chartValueCaption;
+    // How the chart is drawn (ChartSeries): the definition's type, or bars where a line would
+    // not read; and whether its values are amounts.
+    ReportDefinition::Chart chartType = ReportDefinition::Chart::None;
+    bool chartMoney = false;
 
     QList<QStringList> labels; // labels and envelopes: the text lines of each
     int skipLabels = 0;        // places left empty on the first sheet

@@ -16,10 +16,7 @@ using Kind = ReportDocument::Line::Kind;
 
 QFont font(double points, bool bold = false)
 {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return ReportChart::font(points, bold);
 }
 
 // Row height of the table's font on this device.
