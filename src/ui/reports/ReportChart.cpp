@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -171,14 +172,26 @@ QChart *ReportChart::make(QGraphicsScene &scene, const QSizeF &size) const
     QStringList categories;
     for (const auto &point : m_doc.chart.first().points)
         categories << point.first;
-    auto *xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
+    const int angle = categories.size() > 24 ? -90 : categories.size() > 6 ? -45 : 0;
+    QAbstractAxis *xAxis = nullptr;
+    if (type == Chart::Bar) {
+        auto *bands = new QBarCategoryAxis;
+        bands->append(categories);
+        bands->setTruncateLabels(false);
+        xAxis = bands;
+    } else {
+        // A line's points sit on their period's label, not between two.
+        auto *marks = new QCategoryAxis;
+        marks->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        marks->setStartValue(-0.5);
+        for (int i = 0; i < categories.size(); ++i)
+            marks->append(categories[i], i);
+        marks->setRange(-0.5, categories.size() - 0.5);
+        marks->setTruncateLabels(false);
+        xAxis = marks;
+    }
     xAxis->setLabelsFont(font(8));
-    if (categories.size() > 24)
-        xAxis->setLabelsAngle(-90); // weeks stay readable side by side
-    else if (categories.size() > 6)
-        xAxis->setLabelsAngle(-45);
-    xAxis->setTruncateLabels(false);
+    xAxis->setLabelsAngle(angle); // months and weeks stay readable side by side
     auto *yAxis = new QValueAxis;
     yAxis->setLabelsFont(font(8));
     chart->addAxis(xAxis, Qt::AlignBottom);
