@@ -1,10 +1,12 @@
 #include "TestDb.h"
 #include "data/DbError.h"
+#include "reports/ChartSeries.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDefinition.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace zozir;
@@ -205,6 +207,106 @@ TEST_F(ReportEngineTest, ExpenseChartsLeaveOutWhatIsNoExpense)
                     << l.cells.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(flat(*doc).last(), s("G Genel Toplam|22.250,50"));
     }
+}
+
+// How the chart's x axis steps and what it is drawn as, from the rows a report selects.
+TEST_F(ReportEngineTest, ChartSeriesStepByTheRangeAndDrawWhatReads)
+{
+    using Chart = ReportDefinition::Chart;
+    using Points = QList<QPair<QString, double>>;
+    // n days from a first day, `per` each.
+    auto days = [](const char *first, int n, int per) {
+        return QStringLiteral("WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d "
+                              "WHERE n < %1) SELECT date('%2', '+' || n || ' days') AS tarih, "
+                              "'Kasa' AS hesap, %3 AS miktar FROM d")
+            .arg(n - 1)
+            .arg(QLatin1String(first))
+            .arg(per);
+    };
+    const char *byDay = R"({"groups": [{"field": "tarih", "period": "day"}], "detail": false,
+        "columns": [{"field": "tarih"}, {"field": "miktar", "caption": "Miktar", "format": "number", "total": true}],
+        "chart": {"type": "line", "category": "tarih", "value": "miktar"}})";
+    struct Case
+    {
+        const char *name;
+        const char *json;
+        QString sql;
+        Chart drawn;
+        int points;
+        Points ends; // the first and the last point
+        const char *caption;
+    };
+    const QList<Case> cases = {
+        {"one month alone is a bar",
+         R"({"groups": [{"field": "tarih", "period": "month"}], "detail": false,
+            "columns": [{"field": "tarih"}, {"field": "miktar", "caption": "Miktar", "format": "number", "total": true}],
+            "chart": {"type": "line", "category": "tarih", "value": "miktar"}})",
+         days("2026-03-01", 10, 2), Chart::Bar, 1, {{s("Mart 2026"), 20}, {s("Mart 2026"), 20}},
+         "Miktar"},
+        {"a few weeks of days stay days", byDay, days("2026-01-05", 63, 1), Chart::Line, 63,
+         {{s("05.01.2026"), 1}, {s("08.03.2026"), 1}}, "Miktar"},
+        // 100 days from Monday 5 January: fourteen whole weeks and two days.
+        {"a hundred days are weeks", byDay, days("2026-01-05", 100, 3), Chart::Line, 15,
+         {{s("2. hafta 2026"), 21}, {s("16. hafta 2026"), 6}}, "Miktar (haftalık)"},
+        // 400 days from 1 January 2025: to 4 February 2026.
+        {"over a year of days are months", byDay, days("2025-01-01", 400, 1), Chart::Line, 14,
+         {{s("Ocak 2025"), 31}, {s("Şubat 2026"), 4}}, "Miktar (aylık)"},
+        {"balances of accounts are bars",
+         R"({"groups": [{"field": "hesap"}], "detail": false,
+            "columns": [{"field": "hesap"}, {"field": "miktar", "caption": "Bakiye", "format": "money", "total": true}],
+            "chart": {"type": "line", "category": "hesap", "value": "miktar"}})",
+         QStringLiteral("SELECT 'Kasa' AS hesap, 1500 AS miktar UNION ALL SELECT 'Banka', -200 "
+                        "UNION ALL SELECT 'Araç 1', 300"),
+         Chart::Bar, 3, {{s("Araç 1"), 300}, {s("Kasa"), 1500}}, "Bakiye"},
+    };
+    for (const Case &c : cases) {
+        const ReportDocument doc = build(parse(c.json), c.sql);
+        ASSERT_EQ(doc.chart.size(), 1) << c.name;
+        const Points &points = doc.chart[0].points;
+        EXPECT_EQ(doc.chartType, c.drawn) << c.name;
+        ASSERT_EQ(points.size(), c.points) << c.name;
+        EXPECT_EQ((Points{points.first(), points.last()}), c.ends) << c.name;
+        EXPECT_EQ(doc.chartValueCaption, s(c.caption)) << c.name;
+        double sum = 0, expected = 0;
+        for (const auto &point : points)
+            sum += point.second;
+        for (const auto &l : doc.lines)
+            if (l.kind == Kind::GrandTotal)
+                expected = QLocale(QLocale::Turkish).toDouble(l.cells[1]);
+        EXPECT_DOUBLE_EQ(sum, expected) << c.name; // weeks and months lose nothing
+    }
+    // The weeks of the hundred days: every one of them, each a week's sum.
+    const ReportDocument weeks = build(parse(byDay), days("2026-01-05", 100, 3));
+    for (int i = 0; i < 14; ++i)
+        EXPECT_DOUBLE_EQ(weeks.chart[0].points[i].second, 21) << i;
+}
+
+// Where a run of days turns into weeks and months, and numbers as the chart writes them.
+TEST(ChartSeriesTest, StepsAndNumbers)
+{
+    using Step = ChartSeries::Step;
+    const QDate first(2026, 1, 1);
+    const QList<QPair<int, Step>> steps = {
+        {0, Step::Day}, {62, Step::Day}, {63, Step::Week}, {366, Step::Week}, {367, Step::Month}};
+    for (const auto &[span, step] : steps)
+        EXPECT_EQ(ChartSeries::dayStep(first, first.addDays(span)), step) << span;
+
+    struct Number
+    {
+        double value;
+        bool money;
+        const char *text;
+    };
+    const Number numbers[] = {
+        {1500000, false, "1.500.000"}, {1500000, true, "1.500.000"}, {12, false, "12"},
+        {1234.5, true, "1.234,50"},    {-2500.75, true, "-2.500,75"}, {2.5, false, "2,5"},
+        {0.1 + 0.2, true, "0,30"},     {0, true, "0"},
+    };
+    for (const Number &n : numbers)
+        EXPECT_EQ(ChartSeries::valueText(n.value, n.money), s(n.text)) << n.text;
+    EXPECT_EQ(ChartSeries::stepText(s("2026-12-28"), Step::Week), s("53. hafta 2026"));
+    EXPECT_EQ(ChartSeries::stepText(s("2027-01-04"), Step::Week), s("1. hafta 2027"));
+    EXPECT_EQ(ChartSeries::stepText(s("2026-02"), Step::Month), s("Şubat 2026"));
 }
 
 TEST_F(ReportEngineTest, LabelsStartAtTheGivenPlaceAndEmptyReportsSaySo)

@@ -1,4 +1,5 @@
 #include "ReportBuilder.h"
+#include "ChartSeries.h"
 
 #include "data/TurkishCollation.h"
 #include "data/Clock.h"
@@ -189,19 +190,11 @@ QString ReportBuilder::display(const QVariant &value, F format)
     return value.toString();
 }
 
-// The chart's sums, made while the rows go by.
-struct ReportStream::Chart
-{
-    QHash<QString, double> total; // pie: category → value
-    QStringList order;
-    QStringList xs, names; // lines and bars
-    QHash<QString, QHash<QString, double>> values;
-};
-
 ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, const QString &sql,
                            const QString &suffix)
     : m_db(std::move(db)), m_definition(definition), m_given(sql), m_suffix(suffix),
-      m_chart(std::make_unique<Chart>())
+      m_chart(std::make_unique<ChartSeries>(definition.chart, ReportDefinition::Period::None,
+                                            QString(), false))
 {
     ReportDocument &doc = m_doc;
     doc.definition = definition;
@@ -308,10 +301,19 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
                 m_summaryPeriods.insert(g.field, g.period);
     if (def.chart != ReportDefinition::Chart::None) {
         QString valueCaption = def.chartValue;
+        bool money = false;
         for (const auto &c : def.columns)
-            if (c.field == def.chartValue)
+            if (c.field == def.chartValue) {
                 valueCaption = c.caption;
+                money = c.format == F::Money;
+            }
         doc.chartValueCaption = valueCaption;
+        const ReportDefinition::Group x =
+            def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
+                                 : def.groups.first();
+        m_chartPeriod = def.chart == ReportDefinition::Chart::Pie ? P::None : x.period;
+        m_chartMoney = money;
+        *m_chart = ChartSeries(def.chart, m_chartPeriod, valueCaption, money);
     }
     m_at = Position{};
     resetSums(0);
@@ -370,7 +372,8 @@ void ReportStream::seek(const Position &position)
     m_at = position;
     m_fromStart = rows == 0;
     if (rows == 0) {
-        *m_chart = Chart{};
+        *m_chart = ChartSeries(m_doc.definition.chart, m_chartPeriod, m_doc.chartValueCaption,
+                               m_chartMoney);
         m_doc.rows = 0;
         m_lastKeys.clear();
         m_outOfOrder = false;
@@ -546,28 +549,21 @@ void ReportStream::take(const QVariantList &row)
     // periods (one series per category when the category is another field).
     if (def.chart == ReportDefinition::Chart::None)
         return;
-    Chart &c = *m_chart;
     const double amount = valueOf(row, def.chartValue).toDouble();
     if (def.chart == ReportDefinition::Chart::Pie) {
         QString k = valueOf(row, def.chartCategory).toString();
         if (m_summaryPeriods.contains(def.chartCategory))
             k = ReportBuilder::periodText(k, m_summaryPeriods.value(def.chartCategory));
-        if (!c.total.contains(k))
-            c.order << k;
-        c.total[k] += amount;
+        m_chart->add(k, m_doc.chartValueCaption, amount);
     } else {
         const ReportDefinition::Group x =
             def.groups.isEmpty() ? ReportDefinition::Group{def.chartCategory, P::None, {}}
                                  : def.groups.first();
         const bool perCategory = !def.chartCategory.isEmpty() && def.chartCategory != x.field;
-        const QString k = keyOf(row, x);
-        const QString name = perCategory ? valueOf(row, def.chartCategory).toString()
-                                         : m_doc.chartValueCaption;
-        if (!c.xs.contains(k))
-            c.xs << k;
-        if (!c.names.contains(name))
-            c.names << name;
-        c.values[name][k] += amount;
+        m_chart->add(keyOf(row, x),
+                     perCategory ? valueOf(row, def.chartCategory).toString()
+                                 : m_doc.chartValueCaption,
+                     amount);
     }
 }
 
@@ -586,41 +582,8 @@ void ReportStream::finish()
     m_doc.rows = int(m_at.row);
     if (def.chart == ReportDefinition::Chart::None || !m_fromStart)
         return;
-    Chart &c = *m_chart;
     m_doc.chart.clear();
-    if (def.chart == ReportDefinition::Chart::Pie) {
-        QStringList order = c.order;
-        std::sort(order.begin(), order.end(),
-                  [&](const QString &a, const QString &b) { return c.total[a] > c.total[b]; });
-        ReportDocument::Series series;
-        series.name = m_doc.chartValueCaption;
-        double rest = 0;
-        for (int i = 0; i < order.size(); ++i) {
-            if (i < 11 || order.size() == 12)
-                series.points << qMakePair(order[i].isEmpty() ? QStringLiteral("(boş)") : order[i],
-                                           c.total[order[i]]);
-            else
-                rest += c.total[order[i]];
-        }
-        if (rest != 0)
-            series.points << qMakePair(QStringLiteral("Diğer"), rest);
-        m_doc.chart << series;
-    } else {
-        const P period = def.groups.isEmpty() ? P::None : def.groups.first().period;
-        QStringList xs = c.xs;
-        std::sort(xs.begin(), xs.end(), [](const QString &a, const QString &b) {
-            const int c = TurkishCollation::compare(a, b);
-            return c != 0 ? c < 0 : a < b;
-        });
-        for (const QString &name : std::as_const(c.names)) {
-            ReportDocument::Series series;
-            series.name = name.isEmpty() ? QStringLiteral("(boş)") : name;
-            for (const QString &k : std::as_const(xs))
-                series.points << qMakePair(ReportBuilder::periodText(k, period),
-                                           c.values[name].value(k));
-            m_doc.chart << series;
-        }
-    }
+    m_chart->finish(m_doc);
 }
 
 bool ReportStream::next(ReportDocument::Line &line)

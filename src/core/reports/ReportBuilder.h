@@ -17,6 +17,8 @@
 
 namespace zozir {
 
+class ChartSeries;
+
 // A report ready to be laid out on pages: its lines (group headings, rows, group and grand
 // totals) as display texts, the chart's series, or the labels' text blocks.
 struct ReportDocument
@@ -47,6 +49,10 @@ struct ReportDocument
     };
     QList<Series> chart;
     QString chartValueCaption;
+    // How the chart is drawn (ChartSeries): the definition's type, or bars where a line would
+    // not read; and whether its values are amounts.
+    ReportDefinition::Chart chartType = ReportDefinition::Chart::None;
+    bool chartMoney = false;
 
     QList<QStringList> labels; // labels and envelopes: the text lines of each
     int skipLabels = 0;        // places left empty on the first sheet
@@ -129,8 +135,10 @@ private:
     bool m_outOfOrder = false;
     bool m_fromStart = true; // the chart is summed only over a pass from the first row
     std::optional<QList<QVariantList>> m_sorted; // rows put in order in memory
-    struct Chart;
-    std::unique_ptr<Chart> m_chart;
+    // The chart's sums, made while the rows go by.
+    std::unique_ptr<ChartSeries> m_chart;
+    ReportDefinition::Period m_chartPeriod = ReportDefinition::Period::None;
+    bool m_chartMoney = false;
 };
 
 // Runs a report's selection and turns it into a document. The selection is the definition's

@@ -67,7 +67,6 @@ private:
     void paintTablePage(QPainter &painter, const QRect &page, int index);
     void paintLabelPage(QPainter &painter, const QRect &page, int index);
     void paintEnvelopePage(QPainter &painter, const QRect &page, int index);
-    void paintChart(QPainter &painter, const QRectF &area) const;
     int header(QPainter &painter, const QRect &page, int pageNo) const;
     bool report(int done, int total);
 
