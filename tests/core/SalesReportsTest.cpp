@@ -212,7 +212,10 @@ TEST_F(SalesFiguresTest, EveryProductReportAddsUpToTheDeliveredProducts)
                             QStringLiteral("kdv_tutar"));
     EXPECT_DOUBLE_EQ(daily, Total);
     const ReportDocument prices = document(salesReports.averagePrice(twoMonths));
-    EXPECT_EQ(rowCells(prices, QStringLiteral("urun")), products);
+    // In the dealer's order: "2 Kg" before "12 Kg".
+    EXPECT_EQ(rowCells(prices, QStringLiteral("urun")),
+              (QStringList{QStringLiteral("2 Kg Tüp"), QStringLiteral("12 Kg Tüp"),
+                           QStringLiteral("19 Lt Damacana Su")}));
     EXPECT_DOUBLE_EQ(rowSum(prices, QStringLiteral("miktar")), Units);
     EXPECT_DOUBLE_EQ(rowSum(prices, QStringLiteral("kdv_tutar")), Total);
 }

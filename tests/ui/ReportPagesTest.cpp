@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace zozir;
 
@@ -205,6 +207,29 @@ private Q_SLOTS:
             QCOMPARE(seen.last(), c.stopAt == 0 ? 2 : c.stopAt);
         }
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), 1); // only the older file
+    }
+
+    // A PDF sent to a pipe (or a device such as /dev/stdout) is written into it; the pipe is
+    // not replaced by a file, as renaming a finished file over it would do.
+    void aPipeIsWrittenIntoNotReplaced()
+    {
+        const QString fifo = world.dir->filePath(QStringLiteral("kuyruk"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly))
+                received = in.readAll();
+        });
+        ReportStream stream(world.dm->db(), definition(Carriers));
+        const bool written = ReportOutput::writePdf(stream, fifo, nullptr, nullptr);
+        reader.join();
+        QVERIFY(written);
+        QVERIFY(received.startsWith("%PDF-"));
+        QVERIFY(received.trimmed().endsWith("%%EOF"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void previewShowsTheFirstPageBeforeCountingTheRest()

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
@@ -268,17 +269,26 @@ int ReportPainter::print(QPagedPaintDevice &device)
 
 bool ReportPainter::writePdf(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    int pages = 0;
-    {
-        QPdfWriter pdf(&file);
+    auto paintInto = [this](QIODevice &out) {
+        QPdfWriter pdf(&out);
         pdf.setResolution(300);
         pdf.setCreator(QStringLiteral("Zozir"));
         pdf.setTitle(m_doc.title);
-        pages = print(pdf);
+        return print(pdf);
+    };
+    // A device or a pipe (/dev/stdout, a print queue's fifo) is written as it is: renaming a
+    // finished file over it would replace the device itself.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        return paintInto(out) > 0 && !m_stopped;
     }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int pages = paintInto(file);
     if (pages <= 0 || m_stopped) {
         file.cancelWriting();
         return false;
