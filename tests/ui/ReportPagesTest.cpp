@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
+#include "reports/ReportReadAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,42 @@ private Q_SLOTS:
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0);
         QVERIFY(S_ISFIFO(st.st_mode));
+    }
+
+    // The PDF's lines are read on a thread of their own while the pages are counted: the
+    // same report as from the document in memory, line for line.
+    void linesReadAheadMakeTheSamePdf()
+    {
+        const ReportDefinition d = definition(Carriers);
+        const ReportDocument whole = ReportBuilder(world.dm->db()).build(d);
+        ReportStream stream(world.dm->db(), d);
+        QVERIFY(ReportReadAhead::available(stream));
+        const QString a = world.dir->filePath(QStringLiteral("bellekte.pdf"));
+        const QString b = world.dir->filePath(QStringLiteral("okuyarak.pdf"));
+        QVERIFY(ReportPainter(whole).writePdf(a));
+        QVERIFY(ReportPainter(stream).writePdf(b));
+        const QString expected = pdfText(a);
+        QVERIFY(expected.contains(QStringLiteral("Genel Toplam")));
+        QCOMPARE(pdfText(b), expected);
+    }
+
+    // The thread cannot read the lines (the database file was taken away after the report
+    // began): no PDF rather than one with empty pages.
+    void aReadingThatFailsWritesNoPdf()
+    {
+        Sql::exec(world.dm->db(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString copy = world.dir->filePath(QStringLiteral("kopya.db"));
+        QVERIFY(QFile::copy(world.dm->path(), copy));
+        Database other;
+        QVERIFY(other.open(copy));
+        {
+            ReportStream stream(other.db(), definition(Carriers));
+            QVERIFY(QFile::rename(copy, copy + QStringLiteral(".tasindi")));
+            const QString pdf = world.dir->filePath(QStringLiteral("eksik.pdf"));
+            QVERIFY(!ReportPainter(stream).writePdf(pdf));
+            QVERIFY(!QFile::exists(pdf));
+        }
+        other.close();
     }
 
     void previewShowsTheFirstPageBeforeCountingTheRest()

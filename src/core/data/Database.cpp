@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace zozir {
 
@@ -79,6 +80,10 @@ bool Database::open(const QString &path, QString *error)
             why = QStringLiteral("WAL günlüğü açılamadı (%1).").arg(mode);
         } else {
             Sql::exec(d, QStringLiteral("PRAGMA synchronous=FULL"));
+            // A report ordering a year of lines sorts more than fits in the cache: a helper
+            // thread takes a third off that sort. Small sorts never start one.
+            Sql::exec(d, QStringLiteral("PRAGMA threads=%1")
+                             .arg(qBound(0, QThread::idealThreadCount() - 1, 3)));
             Schema::migrate(d);
         }
     } catch (const DbError &e) {

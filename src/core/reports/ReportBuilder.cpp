@@ -1,7 +1,6 @@
 #include "ReportBuilder.h"
 #include "ChartSeries.h"
 
-#include "data/TurkishCollation.h"
 #include "data/Clock.h"
 #include "data/DataRoutines.h"
 #include "data/DateText.h"
@@ -10,6 +9,7 @@
 #include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
+#include "data/TurkishCollation.h"
 
 #include <QFile>
 #include <QHash>
@@ -250,10 +250,9 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
         add(def.chartValue, true);
         add(def.debit, true);
         add(def.credit, true);
-        m_sql =
-            QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %4")
-                .arg(select.join(QStringLiteral(", ")), selection, keys.join(QStringLiteral(", ")),
-                     order.join(QStringLiteral(", ")));
+        m_sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %4")
+                    .arg(select.join(QStringLiteral(", ")), selection,
+                         keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
     }
     m_query = run(m_db, m_sql, m_params);
     m_record = m_query->record();
@@ -271,8 +270,8 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
     if (doc.title.isEmpty())
         doc.title = def.name;
     // The address line is made from the row's address columns when a report asks for it.
-    m_hasAddress = m_index.contains(QStringLiteral("mahalle")) ||
-                   m_index.contains(QStringLiteral("sokak"));
+    m_hasAddress =
+        m_index.contains(QStringLiteral("mahalle")) || m_index.contains(QStringLiteral("sokak"));
     if (def.layout == ReportDefinition::Layout::Labels)
         doc.skipLabels = qBound(0, m_params.value(QStringLiteral("etiket_sira")).toInt() - 1,
                                 def.labelColumns * def.labelRows - 1);
@@ -323,7 +322,12 @@ ReportStream::~ReportStream() = default;
 
 std::unique_ptr<ReportStream> ReportStream::twin() const
 {
-    auto other = std::make_unique<ReportStream>(m_db, m_definition, m_given, m_suffix);
+    return twin(m_db);
+}
+
+std::unique_ptr<ReportStream> ReportStream::twin(const QSqlDatabase &db) const
+{
+    auto other = std::make_unique<ReportStream>(db, m_definition, m_given, m_suffix);
     other->m_doc.printed = m_doc.printed;
     if (m_sorted)
         other->m_sorted = m_sorted;
@@ -489,8 +493,8 @@ void ReportStream::take(const QVariantList &row)
     if (!open.isEmpty() && changed < levels) {
         for (int l = int(open.size()) - 1; l >= changed; --l) {
             if (m_anyTotal)
-                m_at.pending << totalLine(l, ReportDocument::Line::Kind::GroupTotal,
-                                          m_at.openText[l] + QStringLiteral(" Toplamı"));
+                m_at.pending.push_back(totalLine(l, ReportDocument::Line::Kind::GroupTotal,
+                                                 m_at.openText[l] + QStringLiteral(" Toplamı")));
             m_at.money[l] = QList<Money>(n);
             m_at.number[l] = QList<double>(n, 0);
         }
@@ -511,7 +515,7 @@ void ReportStream::take(const QVariantList &row)
             h.level = l;
             h.text = (g.caption.isEmpty() ? QString() : g.caption + QStringLiteral(": ")) +
                      m_at.openText[l];
-            m_at.pending << h;
+            m_at.pending.push_back(std::move(h));
         }
     }
     ReportDocument::Line line;
@@ -529,7 +533,7 @@ void ReportStream::take(const QVariantList &row)
                         Money::fromVariant(valueOf(row, def.credit));
         line.cells << m_at.balance.toDisplay();
     }
-    m_at.pending << line;
+    m_at.pending.push_back(std::move(line));
     for (int i = 0; i < n; ++i) {
         if (!def.columns[i].total)
             continue;
@@ -574,10 +578,11 @@ void ReportStream::finish()
     const ReportDefinition &def = m_doc.definition;
     if (m_anyTotal && m_at.row > 0) {
         for (int l = int(m_at.open.size()) - 1; l >= 0; --l)
-            m_at.pending << totalLine(l, ReportDocument::Line::Kind::GroupTotal,
-                                      m_at.openText[l] + QStringLiteral(" Toplamı"));
-        m_at.pending << totalLine(int(m_headings.size()), ReportDocument::Line::Kind::GrandTotal,
-                                  QStringLiteral("Genel Toplam"));
+            m_at.pending.push_back(totalLine(l, ReportDocument::Line::Kind::GroupTotal,
+                                             m_at.openText[l] + QStringLiteral(" Toplamı")));
+        m_at.pending.push_back(totalLine(int(m_headings.size()),
+                                         ReportDocument::Line::Kind::GrandTotal,
+                                         QStringLiteral("Genel Toplam")));
     }
     m_doc.rows = int(m_at.row);
     if (def.chart == ReportDefinition::Chart::None || !m_fromStart)
@@ -588,7 +593,7 @@ void ReportStream::finish()
 
 bool ReportStream::next(ReportDocument::Line &line)
 {
-    while (m_at.pending.isEmpty()) {
+    while (m_at.pending.empty()) {
         if (m_at.ended)
             return false;
         QVariantList row;
@@ -597,7 +602,8 @@ bool ReportStream::next(ReportDocument::Line &line)
         else
             finish();
     }
-    line = m_at.pending.takeFirst();
+    line = std::move(m_at.pending.front());
+    m_at.pending.erase(m_at.pending.begin());
     ++m_at.line;
     return true;
 }
@@ -659,9 +665,8 @@ ReportDocument ReportBuilder::build(const ReportDefinition &definition, const QS
     doc.labels = std::move(labels);
     return doc;
 }
-std::optional<ReportDefinition> ReportBuilder::definition(const QString &name,
-                                                         const QString &title, QString *suffix,
-                                                         QString *error) const
+std::optional<ReportDefinition> ReportBuilder::definition(const QString &name, const QString &title,
+                                                          QString *suffix, QString *error) const
 {
     QString stem = name;
     if (stem.endsWith(QStringLiteral(".rpt"), Qt::CaseInsensitive))
@@ -722,8 +727,7 @@ std::unique_ptr<ReportStream> ReportBuilder::streamOn(const QString &connection,
                                                       const QString &name, const QString &sql,
                                                       const QString &title, QString *error)
 {
-    return ReportBuilder(QSqlDatabase::database(connection, false))
-        .stream(name, sql, title, error);
+    return ReportBuilder(QSqlDatabase::database(connection, false)).stream(name, sql, title, error);
 }
 
 std::optional<ReportDocument> ReportBuilder::documentOn(const QString &connection,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zozir {
 
@@ -75,6 +76,10 @@ public:
     // Another stream of the same report, reading on its own (the preview paints with one
     // while it counts with the other).
     std::unique_ptr<ReportStream> twin() const;
+    // The same on another connection (a thread reading ahead has its own).
+    std::unique_ptr<ReportStream> twin(const QSqlDatabase &db) const;
+    QSqlDatabase database() const { return m_db; }
+    bool sortedInMemory() const { return m_sorted.has_value(); }
     bool isTable() const { return m_doc.definition.layout == ReportDefinition::Layout::Table; }
 
     // Tables: the next line, false at the end.
@@ -91,7 +96,9 @@ public:
         QList<QList<Money>> money;
         QList<QList<double>> number;
         Money balance;
-        QList<ReportDocument::Line> pending;
+        // A few lines at most; a plain vector, so that the page marks that copy a position
+        // hold only what is pending, never a shared, ever-growing list.
+        std::vector<ReportDocument::Line> pending;
         bool ended = false;
     };
     const Position &position() const { return m_at; }

@@ -2,15 +2,19 @@
 #include "ReportChart.h"
 
 #include "data/DateText.h"
+#include "reports/ReportReadAhead.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace zozir {
 
@@ -42,7 +46,8 @@ struct ReportPainter::Source
 {
     const ReportDocument *doc = nullptr;
     ReportStream *stream = nullptr;
-    std::unique_ptr<ReportStream> owned; // a twin the painter opened
+    std::unique_ptr<ReportStream> owned;    // a twin the painter opened
+    std::unique_ptr<ReportReadAhead> ahead; // or lines read on a thread, from the start on
     qint64 index = 0;
 
     Mark mark() const
@@ -55,13 +60,23 @@ struct ReportPainter::Source
     }
     void seek(const Mark &m)
     {
+        if (ahead) {
+            // Lines read ahead only go forward: the ones before the mark are passed over.
+            Line skipped;
+            while (index < m.index && next(skipped)) {
+            }
+            return;
+        }
         index = m.index;
         if (stream)
             stream->seek(m.at);
     }
     bool next(Line &line)
     {
-        if (stream) {
+        if (ahead) {
+            if (!ahead->next(line))
+                return false;
+        } else if (stream) {
             if (!stream->next(line))
                 return false;
         } else if (index < doc->lines.size()) {
@@ -127,21 +142,73 @@ struct ReportPainter::Metrics
     }
     int width(int c) const { return xs[c + 1] - xs[c] - 2 * pad; }
 
+    // A text's width from its letters' advances, without shaping it; -1 when a letter is not
+    // in the table. Kerning makes the drawn text a little narrower or wider: `fits` keeps a
+    // margin for it.
+    float estimate(QStringView text) const
+    {
+        float sum = 0;
+        for (QChar ch : text) {
+            if (ch.unicode() >= 0x250)
+                return -1;
+            sum += advance[ch.unicode()];
+        }
+        return sum;
+    }
+    static bool fits(float estimate, int w) { return estimate * 1.03f + 1 < w; }
+    float textWidth(const QString &text) const
+    {
+        const float e = estimate(text);
+        return e >= 0 ? e : float(fm->horizontalAdvance(text));
+    }
+
     // The text of a cell broken into the lines it needs in its column; words stay whole
-    // where they can.
+    // where they can. Texts of the letters in the table are broken here, by their advances:
+    // a report of a million cells cannot afford a text layout for each.
     QStringList wrap(const QString &text, int w) const
     {
-        float estimate = 0;
-        bool known = true;
-        for (QChar ch : text) {
-            if (ch.unicode() >= 0x250) {
-                known = false;
-                break;
+        const float whole = estimate(text);
+        if (whole >= 0 && fits(whole, w))
+            return {text};
+        if (whole < 0)
+            return wrapByLayout(text, w);
+        QStringList lines;
+        QString line;
+        float used = 0;
+        const float space = advance[' '];
+        auto breakLong = [&](QStringView word) {
+            // A word longer than the column is cut where it must.
+            while (!word.isEmpty() && !fits(estimate(word), w)) {
+                qsizetype n = 1;
+                float acc = advance[word[0].unicode()];
+                while (n < word.size() && fits(acc + advance[word[n].unicode()], w))
+                    acc += advance[word[n++].unicode()];
+                lines << word.left(n).toString();
+                word = word.mid(n);
             }
-            estimate += advance[ch.unicode()];
+            line = word.toString();
+            used = estimate(word);
+        };
+        for (QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+            const float ww = estimate(word);
+            if (line.isEmpty()) {
+                breakLong(word);
+            } else if (fits(used + space + ww, w)) {
+                line += QLatin1Char(' ');
+                line += word;
+                used += space + ww;
+            } else {
+                lines << line;
+                breakLong(word);
+            }
         }
-        // Kerning makes a line a little narrower or wider than its letters; a margin covers it.
-        if ((known && estimate * 1.04 + 1 < w) || fm->horizontalAdvance(text) <= w)
+        if (!line.isEmpty() || lines.isEmpty())
+            lines << line;
+        return lines;
+    }
+    QStringList wrapByLayout(const QString &text, int w) const
+    {
+        if (fm->horizontalAdvance(text) <= w)
             return {text};
         QTextLayout layout(text, cell, device);
         QTextOption option;
@@ -156,17 +223,26 @@ struct ReportPainter::Metrics
         layout.endLayout();
         return lines.isEmpty() ? QStringList{text} : lines;
     }
-    int lines(const Line &l) const
+    // A line's height; a row's wrapped cells are kept in `parts` (none when it needs one
+    // line), so that painting does not break them again.
+    int measure(const Line &l, std::vector<QStringList> &parts) const
     {
+        parts.clear();
         if (l.kind != Kind::Row)
-            return 1;
+            return row;
         int most = 1;
-        for (int c = 0; c < l.cells.size() && c + 1 < xs.size(); ++c)
-            if (!l.cells[c].isEmpty())
-                most = qMax(most, int(wrap(l.cells[c], width(c)).size()));
-        return most;
+        for (int c = 0; c < l.cells.size() && c + 1 < xs.size(); ++c) {
+            if (l.cells[c].isEmpty())
+                continue;
+            QStringList p = wrap(l.cells[c], width(c));
+            if (p.size() > 1) {
+                most = qMax(most, int(p.size()));
+                parts.resize(size_t(l.cells.size()));
+                parts[size_t(c)] = std::move(p);
+            }
+        }
+        return row + (most - 1) * line;
     }
-    int height(const Line &l) const { return row + (lines(l) - 1) * line; }
 };
 
 // Fills pages from where the source stands: a line goes to the next page when it does not
@@ -178,6 +254,7 @@ struct ReportPainter::Pager
         Line line;
         int height = 0;
         Mark mark;
+        std::vector<QStringList> parts; // a wrapped row's cells
     };
     Source &source;
     const Metrics &metrics;
@@ -192,7 +269,7 @@ struct ReportPainter::Pager
             item.mark = source.mark();
             if (!source.next(item.line))
                 return false;
-            item.height = metrics.height(item.line);
+            item.height = metrics.measure(item.line, item.parts);
             ahead.push_back(std::move(item));
         }
         return true;
@@ -325,9 +402,8 @@ bool ReportPainter::layOut(QPainter &p, const QRect &page, int pages)
         reset(p, page);
     const ReportDefinition &def = m_doc.definition;
     const bool table = def.layout == ReportDefinition::Layout::Table;
-    const int perSheet = def.layout == ReportDefinition::Layout::Labels
-                             ? def.labelColumns * def.labelRows
-                             : 1;
+    const int perSheet =
+        def.layout == ReportDefinition::Layout::Labels ? def.labelColumns * def.labelRows : 1;
     int counted = 0;
     while (!m_laidOut && (pages <= 0 || counted < pages)) {
         if (table) {
@@ -347,7 +423,8 @@ bool ReportPainter::layOut(QPainter &p, const QRect &page, int pages)
             m_pages.push_back(start ? *start : m_source->mark());
             if (m_pages.size() <= Kept::Pages) {
                 auto &kept = m_kept->pages.emplace_back();
-                m_lastY = m_pager->page([&](const Pager::Item &item, int) { kept.push_back(item); });
+                m_lastY =
+                    m_pager->page([&](const Pager::Item &item, int) { kept.push_back(item); });
             } else {
                 m_lastY = m_pager->page(nullptr);
             }
@@ -391,8 +468,28 @@ int ReportPainter::pageCount(QPainter &painter, const QRect &page)
 
 int ReportPainter::paint(QPainter &painter, QPagedPaintDevice &device)
 {
+#ifdef __GLIBC__
+    // Every PDF page is built in buffers of a few hundred kilobytes and then compressed: left
+    // to itself the allocator maps and unmaps them page after page, a fifth of a long
+    // report's time in page faults. Kept on the heap they are reused.
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    Q_UNUSED(tuned);
+#endif
     const QRect page(0, 0, device.width(), device.height());
     m_stopped = false;
+    // Every page is painted in order: the lines for the painting are read on another thread
+    // while this one counts the pages, and go on being read while it paints.
+    if (!m_painted && !m_laidOut && m_source->stream &&
+        ReportReadAhead::available(*m_source->stream)) {
+        m_painted = std::make_unique<Source>();
+        m_painted->ahead = std::make_unique<ReportReadAhead>(*m_source->stream);
+        m_paintPager.reset();
+        m_paintNext = -1;
+    }
     if (!layOut(painter, page))
         return 0;
     // A streamed report was read to its end by the count: it now paints with the same stream.
@@ -404,6 +501,9 @@ int ReportPainter::paint(QPainter &painter, QPagedPaintDevice &device)
         if (!report(i + 1, total))
             return 0;
     }
+    // Lines that could not be read make no report, never a shorter one.
+    if (m_painted && m_painted->ahead && !m_painted->ahead->error().isEmpty())
+        return 0;
     return total;
 }
 
@@ -567,19 +667,26 @@ void ReportPainter::paintTablePage(QPainter &p, const QRect &page, int index)
                                p.fontMetrics().elidedText(l.cells[c], Qt::ElideRight, span));
                     continue;
                 }
-                // A cell longer than its column wraps: nothing a dealer needs is cut.
-                const QStringList parts = item.height == row
-                                              ? QStringList{l.cells[c]}
-                                              : m.wrap(l.cells[c], m.width(c));
-                if (parts.size() == 1) {
-                    p.drawText(QRect(xs[c] + pad, y, m.width(c), row), align | Qt::AlignVCenter,
-                               parts.first());
+                // A cell longer than its column wraps: nothing a dealer needs is cut. The lines
+                // are drawn at their baseline: the text is laid out already.
+                auto draw = [&](int top, int height, const QString &text) {
+                    const float free = float(m.width(c)) - m.textWidth(text);
+                    float x = float(xs[c] + pad);
+                    if (align & Qt::AlignRight)
+                        x += free;
+                    else if (align & Qt::AlignHCenter)
+                        x += free / 2;
+                    p.drawText(QPointF(x, top + (height - m.fm->height()) / 2 + m.fm->ascent()),
+                               text);
+                };
+                if (item.parts.empty() || item.parts[size_t(c)].isEmpty()) {
+                    draw(y, row, l.cells[c]);
                     continue;
                 }
+                const QStringList &parts = item.parts[size_t(c)];
                 const int first = y + (row - m.line) / 2;
                 for (int k = 0; k < parts.size(); ++k)
-                    p.drawText(QRect(xs[c] + pad, first + k * m.line, m.width(c), m.line),
-                               align | Qt::AlignVCenter, parts[k]);
+                    draw(first + k * m.line, m.line, parts[k]);
             }
             break;
         }
@@ -676,9 +783,9 @@ void ReportPainter::paintEnvelopePage(QPainter &p, const QRect &pageRect, int in
     for (int i = 0; i < address.size(); ++i) {
         p.setFont(font(i == 0 ? 12 : 11, i == 0));
         QRectF used;
-        p.drawText(QRectF(page.left() + page.width() * 0.42, y, page.width() * 0.56,
-                          page.bottom() - y),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, address[i], &used);
+        p.drawText(
+            QRectF(page.left() + page.width() * 0.42, y, page.width() * 0.56, page.bottom() - y),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, address[i], &used);
         y += used.height();
     }
 }
