@@ -74,7 +74,8 @@ QString pdfText(const QString &pdf, int page = 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
              << QString::number(page);
     // In the order things were drawn: a wrapped cell's lines stay together.
-    p.start(QStringLiteral("pdftotext"), args << QStringLiteral("-raw") << pdf << QStringLiteral("-"));
+    p.start(QStringLiteral("pdftotext"),
+            args << QStringLiteral("-raw") << pdf << QStringLiteral("-"));
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -99,14 +100,15 @@ private Q_SLOTS:
         int n = 0;
         for (int c = 0; c < 3; ++c)
             for (int i = 0; i < sizes[c]; ++i, ++n)
-                Sql::exec(db,
-                          QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, miktar, "
-                                         "kdv_tutar, alinan, teslim_eden) VALUES (?, ?, ?, ?, ?, "
-                                         "?, ?)"),
-                          {1 + n % 6, QStringLiteral("2026-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')),
-                           n % 2 ? QStringLiteral("12 Kg Tüp") : QStringLiteral("19 Lt Damacana Su"),
-                           1 + n % 3, 100 + n, n % 4 ? 100 + n : 0,
-                           QString::fromUtf8(carriers[c])});
+                Sql::exec(
+                    db,
+                    QStringLiteral("INSERT INTO satislar (abone_no, tarih, urun, miktar, "
+                                   "kdv_tutar, alinan, teslim_eden) VALUES (?, ?, ?, ?, ?, "
+                                   "?, ?)"),
+                    {1 + n % 6,
+                     QStringLiteral("2026-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')),
+                     n % 2 ? QStringLiteral("12 Kg Tüp") : QStringLiteral("19 Lt Damacana Su"),
+                     1 + n % 3, 100 + n, n % 4 ? 100 + n : 0, QString::fromUtf8(carriers[c])});
     }
     void cleanupTestCase()
     {
@@ -175,11 +177,11 @@ private Q_SLOTS:
         struct Case
         {
             const char *name;
-            int stopAt;      // the page painted when the dealer stops; 0: while counting
+            int stopAt;       // the page painted when the dealer stops; 0: while counting
             QByteArray older; // a file already there
         };
-        const QList<Case> cases = {{"yeni.pdf", 2, {}}, {"eski.pdf", 2, "eski dosya"},
-                                   {"sayim.pdf", 0, {}}};
+        const QList<Case> cases = {
+            {"yeni.pdf", 2, {}}, {"eski.pdf", 2, "eski dosya"}, {"sayim.pdf", 0, {}}};
         for (const Case &c : cases) {
             const QString path = dir.filePath(QString::fromLatin1(c.name));
             if (!c.older.isEmpty()) {
@@ -190,7 +192,8 @@ private Q_SLOTS:
             QList<int> seen;
             ReportOutput::setWatcher([&](int done, int total) {
                 seen << done;
-                return c.stopAt == 0 ? !(total == 0 && done >= 2) : !(total > 0 && done >= c.stopAt);
+                return c.stopAt == 0 ? !(total == 0 && done >= 2)
+                                     : !(total > 0 && done >= c.stopAt);
             });
             ReportStream stream(world.dm->db(), definition(Carriers));
             bool stopped = false;
@@ -228,16 +231,22 @@ private Q_SLOTS:
         QVERIFY(written);
         QVERIFY(received.startsWith("%PDF-"));
         QVERIFY(received.trimmed().endsWith("%%EOF"));
-        struct stat st {};
+        struct stat st
+        {
+        };
         QVERIFY(::stat(QFile::encodeName(fifo).constData(), &st) == 0);
         QVERIFY(S_ISFIFO(st.st_mode));
     }
 
-    // The PDF's lines are read on a thread of their own while the pages are counted: the
-    // same report as from the document in memory, line for line.
+    // The lines the PDF is painted from are read on a thread of their own while the pages
+    // are counted: the same report as from the document in memory, line for line, chart and
+    // all.
     void linesReadAheadMakeTheSamePdf()
     {
-        const ReportDefinition d = definition(Carriers);
+        QByteArray json(Carriers);
+        json.chop(1);
+        json += R"(, "chart": {"type": "bar", "category": "teslim_eden", "value": "miktar"}})";
+        const ReportDefinition d = definition(json.constData());
         const ReportDocument whole = ReportBuilder(world.dm->db()).build(d);
         ReportStream stream(world.dm->db(), d);
         QVERIFY(ReportReadAhead::available(stream));
@@ -247,6 +256,8 @@ private Q_SLOTS:
         QVERIFY(ReportPainter(stream).writePdf(b));
         const QString expected = pdfText(a);
         QVERIFY(expected.contains(QStringLiteral("Genel Toplam")));
+        QVERIFY(expected.contains(QStringLiteral("Miktar")));
+        QVERIFY(!whole.chart.isEmpty());
         QCOMPARE(pdfText(b), expected);
     }
 
@@ -271,8 +282,7 @@ private Q_SLOTS:
 
     void previewShowsTheFirstPageBeforeCountingTheRest()
     {
-        ReportPreview preview(
-            std::make_unique<ReportStream>(world.dm->db(), definition(Carriers)));
+        ReportPreview preview(std::make_unique<ReportStream>(world.dm->db(), definition(Carriers)));
         preview.setAttribute(Qt::WA_DeleteOnClose, false);
         ReportPageView *view = preview.preview();
         view->setCountStep(1);

@@ -15,11 +15,13 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace zozir {
 
@@ -104,6 +106,37 @@ std::unique_ptr<QSqlQuery> run(const QSqlDatabase &db, const QString &sql,
     if (!q->exec())
         throw DbError(QStringLiteral("Rapor sorgusu çalışmadı: ") + q->lastError().text());
     return q;
+}
+
+// The columns a selection gives, learnt without running it: a report sorting a year of lines
+// sorts once, when its rows are read, and not for the columns' names. None when the database
+// cannot tell them so; throws DbError when the selection cannot be prepared.
+std::optional<QSqlRecord> describe(const QSqlDatabase &db, const QString &sql)
+{
+    if (!db.driver() || db.driverName() != QLatin1String("QSQLITE"))
+        return std::nullopt;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return std::nullopt;
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
+    if (!handle)
+        return std::nullopt;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
+            SQLITE_OK ||
+        !statement) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        throw DbError(QStringLiteral("Rapor sorgusu hazırlanamadı: ") + why);
+    }
+    QSqlRecord record;
+    for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        // Named as Qt's driver names them.
+        record.append(QSqlField(
+            QString::fromUtf8(sqlite3_column_name(statement, i)).remove(QLatin1Char('"'))));
+    sqlite3_finalize(statement);
+    return record;
 }
 
 // Group keys in the dealer's order, the database's (TurkishCollation): numbers as numbers,
@@ -254,8 +287,12 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
                     .arg(select.join(QStringLiteral(", ")), selection,
                          keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
     }
-    m_query = run(m_db, m_sql, m_params);
-    m_record = m_query->record();
+    if (std::optional<QSqlRecord> columns = describe(m_db, m_sql)) {
+        m_record = *columns; // the selection runs when its first row is asked for
+    } else {
+        m_query = run(m_db, m_sql, m_params);
+        m_record = m_query->record();
+    }
     m_scratch = m_record;
     for (int i = 0; i < m_record.count(); ++i)
         m_index.insert(m_record.fieldName(i), i);
@@ -350,7 +387,9 @@ bool ReportStream::fetch(QVariantList &row)
         row = m_sorted->at(m_at.row++);
         return true;
     }
-    if (!m_query || !m_query->next())
+    if (!m_query)
+        execute();
+    if (!m_query->next())
         return false;
     const int n = m_record.count();
     row.resize(n);
@@ -363,7 +402,7 @@ bool ReportStream::fetch(QVariantList &row)
 void ReportStream::seek(const Position &position)
 {
     // A stream not read yet stands at its start already: the selection need not run again.
-    const bool fresh = m_at.row == 0 && m_at.line == 0 && !m_at.ended && (m_query || m_sorted);
+    const bool fresh = m_at.row == 0 && m_at.line == 0 && !m_at.ended;
     if (!(fresh && position.row == 0))
         execute();
     const qint64 rows = position.row;

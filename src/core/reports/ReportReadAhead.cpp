@@ -86,7 +86,7 @@ ReportReadAhead::ReportReadAhead(const ReportStream &stream)
     });
 }
 
-void ReportReadAhead::read(std::unique_ptr<ReportStream> *made)
+bool ReportReadAhead::read(std::unique_ptr<ReportStream> *made)
 {
     ReportStream &stream = **made;
     Batch batch;
@@ -102,7 +102,7 @@ void ReportReadAhead::read(std::unique_ptr<ReportStream> *made)
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_stop || m_ready.size() < WaitingBatches; });
         if (m_stop)
-            return;
+            return false;
         if (!batch.empty())
             m_ready.push_back(std::move(batch));
         batch = Batch();
@@ -110,6 +110,7 @@ void ReportReadAhead::read(std::unique_ptr<ReportStream> *made)
         lock.unlock();
         m_changed.notify_all();
     }
+    return true;
 }
 
 ReportReadAhead::~ReportReadAhead()

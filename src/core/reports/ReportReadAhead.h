@@ -30,7 +30,7 @@ public:
     QString error() const;
 
 private:
-    void read(std::unique_ptr<ReportStream> *made);
+    bool read(std::unique_ptr<ReportStream> *made); // false when stopped
 
     using Batch = std::vector<ReportDocument::Line>;
     QString m_source; // the connection whose database is read

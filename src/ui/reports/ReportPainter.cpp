@@ -482,12 +482,12 @@ int ReportPainter::paint(QPainter &painter, QPagedPaintDevice &device)
     const QRect page(0, 0, device.width(), device.height());
     m_stopped = false;
     // Every page is painted in order: the lines for the painting are read on another thread
-    // while this one counts the pages, and go on being read while it paints.
-    if (!m_painted && !m_laidOut && m_source->stream &&
+    // while this one counts the pages, and go on being read while it paints. (Counting from
+    // a third thread as well was measured slower on two cores.)
+    if (!m_painted && !m_pager && m_source->stream &&
         ReportReadAhead::available(*m_source->stream)) {
         m_painted = std::make_unique<Source>();
         m_painted->ahead = std::make_unique<ReportReadAhead>(*m_source->stream);
-        m_paintPager.reset();
         m_paintNext = -1;
     }
     if (!layOut(painter, page))

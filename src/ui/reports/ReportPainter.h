@@ -78,15 +78,15 @@ private:
     std::unique_ptr<Pager> m_pager;
     std::unique_ptr<Pager> m_paintPager;
     std::unique_ptr<Kept> m_kept; // the first pages' lines, met while counting
-    int m_paintNext = -1; // the page m_paintPager stands before
-    int m_lastY = 0;      // lines' height on the last page
-    int m_place = 0;      // labels on the sheet being counted
+    int m_paintNext = -1;         // the page m_paintPager stands before
+    int m_lastY = 0;              // lines' height on the last page
+    int m_place = 0;              // labels on the sheet being counted
     std::unique_ptr<Metrics> m_metrics;
     std::vector<Mark> m_pages; // where each page starts
     bool m_laidOut = false;
-    bool m_chartPage = false;    // the chart has a page of its own
-    bool m_chartOnLast = false;  // or sits under the last page's lines
-    int m_skipped = 0;           // label places left empty on the first sheet
+    bool m_chartPage = false;   // the chart has a page of its own
+    bool m_chartOnLast = false; // or sits under the last page's lines
+    int m_skipped = 0;          // label places left empty on the first sheet
     QRect m_page;
     Progress m_progress;
     bool m_stopped = false;
