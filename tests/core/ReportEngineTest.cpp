@@ -201,10 +201,12 @@ TEST_F(ReportEngineTest, ExpenseChartsLeaveOutWhatIsNoExpense)
         }
         EXPECT_EQ(names, (QStringList{s("Araç"), s("Personel")}));
         EXPECT_DOUBLE_EQ(drawn, 22250.5);
-        for (const auto &l : doc->lines)
-            if (l.kind == Kind::Row)
+        for (const auto &l : doc->lines) {
+            if (l.kind == Kind::Row) {
                 EXPECT_TRUE(l.cells.value(0) == s("Araç") || l.cells.value(0) == s("Personel"))
                     << l.cells.join(QLatin1Char('|')).toStdString();
+            }
+        }
         EXPECT_EQ(flat(*doc).last(), s("G Genel Toplam|22.250,50"));
     }
 }

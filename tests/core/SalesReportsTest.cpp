@@ -177,12 +177,14 @@ TEST_F(SalesFiguresTest, EveryProductReportAddsUpToTheDeliveredProducts)
                 for (const auto &series : doc.chart)
                     for (const auto &[label, value] : series.points) {
                         drawn += value;
-                        if (chart == Chart::Pie)
+                        if (chart == Chart::Pie) {
                             EXPECT_TRUE(products.contains(label)) << label.toStdString();
+                        }
                     }
-                if (chart == Chart::Line)
+                if (chart == Chart::Line) {
                     for (const auto &series : doc.chart)
                         EXPECT_TRUE(products.contains(series.name)) << series.name.toStdString();
+                }
                 EXPECT_DOUBLE_EQ(drawn, want);
             }
 

@@ -324,6 +324,30 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("05321234567")));
     }
 
+    // A label whose lines do not fit its place at the usual size is written smaller, never
+    // cut: the last line (the phone) is on the sheet too.
+    void aCrowdedLabelIsWrittenSmallerNotCut()
+    {
+        ReportDocument doc;
+        QString error;
+        auto d = ReportDefinition::parse(
+            R"({"layout": "labels", "label": {"columns": 3, "rows": 8, "lines": ["{a}"]}})",
+            QStringLiteral("etiket"), &error);
+        QVERIFY2(d, qPrintable(error));
+        doc.definition = *d;
+        QString address;
+        for (int i = 0; address.size() < 300; ++i)
+            address += QStringLiteral("Uzun Sokak %1 Sitesi ").arg(i + 1);
+        doc.labels = {{QStringLiteral("Ayşe Yılmaz"), address.trimmed(),
+                       QStringLiteral("Kadıköy / İstanbul"),
+                       QStringLiteral("Tel: 02161234567 / 05321234567")}};
+        const QString pdf = world.dir->filePath(QStringLiteral("etiket.pdf"));
+        QVERIFY(ReportPainter(doc).writePdf(pdf));
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.contains(address.simplified()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Tel: 02161234567 / 05321234567")), qPrintable(text));
+    }
+
 private:
     test::DemoWorld world;
 };
