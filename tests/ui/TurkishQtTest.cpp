@@ -56,7 +56,8 @@ QStringList missing(const QStringList &shown, const QStringList &expected)
 
 QString monthShown(const QCalendarWidget &calendar)
 {
-    const auto *month = calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    const auto *month =
+        calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
     return month ? month->text() : QStringLiteral("(no month button)");
 }
 
@@ -97,11 +98,10 @@ private Q_SLOTS:
         for (const QAction *a : menu->actions())
             if (!a->isSeparator())
                 shown << plain(a->text()).section(QLatin1Char('\t'), 0, 0);
-        const QStringList lost =
-            missing(shown, {QStringLiteral("Geri al"), QStringLiteral("Yinele"),
-                            QStringLiteral("Kes"), QStringLiteral("Kopyala"),
-                            QStringLiteral("Yapıştır"), QStringLiteral("Sil"),
-                            QStringLiteral("Tümünü Seç")});
+        const QStringList lost = missing(
+            shown, {QStringLiteral("Geri al"), QStringLiteral("Yinele"), QStringLiteral("Kes"),
+                    QStringLiteral("Kopyala"), QStringLiteral("Yapıştır"), QStringLiteral("Sil"),
+                    QStringLiteral("Tümünü Seç")});
         QVERIFY2(lost.isEmpty(), qPrintable(shown.join(QLatin1String(", "))));
     }
 
@@ -129,7 +129,8 @@ private Q_SLOTS:
         QCOMPARE(picker->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
 
         // The days' heads: the week starts on Monday, "Pzt".
-        const auto *days = calendar.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        const auto *days =
+            calendar.findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
         QVERIFY(days);
         QCOMPARE(days->model()->index(0, 1).data().toString(), QStringLiteral("Pzt"));
     }
@@ -178,10 +179,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("preferred");
-        QTest::newRow("warning") << QStringLiteral("warning") << QStringList{QStringLiteral("Tamam")}
-                                 << QString();
-        QTest::newRow("information") << QStringLiteral("information")
-                                     << QStringList{QStringLiteral("Tamam")} << QString();
+        QTest::newRow("warning") << QStringLiteral("warning")
+                                 << QStringList{QStringLiteral("Tamam")} << QString();
+        QTest::newRow("information")
+            << QStringLiteral("information") << QStringList{QStringLiteral("Tamam")} << QString();
         QTest::newRow("question") << QStringLiteral("question")
                                   << QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}
                                   << QStringLiteral("Hayır");

@@ -16,7 +16,8 @@ void installTurkishQt()
     QCoreApplication *app = QCoreApplication::instance();
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase holds the widgets' and dialogs' texts; qtmultimedia (the webcam) may be absent.
-    const struct {
+    const struct
+    {
         const char *catalog;
         bool required;
     } catalogs[] = {{"qtbase_tr", true}, {"qtmultimedia_tr", false}};
