@@ -14,6 +14,7 @@
 #include "sales/SalesLineModel.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
+#include "shell/TurkishQt.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
@@ -215,6 +216,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    installTurkishQt(); // the windows as the program shows them
     Worlds worlds;
     g_worlds = &worlds;
     const int rc = runBenchmarks(

@@ -14,6 +14,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
+#include "shell/TurkishQt.h"
 
 #include "BenchMain.h"
 #include <QApplication>
@@ -219,6 +220,7 @@ int main(int argc, char **argv)
     if (argc >= 5 && std::strcmp(argv[1], "--case") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        installTurkishQt(); // as zozir-rapor starts
         return runCase(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                        QString::fromLocal8Bit(argv[4]));
     }

@@ -18,6 +18,7 @@
 #include "shell/Provisioning.h"
 #include "shell/Session.h"
 #include "shell/SettingsDialog.h"
+#include "shell/TurkishQt.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
@@ -224,6 +225,7 @@ int main(int argc, char **argv)
     // The start-up order: data module, main window, caller-ID devices, login, every other
     // window. Devices are live while the login window is open.
     QApplication app(argc, argv);
+    installTurkishQt();
     MessageBoxMessages boxes;
     Messages::install(&boxes);
 

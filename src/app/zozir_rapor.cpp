@@ -5,6 +5,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 #include "shell/MessageBoxMessages.h"
+#include "shell/TurkishQt.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installTurkishQt();
     QApplication::setOrganizationName(QStringLiteral("Zozir"));
     QApplication::setApplicationName(QStringLiteral("zozir"));
     MessageBoxMessages boxes;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextEdit>
 #include <QtTest>
@@ -64,6 +65,14 @@ private Q_SLOTS:
         QVERIFY(!notes.trimmed().isEmpty());
         QVERIFY2(text.contains(notes), qPrintable(text));
         QCOMPARE(about.releaseNotes(), notes);
+
+        // One button, Qt's own "OK" in Turkish, that closes the box.
+        const auto buttons = about.findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text().remove(QLatin1Char('&')), QStringLiteral("Tamam"));
+        about.show();
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
     void onlyTheContactsThatAreKnownAreShown()

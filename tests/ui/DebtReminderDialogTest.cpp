@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zozir;
@@ -40,6 +41,11 @@ private Q_SLOTS:
                  QStringLiteral("Günü Gelince Borç Ödemesini Hatırlat - 3: AYŞE KAYA"));
         auto *text = w.findChild<QLineEdit *>(QStringLiteral("yazi"));
         QCOMPARE(text->text(), QStringLiteral("AYŞE KAYA 15.12.2026 tarihinde Borç ödeyecek."));
+        // The month in Turkish whatever the machine speaks (the default locale).
+        QCOMPARE(w.findChild<QCalendarWidget *>(QStringLiteral("takvim"))
+                     ->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))
+                     ->text(),
+                 QStringLiteral("Aralık"));
         w.findChild<QCalendarWidget *>(QStringLiteral("takvim"))
             ->setSelectedDate(QDate(2026, 12, 22));
         QCOMPARE(text->text(), QStringLiteral("AYŞE KAYA 22.12.2026 tarihinde Borç ödeyecek."));

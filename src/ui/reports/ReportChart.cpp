@@ -90,7 +90,7 @@ QChart *ReportChart::make(QGraphicsScene &scene, const QSizeF &size) const
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundVisible(false);
-    chart->setLocale(QLocale(QLocale::Turkish));
+    chart->setLocale(QLocale()); // the default locale: Turkish (installTurkishQt)
     chart->setLocalizeNumbers(true);
     chart->setTitleFont(font(11, true));
     chart->setTitle(m_doc.chartValueCaption);
@@ -110,7 +110,7 @@ QChart *ReportChart::make(QGraphicsScene &scene, const QSizeF &size) const
             if (point.second > 0)
                 sum += point.second;
         auto *pie = new QPieSeries;
-        const QLocale tr(QLocale::Turkish);
+        const QLocale tr;
         double smallest = 1;
         for (const auto &[label, value] : m_doc.chart.first().points) {
             if (value <= 0)

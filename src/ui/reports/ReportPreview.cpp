@@ -48,8 +48,10 @@ bool withProgress(ReportPainter &painter, const std::function<bool()> &work, QWi
 {
     std::unique_ptr<QProgressDialog> dialog;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        dialog = std::make_unique<QProgressDialog>(QStringLiteral("Sayfalar hazırlanıyor…"),
-                                                   QStringLiteral("İptal"), 0, 0, parent);
+        // Qt's own cancel button: "İptal".
+        dialog = std::make_unique<QProgressDialog>(parent);
+        dialog->setLabelText(QStringLiteral("Sayfalar hazırlanıyor…"));
+        dialog->setRange(0, 0);
         dialog->setWindowTitle(QStringLiteral("Rapor"));
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(1000);

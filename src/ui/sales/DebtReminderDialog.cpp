@@ -23,7 +23,6 @@ DebtReminderDialog::DebtReminderDialog(Database &dm, Session &session, QWidget *
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("takvim"));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("yazi"));

@@ -98,9 +98,9 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
         if (isMoney(column))
             return Money::displayOf(v);
         if (column == QLatin1String("miktar"))
-            return v.isNull() ? QString()
-                              : QLocale(QLocale::Turkish)
-                                    .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+            return v.isNull()
+                       ? QString()
+                       : QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
         if (column == QLatin1String("tarih"))
             return DateText::shortDate(DateText::dateOf(v));
         if (column == QLatin1String("verildi")) // a letter not known reads as waiting
@@ -112,8 +112,7 @@ QVariant SalesLineModel::data(const QModelIndex &index, int role) const
         if (isMoney(column))
             return Money::fromVariant(v).toPlain();
         if (column == QLatin1String("miktar"))
-            return QLocale(QLocale::Turkish)
-                .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+            return QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
         return v;
     }
     default:

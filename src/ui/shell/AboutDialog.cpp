@@ -80,7 +80,7 @@ AboutDialog::AboutDialog(Database &dm, MainWindow &main, QWidget *parent)
     m_pages->addTab(m_notes, QStringLiteral("Versiyon Bilgisi"));
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok); // "Tamam"
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);

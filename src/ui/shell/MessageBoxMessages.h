@@ -6,7 +6,8 @@ class QWidget;
 
 namespace zozir {
 
-// Messages as Turkish message boxes: "Evet"/"Hayır" on questions.
+// Messages as Turkish message boxes: "Evet"/"Hayır" on questions, "Hayır" the default. The
+// buttons' texts are Qt's own Turkish (installTurkishQt).
 class MessageBoxMessages : public Messages
 {
 public:
