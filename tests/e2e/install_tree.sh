@@ -71,7 +71,9 @@ depends=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_DEPENDS "\(.*\)")$/\1/p' "$build/C
 [ -n "$depends" ] || fail "no CPACK_DEBIAN_PACKAGE_DEPENDS in $build/CPackConfig.cmake"
 for program in zozir zozir-rapor zozir-call; do
   for soname in $(readelf -d "$prefix/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$prefix/bin/$program" | awk -v s="$soname" '$1 == s { print $3 }')
+    # "libX.so.N => /path (...)", or "/path/ld-linux-x86-64.so.2 (...)" for the loader.
+    path=$(ldd "$prefix/bin/$program" |
+      awk -v s="$soname" '$1 == s { print $3 } substr($1, length($1) - length(s)) == "/" s { print $1 }')
     [ -n "$path" ] || { fail "$program: $soname not found"; continue; }
     # Merged /usr: the package may list the file under /lib.
     package=$( { dpkg -S "$path" || dpkg -S "${path#/usr}" || dpkg -S "$(readlink -f "$path")"; } \
