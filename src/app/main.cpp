@@ -39,7 +39,8 @@ static const char *const Usage =
     "  --data KLASÖR       veri klasörü (ZOZIR_DATA; varsayılan: ~/.local/share/zozir)\n"
     "  --demo              örnek verilerle yeni bir veritabanı oluşturur ve programı onunla açar\n"
     "  --screenshot KLASÖR ana pencere, giriş, hakkında ve ayarlar pencerelerinin resimlerini\n"
-    "                      PNG olarak yazar ve çıkar (ekran gerekmez)\n";
+    "                      PNG olarak yazar ve çıkar (ekran gerekmez)\n"
+    "  --version           sürümü ve sürüm notlarını yazar\n";
 
 static bool hasDisplay()
 {
@@ -205,6 +206,15 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("zozir"));
     AppPaths::configure(args);
 
+    if (args.contains(QStringLiteral("--version"))) {
+        // The version and the notes the about box shows, without a display (support asks).
+        QCoreApplication core(argc, argv);
+        std::printf("Zozir %s\n", qPrintable(AppSettings::builtVersion()));
+        const QString notes = AppSettings::releaseNotes();
+        if (!notes.isEmpty())
+            std::printf("\n%s\n", qPrintable(notes));
+        return 0;
+    }
     if (args.contains(QStringLiteral("--demo"))) {
         QCoreApplication core(argc, argv);
         const int rc = createDemo(AppPaths::databasePath());

@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
@@ -62,6 +63,23 @@ void AppPaths::configure(const QStringList &args)
         else if (args[i] == QLatin1String("--db"))
             setDatabasePath(args[i + 1]);
     }
+}
+
+QString AppPaths::sharedDir()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/zozir"));
+}
+
+bool AppPaths::inBuildTree()
+{
+#ifdef ZOZIR_BUILD_DIR
+    const QString tree = QDir::cleanPath(QStringLiteral(ZOZIR_BUILD_DIR)) + QLatin1Char('/');
+    return (QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/'))
+        .startsWith(tree);
+#else
+    return false;
+#endif
 }
 
 void AppPaths::reset()

@@ -19,6 +19,13 @@ public:
     // Reads --data DIR and --db PATH (and the environment) from the command line.
     static void configure(const QStringList &arguments);
     static void reset();
+
+    // The program's own read-only files (report definitions, release notes) beside an installed
+    // program: <bin>/../share/zozir.
+    static QString sharedDir();
+    // Whether the program runs from the build tree it was built in: only then does it also look
+    // into the source folder, so a file an installed copy lacks is found missing, not borrowed.
+    static bool inBuildTree();
 };
 
 } // namespace zozir

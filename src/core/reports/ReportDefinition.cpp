@@ -158,9 +158,10 @@ QStringList ReportDefinition::folders()
     }
     const QString bin = QCoreApplication::applicationDirPath();
     out << QDir(bin).filePath(QStringLiteral("Rapor"))
-        << QDir(bin).filePath(QStringLiteral("../share/zozir/Rapor"));
+        << QDir(AppPaths::sharedDir()).filePath(QStringLiteral("Rapor"));
 #ifdef ZOZIR_REPORTS_SOURCE
-    out << QStringLiteral(ZOZIR_REPORTS_SOURCE);
+    if (AppPaths::inBuildTree())
+        out << QStringLiteral(ZOZIR_REPORTS_SOURCE);
 #endif
     return out;
 }

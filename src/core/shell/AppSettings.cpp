@@ -5,6 +5,7 @@
 #include "data/OwnerOnly.h"
 #include "data/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,20 +51,21 @@ void setReleaseNotesRead()
 
 QString releaseNotes()
 {
-    QFile rtf(AppPaths::file(QStringLiteral("versiyon.rtf")));
-    if (rtf.open(QIODevice::ReadOnly)) {
+    QStringList files{AppPaths::file(QStringLiteral("versiyon.rtf")),
+                      QDir(AppPaths::sharedDir()).filePath(QStringLiteral("versiyon.rtf"))};
+#ifdef ZOZIR_NOTES_SOURCE
+    if (AppPaths::inBuildTree())
+        files << QStringLiteral(ZOZIR_NOTES_SOURCE);
+#endif
+    for (const QString &path : files) {
+        QFile rtf(path);
+        if (!rtf.open(QIODevice::ReadOnly))
+            continue;
         const QString text = RtfText::toPlainText(rtf.readAll()).trimmed();
         if (!text.isEmpty())
             return text;
     }
-    return QStringLiteral(
-        "Bu sürümde:\n"
-        "- Abone kaydı, gelişmiş abone arama ve arayan numara tanıma\n"
-        "- Arama ve satış masası: sipariş, araca bildirme, teslim, tahsilat, emanet ve borç "
-        "hatırlatma\n"
-        "- Sipariş fişi, etiket ve zarf yazdırma\n"
-        "- Abone ve satış raporları; günlük, aylık ve yıllık grafikler\n"
-        "- Örnek veritabanı: bir yıllık iş (zozir --demo)");
+    return {};
 }
 
 QString backupFolder()

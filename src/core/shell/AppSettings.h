@@ -21,7 +21,8 @@ void keepToOwner();
 bool releaseNotesDue(); // "oku" is "0"
 void setReleaseNotesRead();
 // What changed in this version: the text of "versiyon.rtf" in the data folder, which an update
-// brings; without it the notes built into the program.
+// brings; without it the program's own (dist/versiyon.rtf, installed in the share folder);
+// empty when neither is there.
 QString releaseNotes();
 
 QString backupFolder(); // "Yedek"
