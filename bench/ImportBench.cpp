@@ -4,7 +4,7 @@
 // Ours: the file read, every row checked against the stored phones read once, written in one
 // transaction through the register's save. The naive way beside it: each row's phones looked
 // up on their own (the record window's duplicate check) and each row its own transaction; it
-// runs over a tenth of the rows, and its counter gives the time the whole file would take.
+// runs over a hundredth of the rows, and its counter gives the time the whole file would take.
 #include "callerid/CallerNumber.h"
 #include "data/Clock.h"
 #include "data/Database.h"
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
         rest.push_back(argv[i]);
     }
     benchmark::RegisterBenchmark("BM_ImportNaive", BM_ImportNaive)
-        ->Arg(std::max(1, g_rows / 10))
+        ->Arg(std::max(1, g_rows / 100))
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ImportOurs", BM_ImportOurs)

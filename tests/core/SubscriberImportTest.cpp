@@ -162,6 +162,9 @@ TEST_F(SubscriberImportTest, KnownPhonesAreSkippedAndListedNewListsReportedNotCr
     EXPECT_EQ(can[0].value(3).toString(), QStringLiteral("Bayi"));
     EXPECT_DOUBLE_EQ(can[0].value(4).toDouble(), 12.5);
     EXPECT_EQ(can[0].value(5).toString(), QStringLiteral("1"));
+    // A known group written in other letters takes the list's spelling.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT grup FROM abone WHERE adi = 'NUR'")).toString(),
+              QStringLiteral("Ev"));
     // The new texts are on the subscriber, not in the lists.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM mahalle")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(),

@@ -457,14 +457,15 @@ SubscriberImport::Plan SubscriberImport::plan(const Table &table, const Options 
         q.finish();
     }
     const Lookups lookups(m_db);
+    // Folded text → the list's own spelling, which a row then takes ("ev" is the group "Ev").
     const auto known = [&](Lookups::List list) {
-        QSet<QString> s;
+        QHash<QString, QString> s;
         for (const QString &v : lookups.list(list, {Lookups::Order::AsStored, true, true}))
-            s.insert(TurkishText::searchFold(v.trimmed()));
+            s.insert(TurkishText::searchFold(v.trimmed()), v);
         return s;
     };
-    const QSet<QString> neighbourhoods = known(Lookups::List::Neighbourhoods);
-    const QSet<QString> groups = known(Lookups::List::Groups);
+    const QHash<QString, QString> neighbourhoods = known(Lookups::List::Neighbourhoods);
+    const QHash<QString, QString> groups = known(Lookups::List::Groups);
     QSet<QString> newSeen;
 
     QHash<QString, int> inFile; // phone key → file line of the row that has it
@@ -569,11 +570,15 @@ SubscriberImport::Plan SubscriberImport::plan(const Table &table, const Options 
         }
         for (const QString &ph : phones)
             inFile.insert(PhoneDuplicates::lookupKey(ph), row.line);
-        const auto noteNew = [&](const QString &column, const QSet<QString> &list,
+        const auto noteNew = [&](const QString &column, const QHash<QString, QString> &list,
                                  QStringList &out) {
             const QString v = d.value(column).toString();
             const QString k = TurkishText::searchFold(v);
-            if (!v.isEmpty() && !list.contains(k) && !newSeen.contains(column + k)) {
+            if (v.isEmpty())
+                return;
+            if (const auto stored = list.constFind(k); stored != list.constEnd())
+                d.setValue(column, *stored);
+            else if (!newSeen.contains(column + k)) {
                 newSeen.insert(column + k);
                 out << v;
             }
@@ -614,17 +619,30 @@ SubscriberImport::Outcome SubscriberImport::write(const Plan &plan, const Option
         }
         const SubscriberRegister reg(m_db);
         const bool numbered = options.mapping.contains(QStringLiteral("abone_no"));
+        // The register's next number, asked for the first row and again once a row of ours
+        // is in (the active list then has rows); from there each row is the last plus one,
+        // which is what the register would answer inside this transaction.
+        QVariant next;
+        bool ask = true;
         for (int i = 0; i < total; ++i) {
             if (progress && i % 100 == 0 && !progress(i, total)) {
                 out.cancelled = true;
                 return out; // the transaction rolls back
             }
             QSqlRecord d = plan.drafts[size_t(i)];
-            if (!numbered)
-                d.setValue(QStringLiteral("abone_no"), reg.nextNumber());
+            if (!numbered) {
+                if (ask)
+                    next = reg.nextNumber();
+                ask = false;
+                d.setValue(QStringLiteral("abone_no"), next);
+            }
             const auto result = reg.save(d, -1);
             if (result == SubscriberRegister::SaveResult::Saved) {
                 ++out.added;
+                if (out.added == 1)
+                    ask = true;
+                else
+                    next = next.toInt() + 1;
                 continue;
             }
             out.bad.push_back({plan.lines[size_t(i)], plan.cells[size_t(i)], refusal(result)});
