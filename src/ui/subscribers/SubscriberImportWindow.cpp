@@ -80,8 +80,9 @@ SubscriberImportWindow::SubscriberImportWindow(Database &dm, const Session &sess
                     PickLists::of(m_dm).fresh(Lookups::List::Groups,
                                               {Lookups::Order::ByName, true, true}),
                     {QString()});
-    if (m_group->count() > 1)
-        m_group->setCurrentIndex(1);
+    // The group every new database has, else the first of the list.
+    const int home = m_group->findText(QStringLiteral("Ev"));
+    m_group->setCurrentIndex(home > 0 ? home : std::min(1, m_group->count() - 1));
     m_keepGood = new QCheckBox(
         QStringLiteral("Hatalı satırları atla, doğruları aktar (hatalılar \"*.hatalar.csv\" "
                        "dosyasına yazılır)"),
