@@ -22,6 +22,7 @@
 #include "shell/WindowRegistry.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
+#include "subscribers/SubscriberImportWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace zozir;
@@ -185,6 +187,30 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         QApplication::processEvents();
         ok = settings->grab().save(file(settings->windowTitle())) && ok;
         settings->hide();
+    }
+    // The import with a small file of a new dealer's subscribers loaded.
+    if (auto *import =
+            qobject_cast<SubscriberImportWindow *>(windows.window(WindowId::SubscriberImport))) {
+        QTemporaryDir temp;
+        const QString csv = temp.filePath(QStringLiteral("yeni bayi aboneleri.csv"));
+        QFile f(csv);
+        if (temp.isValid() && f.open(QIODevice::WriteOnly)) {
+            f.write("Adı;Soyadı;Cep Tel;Telefon;Mahalle;Sokak;Apartman;Kat;Daire;Grup;Bakiye\n"
+                    "Ayşe;Yıldırım;0532 418 27 90;0212 555 14 20;Cumhuriyet;Gül Sk.;Lale "
+                    "Apt.;3;7;Ev;0\n"
+                    "Mehmet;Öztürk;0544 302 66 11;;Atatürk;Çınar Sk.;\"Şen; Yuva\";1;2;Ev;"
+                    "125,50\n"
+                    "Fatma;Çelik;0505 771 09 38;;Yenimahalle;Menekşe Sk.;Kardelen;5;12;İşyeri;"
+                    "0\n"
+                    "İbrahim;Güneş;0533 640 18 52;0216 444 90 90;Cumhuriyet;Papatya "
+                    "Sk.;;2;4;Ev;40\n");
+            f.close();
+            import->loadFile(csv);
+            import->show();
+            QApplication::processEvents();
+            ok = import->grab().save(file(import->windowTitle())) && ok;
+            import->hide();
+        }
     }
     std::printf("%s\n", ok ? qPrintable(QStringLiteral("Resimler yazıldı: ") + folder)
                            : "Resimler yazılamadı.");

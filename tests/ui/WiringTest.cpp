@@ -280,7 +280,7 @@ private Q_SLOTS:
               WindowId::Collection, WindowId::Deposit, WindowId::DebtReminder, WindowId::OrderDate,
               WindowId::Photo, WindowId::SpecialTerms, WindowId::CustomerPhones,
               WindowId::Complaints, WindowId::CallHistory, WindowId::Map,
-              WindowId::SubscriberReport, WindowId::SalesReport})
+              WindowId::SubscriberReport, WindowId::SalesReport, WindowId::SubscriberImport})
             QVERIFY2(reached.contains(int(id)), qPrintable(QString::number(int(id))));
     }
 

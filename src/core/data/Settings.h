@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 
@@ -75,6 +76,13 @@ inline const SettingValue<QString> phone{"iletisim/telefon"};
 inline const SettingValue<QString> email{"iletisim/eposta"};
 inline const SettingValue<QString> webSite{"iletisim/web_sitesi"};
 } // namespace Contact
+
+// "Abone Aktar": the last column mapping ("heading<TAB>field" per column) and choices.
+namespace Import {
+inline const SettingValue<QStringList> mapping{"abone_aktar/eslestirme"};
+inline const SettingValue<bool> header{"abone_aktar/baslik", true};
+inline const SettingValue<bool> keepGood{"abone_aktar/iyileri_aktar", false};
+} // namespace Import
 
 // Where the caller-ID adapters find their devices.
 namespace Devices {

@@ -22,6 +22,7 @@
 #include "subscribers/MapWindow.h"
 #include "subscribers/PhotoWindow.h"
 #include "subscribers/SpecialTermsDialog.h"
+#include "subscribers/SubscriberImportWindow.h"
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
@@ -211,6 +212,8 @@ void registerWindows(AppContext &c)
     });
     c.windows.add(WindowId::Map, P::Hidden,
                   [&c, built] { return built->map = new MapWindow(c.dm, &c.main); });
+    c.windows.add(WindowId::SubscriberImport, P::Hidden,
+                  [&c] { return new SubscriberImportWindow(c.dm, c.session, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 

@@ -26,6 +26,7 @@ enum class WindowId {
     CallSale,         // "Arama ve Satış"
     CallHistory,      // "Aramalar"
     Map,              // "Harita"
+    SubscriberImport, // "Abone Aktar"
     // Still to come.
     Stock,          // "Stok & Ürün"
     Cash,           // "Kasa"

@@ -111,6 +111,9 @@ void SubscriberCommands::buildMenu(QWidget *window)
     Openers::tag(item(QStringLiteral("Borç Hatırlat"), Command::DebtReminder),
                  WindowId::DebtReminder);
     Openers::tag(item(QStringLiteral("Haritayı Göster"), Command::Map), WindowId::Map);
+    m_menu->addSeparator();
+    Openers::tag(item(QStringLiteral("Abone Aktar..."), Command::Import),
+                 WindowId::SubscriberImport);
 }
 
 void SubscriberCommands::setState(RecordMode mode, bool deletedView)

@@ -46,7 +46,8 @@ public:
         CargoLabel,
         Invoices,
         DebtReminder,
-        Map
+        Map,
+        Import
     };
 
     // The buttons and the menu belong to the window.

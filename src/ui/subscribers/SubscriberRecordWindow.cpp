@@ -145,6 +145,12 @@ void SubscriberRecordWindow::run(SubscriberCommands::Command command)
         return SubscriberPrints::envelope(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
     case C::CargoLabel:
         return SubscriberPrints::label(m_dm, m_form->fieldValue(QStringLiteral("abone_no")));
+    case C::Import:
+        if (guard(Right::NewSubscriber) && m_mode == Mode::Browsing) {
+            openSide(WindowId::SubscriberImport);
+            refreshList(); // the subscribers imported, and their count
+        }
+        return;
     case C::Map: {
         bool ok = false;
         const int no = m_form->fieldValue(QStringLiteral("abone_no")).toInt(&ok);
