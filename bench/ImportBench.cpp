@@ -2,9 +2,10 @@
 // some (default 20 000).
 //   zozir_import_bench [--subscribers N] [--rows N] [benchmark flags]
 // Ours: the file read, every row checked against the stored phones read once, written in one
-// transaction through the register's save. The naive way beside it: each row's phones looked
-// up on their own (the record window's duplicate check) and each row its own transaction; it
-// runs over a hundredth of the rows, and its counter gives the time the whole file would take.
+// transaction through the register's batch (the save's checks, one statement prepared once).
+// The naive way beside it: each row's phones looked up on their own (the record window's
+// duplicate check) and each row saved in its own transaction; it runs over a hundredth of the
+// rows, and its counter gives the time the whole file would take.
 #include "callerid/CallerNumber.h"
 #include "data/Clock.h"
 #include "data/Database.h"

@@ -236,6 +236,26 @@ INSTANTIATE_TEST_SUITE_P(
                QStringLiteral("Abone numarası kullanılıyor ya da kaydedilemedi.")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Keeping the good rows: a number the table refuses while writing costs that row only; the
+// rows before and after it are stored and committed.
+TEST_F(SubscriberImportTest, NumberInUseWhileWritingSkipsOnlyThatRow)
+{
+    addSubscriber(5, QStringLiteral("telefon"), QStringLiteral("1112233"));
+    const auto t = SubscriberImport::read("No;Ad;Grup\n6;Ali;Ev\n5;Cem;Ev\n9;Can;Ev\n");
+    SubscriberImport::Options o = options({"abone_no", "adi", "grup"});
+    o.keepGood = true;
+    const SubscriberImport imp(db());
+    const auto out = imp.write(imp.plan(t, o), o, false);
+    ASSERT_TRUE(out.stored());
+    EXPECT_EQ(out.added, 2);
+    ASSERT_EQ(out.bad.size(), 1u);
+    EXPECT_EQ(out.bad[0].line, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(abone_no || adi, ',') FROM "
+                                    "(SELECT * FROM abone ORDER BY abone_no)"))
+                  .toString(),
+              QStringLiteral("5ESKİ,6ALİ,9CAN"));
+}
+
 TEST_F(SubscriberImportTest, GoodRowsInAndTheRestInTheRejectedFile)
 {
     addSubscriber(1, QStringLiteral("cep_tel"), QStringLiteral("05321112233"));

@@ -618,6 +618,7 @@ SubscriberImport::Outcome SubscriberImport::write(const Plan &plan, const Option
                 Sql::exec(m_db, QStringLiteral("INSERT INTO gruplar (grup_adi) VALUES (?)"), {g});
         }
         const SubscriberRegister reg(m_db);
+        SubscriberRegister::Batch batch(m_db);
         const bool numbered = options.mapping.contains(QStringLiteral("abone_no"));
         // The register's next number, asked for the first row and again once a row of ours
         // is in (the active list then has rows); from there each row is the last plus one,
@@ -636,7 +637,7 @@ SubscriberImport::Outcome SubscriberImport::write(const Plan &plan, const Option
                 ask = false;
                 d.setValue(QStringLiteral("abone_no"), next);
             }
-            const auto result = reg.save(d, -1);
+            const auto result = batch.add(d);
             if (result == SubscriberRegister::SaveResult::Saved) {
                 ++out.added;
                 if (out.added == 1)

@@ -9,6 +9,7 @@
 #include "data/Sql.h"
 #include "data/TurkishCollation.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <optional>
@@ -317,23 +318,45 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b || a.toString() == b.toString();
 }
 
+// The save rules in their order; on a pass, the balance as it will be stored.
+std::optional<SubscriberRegister::SaveResult> refusal(const QSqlRecord &draft, Money &balance)
+{
+    using R = SubscriberRegister::SaveResult;
+    const QString mobile = draft.value(QStringLiteral("cep_tel")).toString();
+    if (!mobile.isEmpty() && mobile.size() != 11)
+        return R::MobileLength;
+    if (draft.value(QStringLiteral("grup")).toString().isEmpty())
+        return R::GroupMissing;
+    bool numberOk = false;
+    draft.value(QStringLiteral("abone_no")).toString().toInt(&numberOk);
+    if (!numberOk)
+        return R::DuplicateNumber; // no usable number: the same message, the row stays
+    const std::optional<Money> b = balanceOf(draft.value(QStringLiteral("sonbakiye")));
+    if (!b)
+        return R::BadBalance;
+    balance = *b;
+    return std::nullopt;
+}
+
+QString insertSql(const QStringList &names)
+{
+    QStringList marks(names.size(), QStringLiteral("?"));
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << QLatin1Char('`') + n + QLatin1Char('`');
+    return QStringLiteral("INSERT INTO abone (%1) VALUES (%2)")
+        .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft, int original,
                                                         const QSqlRecord &before) const
 {
-    const QString mobile = draft.value(QStringLiteral("cep_tel")).toString();
-    if (!mobile.isEmpty() && mobile.size() != 11)
-        return SaveResult::MobileLength;
-    if (draft.value(QStringLiteral("grup")).toString().isEmpty())
-        return SaveResult::GroupMissing;
-    bool numberOk = false;
-    draft.value(QStringLiteral("abone_no")).toString().toInt(&numberOk);
-    if (!numberOk)
-        return SaveResult::DuplicateNumber; // no usable number: the same message, the row stays
-    const std::optional<Money> balance = balanceOf(draft.value(QStringLiteral("sonbakiye")));
-    if (!balance)
-        return SaveResult::BadBalance;
+    Money checkedBalance;
+    if (const auto refused = refusal(draft, checkedBalance))
+        return *refused;
+    const std::optional<Money> balance = checkedBalance;
     QStringList names;
     QVariantList values;
     for (int i = 0; i < draft.count(); ++i) {
@@ -357,14 +380,7 @@ SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft,
     try {
         Transaction tx(m_db);
         if (original < 0) {
-            QStringList marks(names.size(), QStringLiteral("?"));
-            QStringList quoted;
-            for (const QString &n : names)
-                quoted << QLatin1Char('`') + n + QLatin1Char('`');
-            Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO abone (%1) VALUES (%2)")
-                          .arg(quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      values);
+            Sql::exec(m_db, insertSql(names), values);
         } else {
             QStringList sets;
             for (const QString &n : names)
@@ -393,6 +409,45 @@ SubscriberRegister::SaveResult SubscriberRegister::save(const QSqlRecord &draft,
         return SaveResult::DuplicateNumber;
     }
     return SaveResult::Saved;
+}
+
+SubscriberRegister::Batch::Batch(const QSqlDatabase &db) : m_db(db) {}
+
+SubscriberRegister::Batch::~Batch() = default;
+
+SubscriberRegister::SaveResult SubscriberRegister::Batch::add(const QSqlRecord &draft)
+{
+    Money balance;
+    if (const auto refused = refusal(draft, balance))
+        return *refused;
+    QStringList names;
+    for (int i = 0; i < draft.count(); ++i)
+        names << draft.fieldName(i);
+    if (!m_insert || names != m_columns) {
+        m_columns = names;
+        m_insert = std::make_unique<QSqlQuery>(m_db);
+        if (!m_insert->prepare(insertSql(names))) {
+            m_insert.reset();
+            return SaveResult::DuplicateNumber;
+        }
+    }
+    for (int i = 0; i < draft.count(); ++i)
+        m_insert->bindValue(i, m_columns.at(i) == QLatin1String("sonbakiye") ? balance.toVariant()
+                                                                          : draft.value(i));
+    if (m_insert->exec())
+        return SaveResult::Saved;
+    // A row the table refuses (a number taken meanwhile) is undone by the database alone and
+    // the batch's earlier rows stay in the caller's transaction. Anything else (a full disk, a
+    // lost server, a deadlock) may have ended that transaction: the whole batch stops.
+    const QSqlError e = m_insert->lastError();
+    const int code = e.nativeErrorCode().toInt();
+    const bool rowRefused = Sql::dialectOf(m_db) == Sql::Dialect::SQLite
+                                ? (code & 0xff) == 19 // SQLITE_CONSTRAINT and its kinds
+                                : (code == 1048 || code == 1062 || code == 1264 || code == 1364 ||
+                                   code == 1366 || code == 1406 || code == 1452);
+    if (!rowRefused)
+        throw DbError(e.text());
+    return SaveResult::DuplicateNumber;
 }
 
 void SubscriberRegister::moveToDeleted(int aboneNo, const QDate &) const

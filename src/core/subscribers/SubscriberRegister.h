@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 namespace zozir {
@@ -78,6 +79,24 @@ public:
     // posted meanwhile stays: the deposit summary is never written here, and a changed balance
     // is stored as the difference typed, added to the balance as it is now.
     SaveResult save(const QSqlRecord &draft, int original, const QSqlRecord &before = {}) const;
+
+    // Many new rows through the same checks as save(), inside the caller's open transaction:
+    // one statement prepared once, no savepoint per row (a refused row is one statement rolled
+    // back by the database). For lists imported whole.
+    class Batch
+    {
+    public:
+        explicit Batch(const QSqlDatabase &db);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        SaveResult add(const QSqlRecord &draft);
+
+    private:
+        QSqlDatabase m_db;
+        QStringList m_columns;
+        std::unique_ptr<QSqlQuery> m_insert;
+    };
 
     void moveToDeleted(int aboneNo, const QDate &today) const;
     void restore(int aboneNo) const;
