@@ -141,8 +141,8 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             about->pages()->setCurrentIndex(page);
             about->show();
             QApplication::processEvents();
-            ok = about->grab().save(file(about->windowTitle(), about->pages()->tabText(page))) &&
-                 ok;
+            ok =
+                about->grab().save(file(about->windowTitle(), about->pages()->tabText(page))) && ok;
         }
         about->hide();
     }
@@ -182,10 +182,17 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         }
     }
     if (auto *settings = qobject_cast<SettingsDialog *>(windows.window(WindowId::Settings))) {
+        // Every page the demo's user may see, each in a file named by the page.
         settings->applyRights();
         settings->show();
-        QApplication::processEvents();
-        ok = settings->grab().save(file(settings->windowTitle())) && ok;
+        for (int page = 0; page < settings->pages()->count(); ++page) {
+            if (!settings->pages()->isTabVisible(page))
+                continue;
+            settings->pages()->setCurrentIndex(page);
+            QApplication::processEvents();
+            const QString name = settings->pages()->widget(page)->property("ekranResmi").toString();
+            ok = settings->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
+        }
         settings->hide();
     }
     // The import with a small file of a new dealer's subscribers loaded.
@@ -208,7 +215,8 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             import->loadFile(csv);
             import->show();
             QApplication::processEvents();
-            ok = import->grab().save(file(import->windowTitle())) && ok;
+            ok =
+                import->grab().save(QDir(folder).filePath(QStringLiteral("abone_aktar.png"))) && ok;
             import->hide();
         }
     }

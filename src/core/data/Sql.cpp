@@ -1,9 +1,10 @@
 #include "Sql.h"
 
 #include "DbError.h"
+#include "SqliteHandle.h"
 
-#include <QSqlDriver>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace zozir {
@@ -15,6 +16,16 @@ Sql::Dialect Sql::dialectOf(const QSqlDatabase &db)
     return driver == QLatin1String("QMARIADB") || driver == QLatin1String("QMYSQL")
                ? Dialect::MariaDB
                : Dialect::SQLite;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
 }
 
 QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)

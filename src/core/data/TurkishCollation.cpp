@@ -1,8 +1,8 @@
 #include "TurkishCollation.h"
 
 #include "Schema.h"
+#include "SqliteHandle.h"
 
-#include <QSqlDriver>
 #include <array>
 #include <cstdint>
 #include <sqlite3.h>
@@ -187,12 +187,7 @@ int compare(QStringView a, QStringView b)
 
 bool install(const QSqlDatabase &db)
 {
-    if (!db.driver())
-        return false;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
+    sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return false;
     weights(); // the table is made here, not inside the first sort

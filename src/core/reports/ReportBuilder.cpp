@@ -9,13 +9,13 @@
 #include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
+#include "data/SqliteHandle.h"
 #include "data/TurkishCollation.h"
 
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -113,12 +113,7 @@ std::unique_ptr<QSqlQuery> run(const QSqlDatabase &db, const QString &sql,
 // cannot tell them so; throws DbError when the selection cannot be prepared.
 std::optional<QSqlRecord> describe(const QSqlDatabase &db, const QString &sql)
 {
-    if (!db.driver() || db.driverName() != QLatin1String("QSQLITE"))
-        return std::nullopt;
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return std::nullopt;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.constData());
+    sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return std::nullopt;
     const QByteArray text = sql.toUtf8();

@@ -1,10 +1,10 @@
 #include "ReportReadAhead.h"
 
 #include "data/DbError.h"
+#include "data/SqliteHandle.h"
 #include "data/TurkishCollation.h"
 
 #include <QAtomicInt>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -56,9 +56,7 @@ ReportReadAhead::ReportReadAhead(const ReportStream &stream)
                     TurkishCollation::install(db);
                     QSqlQuery(QStringLiteral("PRAGMA query_only=1"), db);
                     std::lock_guard lock(m_mutex);
-                    const QVariant v = db.driver()->handle();
-                    if (qstrcmp(v.typeName(), "sqlite3*") == 0)
-                        m_handle = *static_cast<sqlite3 *const *>(v.constData());
+                    m_handle = sqliteHandle(db);
                 }
                 {
                     std::lock_guard lock(m_mutex);

@@ -433,7 +433,7 @@ SubscriberRegister::SaveResult SubscriberRegister::Batch::add(const QSqlRecord &
     }
     for (int i = 0; i < draft.count(); ++i)
         m_insert->bindValue(i, m_columns.at(i) == QLatin1String("sonbakiye") ? balance.toVariant()
-                                                                          : draft.value(i));
+                                                                             : draft.value(i));
     if (m_insert->exec())
         return SaveResult::Saved;
     // A row the table refuses (a number taken meanwhile) is undone by the database alone and

@@ -93,7 +93,7 @@ void connectWindows(AppContext &c, const Built &w)
                              &PhotoWindow::showPhotoOf);
         if (w.settings)
             QObject::connect(record, &SubscriberRecordWindow::neighbourhoodsRequested, w.settings,
-                             [s = w.settings] { s->showPage(2); });
+                             [s = w.settings] { s->showPage(SettingsDialog::Page::Neighbourhoods); });
         // Through the call-and-sale window, so the order shows in its day list; the order
         // dialog alone where the desk is not built (a reduced set of windows).
         QObject::connect(record, &SubscriberRecordWindow::orderRequested, record,

@@ -10,6 +10,25 @@
 
 namespace zozir {
 
+const QList<SettingsDialog::PageInfo> &SettingsDialog::pageTable()
+{
+    static const QList<PageInfo> t = {
+        {Page::General, "Genel Ayarlar", Right::GeneralSettings, "ayarlar_genel"},
+        {Page::Neighbourhoods, "Mahalleler / Ödeme şekli", Right::Districts, "ayarlar_mahalle"},
+        {Page::Groups, "Gruplar / İskonto", Right::GroupsDiscounts, "ayarlar_grup"},
+        {Page::Accounts, "Hesaplar (Araçlar) / Birim", Right::Accounts, "ayarlar_hesap"},
+        {Page::Users, "Kullanıcı", Right::Users, "ayarlar_kullanici"},
+        {Page::CashCategories, "Gelir Gider - Kategori", Right::IncomeExpenses, "ayarlar_kategori"},
+        {Page::SmsInternet, "Toplu SMS / İnternet Hesabı", Right::SendSms, "ayarlar_sms"},
+    };
+    return t;
+}
+
+const SettingsDialog::PageInfo &SettingsDialog::info(Page which)
+{
+    return pageTable().at(int(which));
+}
+
 SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     : QDialog(parent), m_session(session)
 {
@@ -18,7 +37,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_pages = new QTabWidget(this);
     m_users = new UserPage(dm, session, m_pages);
-    addPage(m_users, QStringLiteral("Kullanıcı"), Right::Users);
+    addPage(m_users, Page::Users);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -29,23 +48,36 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     connect(&session, &Session::rightsChanged, this, &SettingsDialog::applyRights);
 }
 
-void SettingsDialog::addPage(QWidget *page, const QString &caption, Right right)
+void SettingsDialog::addPage(QWidget *page, Page which)
 {
-    m_pages->addTab(page, caption);
-    m_rights << right;
+    int at = 0;
+    while (at < m_shown.size() && int(m_shown.at(at)) < int(which))
+        ++at;
+    m_pages->insertTab(at, page, QString::fromUtf8(info(which).caption));
+    m_shown.insert(at, which);
+    page->setProperty("ekranResmi", QString::fromLatin1(info(which).shotName));
+    if (auto *p = qobject_cast<SettingsPage *>(page))
+        connect(p, &SettingsPage::changed, this, &SettingsDialog::changed);
+}
+
+QWidget *SettingsDialog::page(Page which) const
+{
+    const int at = m_shown.indexOf(which);
+    return at < 0 ? nullptr : m_pages->widget(at);
 }
 
 void SettingsDialog::applyRights()
 {
     for (int i = 0; i < m_pages->count(); ++i)
-        m_pages->setTabVisible(i, m_session.can(m_rights.at(i)));
+        m_pages->setTabVisible(i, m_session.can(info(m_shown.at(i)).right));
 }
 
-void SettingsDialog::showPage(int page)
+void SettingsDialog::showPage(Page which)
 {
     applyRights();
-    if (page >= 0 && page < m_pages->count() && m_pages->isTabVisible(page))
-        m_pages->setCurrentIndex(page);
+    const int at = m_shown.indexOf(which);
+    if (at >= 0 && m_pages->isTabVisible(at))
+        m_pages->setCurrentIndex(at);
     exec();
 }
 
@@ -53,11 +85,17 @@ void SettingsDialog::showEvent(QShowEvent *event)
 {
     applyRights();
     m_users->showOwnRow();
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (auto *p = qobject_cast<SettingsPage *>(m_pages->widget(i)))
+            p->opening();
     QDialog::showEvent(event);
 }
 
 void SettingsDialog::done(int result)
 {
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (auto *p = qobject_cast<SettingsPage *>(m_pages->widget(i)))
+            p->closing();
     QDialog::done(result);
     // Whatever was edited here, the rights in force are the logged-in user's current ones.
     m_session.reload();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsPage.h"
 #include "shell/Rights.h"
 
 #include <QDialog>
@@ -18,26 +19,50 @@ class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The pages in the order the window shows them.
+    enum class Page {
+        General,        // "Genel Ayarlar"
+        Neighbourhoods, // "Mahalleler / Ödeme şekli"
+        Groups,         // "Gruplar / İskonto"
+        Accounts,       // "Hesaplar (Araçlar) / Birim"
+        Users,          // "Kullanıcı"
+        CashCategories, // "Gelir Gider - Kategori"
+        SmsInternet,    // "Toplu SMS / İnternet Hesabı"
+    };
+    struct PageInfo
+    {
+        Page page;
+        const char *caption;
+        Right right;
+        const char *shotName; // the screenshot's file name, without ".png"
+    };
+    static const QList<PageInfo> &pageTable();
+
     SettingsDialog(Database &dm, Session &session, QWidget *parent = nullptr);
     QTabWidget *pages() const { return m_pages; }
     UserPage *userPage() const { return m_users; }
-    // Adds a page gated by a right column; every settings page joins through here.
-    void addPage(QWidget *page, const QString &caption, Right right);
+    // The page's widget; null when that page is not built.
+    QWidget *page(Page which) const;
+    static const PageInfo &info(Page which);
     void applyRights();
+    // Opens the window on a page; a page not there or not allowed opens the first shown.
+    void showPage(Page page);
 
-public Q_SLOTS:
-    // Opens the window on a page (0 the first); a page that is not there yet opens the first.
-    void showPage(int page);
+signals:
+    void changed(zozir::SettingsChange what);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
+    // Puts a page at its place in the table's order; a SettingsPage's changes are passed on.
+    void addPage(QWidget *page, Page which);
+
     Session &m_session;
     QTabWidget *m_pages;
     UserPage *m_users;
-    QList<Right> m_rights; // per page
+    QList<Page> m_shown; // per tab
 };
 
 } // namespace zozir
