@@ -1,8 +1,10 @@
 #include "ProgramWindows.h"
 
 #include "callerid/CallHistoryWindow.h"
+#include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/CustomerPhonesDialog.h"
+#include "callerid/LineFeedDevice.h"
 #include "callerid/OfflineCallImport.h"
 #include "data/Messages.h"
 #include "reports/SalesReportWindow.h"
@@ -14,6 +16,7 @@
 #include "sales/OrderDateDialog.h"
 #include "sales/OrderDialog.h"
 #include "shell/AboutDialog.h"
+#include "shell/GeneralSettingsPage.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
@@ -80,6 +83,37 @@ void connectWindows(AppContext &c, const Built &w)
     };
     if (w.about)
         QObject::connect(&c.main, &MainWindow::aboutRequested, w.about, &AboutDialog::showPage);
+    if (SettingsDialog *settings = w.settings) {
+        // What the settings changed, the windows showing it follow.
+        QObject::connect(settings, &SettingsDialog::changed, settings,
+                         [&c, record = w.record, desk = w.desk](SettingsChange what) {
+                             switch (what) {
+                             case SettingsChange::GridColumns:
+                                 if (record)
+                                     record->applyGridLayout();
+                                 if (desk)
+                                     desk->applySubscriberGrid();
+                                 break;
+                             case SettingsChange::CallerIdDevices:
+                                 c.host.initialise();
+                                 break;
+                             case SettingsChange::OrderFont:
+                                 applyOrderFonts(c);
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
+        if (auto *general = qobject_cast<GeneralSettingsPage *>(
+                settings->page(SettingsDialog::Page::General))) {
+            general->usbRunning = [&c] { return c.host.usb() && c.host.usb()->isRunning(); };
+            QObject::connect(general, &GeneralSettingsPage::microphoneLevelChanged, &c.host,
+                             [&c](int level) {
+                                 if (MicrophoneDecoderDevice *mic = c.host.microphone())
+                                     mic->setLevel(level);
+                             });
+        }
+    }
     if (SubscriberRecordWindow *record = w.record) {
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
