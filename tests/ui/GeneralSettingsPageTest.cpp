@@ -10,6 +10,8 @@
 #include "sales/CallSaleWindow.h"
 #include "shell/Rights.h"
 #include "shell/SettingsDialog.h"
+#include "subscribers/CallerCardWindow.h"
+#include "subscribers/CallerCards.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
 #include <QCheckBox>
@@ -310,6 +312,28 @@ private Q_SLOTS:
         QCOMPARE(setting("abone_no"), QStringLiteral("1"));
         QTest::mouseClick(child<QRadioButton>(*page, "otomatikAl"), Qt::LeftButton);
         QCOMPARE(setting("abone_no"), QStringLiteral("0"));
+    }
+
+    // " Göster": the latest caller's card over the settings window, one at a time.
+    void showInfoOpensTheLatestCallersCard()
+    {
+        world.dm->setSetting(QStringLiteral("adi"), QStringLiteral("0")); // no card by itself
+        QVERIFY(world.host
+                    ->receive({DeviceCall::Kind::MultiLine, QStringLiteral("05321112233"),
+                               QStringLiteral("1"), QStringLiteral("12/15 10:30")})
+                    .isEmpty());
+        auto *cards =
+            child<CallerCards>(*world.window<CallSaleWindow>(WindowId::CallSale), "callerCards");
+        QCOMPARE(cards->newest(), nullptr);
+        open();
+        test::click(*page, "bilgiGoster");
+        CallerCardWindow *card = cards->newest();
+        QVERIFY(card);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->windowModality(), Qt::ApplicationModal);
+        test::click(*page, "bilgiGoster");
+        QCOMPARE(cards->openCards().size(), 1);
+        card->close();
     }
 
     // The order texts of the open windows take the new size.

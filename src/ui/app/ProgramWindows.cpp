@@ -6,7 +6,9 @@
 #include "callerid/CustomerPhonesDialog.h"
 #include "callerid/LineFeedDevice.h"
 #include "callerid/OfflineCallImport.h"
+#include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SnapshotModel.h"
 #include "reports/SalesReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
 #include "sales/CallSaleWindow.h"
@@ -20,6 +22,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/ComplaintsWindow.h"
 #include "subscribers/MapWindow.h"
@@ -179,6 +182,28 @@ void connectWindows(AppContext &c, const Built &w)
                 windows.show(WindowId::SubscriberRecord);
                 record->registerCaller(tel);
             };
+        // " Göster" of the settings: the latest caller's card, over the settings window.
+        if (w.settings)
+            if (auto *general = qobject_cast<GeneralSettingsPage *>(
+                    w.settings->page(SettingsDialog::Page::General)))
+                QObject::connect(
+                    general, &GeneralSettingsPage::infoWindowRequested, cards, [&c, cards] {
+                        if (CallerCardWindow *shown = cards->newest()) {
+                            shown->raise();
+                            shown->activateWindow();
+                            return;
+                        }
+                        const SnapshotModel *calls = c.dm.todaysCalls();
+                        if (calls->rowCount() == 0)
+                            return;
+                        CallerCardWindow *card =
+                            cards->openFromList(calls->index(0, 0).data().toLongLong());
+                        if (!card)
+                            return;
+                        card->hide();
+                        card->setWindowModality(Qt::ApplicationModal);
+                        card->show();
+                    });
     }
 }
 

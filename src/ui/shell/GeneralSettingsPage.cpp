@@ -98,8 +98,19 @@ QWidget *GeneralSettingsPage::buildLeft()
 
     auto *phone = new QGroupBox(QStringLiteral("Telefon Ayarları"));
     auto *phoneForm = new QVBoxLayout(phone);
-    m_infoOnCall =
-        checkBox(QStringLiteral("Müşteri Aradığında Bilgi Ekranını Göster"), "bilgiEkrani");
+    m_infoOnCall = checkBox(QStringLiteral("Müşteri Aradığında Bilgi Ekranını"), "bilgiEkrani");
+    auto *showInfo = new QPushButton(QStringLiteral(" Göster"));
+    showInfo->setObjectName(QStringLiteral("bilgiGoster"));
+    showInfo->setFlat(true);
+    showInfo->setAutoDefault(false);
+    showInfo->setCursor(Qt::PointingHandCursor);
+    showInfo->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); padding: 0; }"));
+    connect(showInfo, &QPushButton::clicked, this, &GeneralSettingsPage::infoWindowRequested);
+    auto *infoRow = new QHBoxLayout;
+    infoRow->setSpacing(0);
+    infoRow->addWidget(m_infoOnCall);
+    infoRow->addWidget(showInfo);
+    infoRow->addStretch(1);
     m_microphone =
         checkBox(QStringLiteral("Arayan numara Mikrofon girişinden geliyor."), "mikrofon");
     connect(m_microphone, &QCheckBox::clicked, this, &GeneralSettingsPage::microphoneClicked);
@@ -117,7 +128,7 @@ QWidget *GeneralSettingsPage::buildLeft()
     levelRow->addWidget(m_level, 1);
     m_usbState = new QLabel;
     m_usbState->setObjectName(QStringLiteral("usbDurumu"));
-    phoneForm->addWidget(m_infoOnCall);
+    phoneForm->addLayout(infoRow);
     phoneForm->addWidget(m_microphone);
     phoneForm->addLayout(levelRow);
     phoneForm->addWidget(m_usbState);

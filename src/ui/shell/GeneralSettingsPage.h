@@ -42,6 +42,8 @@ public:
 signals:
     // The "Seviye" track bar moved: the microphone decoder takes the level at once.
     void microphoneLevelChanged(int level);
+    // " Göster": the information window of the latest caller, unless one is showing.
+    void infoWindowRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
