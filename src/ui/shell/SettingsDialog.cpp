@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 
+#include "SmsInternetPage.h"
 #include "UserPage.h"
 #include "shell/Session.h"
 
@@ -38,6 +39,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     m_pages = new QTabWidget(this);
     m_users = new UserPage(dm, session, m_pages);
     addPage(m_users, Page::Users);
+    addPage(new SmsInternetPage(dm, session, m_pages), Page::SmsInternet);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
