@@ -105,3 +105,29 @@ TEST_F(DbTest, WithoutADesktopStoreTheColumnKeepsThePassword)
     EXPECT_EQ(scalar(s("SELECT sifre FROM sms_ayari")).toString(), s("gizli"));
     EXPECT_EQ(store.read(SecretStore::Secret::SmsPassword), s("gizli"));
 }
+
+// A real desktop store: gnome-keyring on a private session bus, started by
+// tests/support/keyring.sh, which runs this test alone (elsewhere it has no store to talk to).
+class DesktopKeyringTest : public DbTest
+{
+};
+
+TEST_F(DesktopKeyringTest, KeepsThePasswordOutOfTheDatabase)
+{
+    if (qEnvironmentVariableIsEmpty("ZOZIR_TEST_KEYRING"))
+        GTEST_SKIP() << "tests/support/keyring.sh runs it beside its own gnome-keyring";
+    auto desktop = SecretStore::desktopKeyring();
+    const SecretStore store(db(), desktop.get());
+    const QString value = s("ş'if\"re\\ 1");
+    ASSERT_EQ(store.write(SecretStore::Secret::InternetPassword, value),
+              SecretStore::Place::CredentialStore);
+    EXPECT_EQ(scalar(s("SELECT internet_sifre FROM admin")).toString(), QString());
+    EXPECT_EQ(store.read(SecretStore::Secret::InternetPassword), value);
+    QString inStore;
+    EXPECT_EQ(desktop->read(store.key(SecretStore::Secret::InternetPassword), &inStore),
+              SecretStore::Keyring::Answer::Found);
+    EXPECT_EQ(inStore, value);
+    store.write(SecretStore::Secret::InternetPassword, QString());
+    EXPECT_EQ(desktop->read(store.key(SecretStore::Secret::InternetPassword), &inStore),
+              SecretStore::Keyring::Answer::NotFound);
+}
