@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <qt6keychain/keychain.h>
 
 namespace zozir {
@@ -30,17 +31,52 @@ Column columnOf(SecretStore::Secret secret)
     return {};
 }
 
-// Runs a job to its end. The jobs answer through the event loop; the wait is local so the
-// caller sees a plain call.
-void runJob(QKeychain::Job &job)
+// The store's jobs run on a thread of their own, which the caller waits for: the jobs need an
+// event loop, and one nested in the window thread would let timers and queued calls run in the
+// middle of whatever asked for a password (a settings window being shown, say).
+QThread *g_thread = nullptr;
+QObject *g_context = nullptr;
+
+QObject *keyringContext()
 {
-    job.setAutoDelete(false);
-    // Never QtKeychain's plain-text settings file: the database column is the fallback.
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!g_context) {
+        g_thread = new QThread;
+        g_thread->setObjectName(QStringLiteral("zozir-keyring"));
+        g_thread->start();
+        g_context = new QObject;
+        g_context->moveToThread(g_thread);
+        // Ended with the application, before Qt's own objects go.
+        qAddPostRoutine([] {
+            QMetaObject::invokeMethod(
+                g_context, [] { delete g_context; }, Qt::BlockingQueuedConnection);
+            g_thread->quit();
+            g_thread->wait();
+            delete g_thread;
+            g_thread = nullptr;
+            g_context = nullptr;
+        });
+    }
+    return g_context;
+}
+
+// Runs a job made by `make` to its end on the store's thread.
+template <typename Job, typename Make, typename Done> void runJob(Make make, Done done)
+{
+    QMetaObject::invokeMethod(
+        keyringContext(),
+        [&] {
+            Job job(Service);
+            job.setAutoDelete(false);
+            // Never QtKeychain's plain-text settings file: the database column is the fallback.
+            job.setInsecureFallback(false);
+            make(job);
+            QEventLoop loop;
+            QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+            job.start();
+            loop.exec();
+            done(job);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 class DesktopKeyring : public SecretStore::Keyring
@@ -48,29 +84,39 @@ class DesktopKeyring : public SecretStore::Keyring
 public:
     Answer read(const QString &key, QString *value) override
     {
-        QKeychain::ReadPasswordJob job(Service);
-        job.setKey(key);
-        runJob(job);
-        if (job.error() == QKeychain::NoError) {
-            *value = job.textData();
-            return Answer::Found;
-        }
-        return job.error() == QKeychain::EntryNotFound ? Answer::NotFound : Answer::NoStore;
+        Answer answer = Answer::NoStore;
+        runJob<QKeychain::ReadPasswordJob>(
+            [&](QKeychain::ReadPasswordJob &job) { job.setKey(key); },
+            [&](QKeychain::ReadPasswordJob &job) {
+                if (job.error() == QKeychain::NoError) {
+                    *value = job.textData();
+                    answer = Answer::Found;
+                } else if (job.error() == QKeychain::EntryNotFound) {
+                    answer = Answer::NotFound;
+                }
+            });
+        return answer;
     }
     bool write(const QString &key, const QString &value) override
     {
-        QKeychain::WritePasswordJob job(Service);
-        job.setKey(key);
-        job.setTextData(value);
-        runJob(job);
-        return job.error() == QKeychain::NoError;
+        bool ok = false;
+        runJob<QKeychain::WritePasswordJob>(
+            [&](QKeychain::WritePasswordJob &job) {
+                job.setKey(key);
+                job.setTextData(value);
+            },
+            [&](QKeychain::WritePasswordJob &job) { ok = job.error() == QKeychain::NoError; });
+        return ok;
     }
     bool remove(const QString &key) override
     {
-        QKeychain::DeletePasswordJob job(Service);
-        job.setKey(key);
-        runJob(job);
-        return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+        bool ok = false;
+        runJob<QKeychain::DeletePasswordJob>(
+            [&](QKeychain::DeletePasswordJob &job) { job.setKey(key); },
+            [&](QKeychain::DeletePasswordJob &job) {
+                ok = job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+            });
+        return ok;
     }
 };
 
