@@ -39,13 +39,14 @@ Zozir is a desktop program for dealers who deliver LPG cylinders and bottled
 water: caller ID, subscriber register, orders, deliveries, balances, stock and
 reports, in Turkish.")
 # Every library the programs load, named (the ctest `install_tree` holds this list to ldd):
-# Qt's modules with the SQLite driver, libsodium and SQLite; Qt's Turkish translations;
-# cups-client for `lp` (the ticket printer); the fonts the reports are drawn with.
+# Qt's modules with the SQLite driver, QtKeychain (the passwords' store), libsodium and SQLite;
+# Qt's Turkish translations; cups-client for `lp` (the ticket printer); the fonts the reports
+# are drawn with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, \
 libqt6sql6-sqlite, libqt6network6, libqt6serialport6, libqt6printsupport6, libqt6charts6, \
-libqt6multimedia6, libqt6multimediawidgets6, libsodium23, libsqlite3-0, qt6-translations-l10n, \
-cups-client, fonts-dejavu-core")
+libqt6multimedia6, libqt6multimediawidgets6, libqt6keychain1, libqt6dbus6, libsodium23, \
+libsqlite3-0, qt6-translations-l10n, cups-client, fonts-dejavu-core")
 # The update check reads the update server through Qt's MariaDB driver.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-mysql")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

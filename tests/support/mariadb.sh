@@ -32,6 +32,8 @@ start)
         CREATE DATABASE IF NOT EXISTS guncelleme;
         CREATE USER IF NOT EXISTS 'zozir'@'127.0.0.1' IDENTIFIED BY 'test-sifre';
         GRANT ALL ON *.* TO 'zozir'@'127.0.0.1';"
+      # The order server's tables, as a dealer sets them up.
+      mariadb --no-defaults --socket="$dir/sock" -uroot guncelleme <"$(dirname "$0")/../../server/order_server.sql"
       exit 0
     fi
     sleep 0.2

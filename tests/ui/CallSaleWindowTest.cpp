@@ -355,6 +355,27 @@ private Q_SLOTS:
         QCOMPARE(green.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xC0, 0xDC, 0xC0));
     }
 
+    // The settings store the internet switch as a Boolean column (1/0); an older row may hold
+    // "True". "İnt. Kontrol" shows for either form of on.
+    void internetSwitchAsTheSettingsStoreIt_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("True") << QVariant(QStringLiteral("True")) << true;
+        QTest::newRow("False") << QVariant(QStringLiteral("False")) << false;
+    }
+    void internetSwitchAsTheSettingsStoreIt()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, shown);
+        dm->setSetting(QStringLiteral("internet_otomatik"), stored);
+        desk->hide();
+        desk->show();
+        QCOMPARE(desk->button(QStringLiteral("intKontrol"))->isVisible(), shown);
+    }
+
     void deliveredLineCannotBeEditedAndStaysDeliveredWhenAnnounced()
     {
         const qint64 a = order(2, QStringLiteral("12 Kg Tüp"), QStringLiteral("2"));

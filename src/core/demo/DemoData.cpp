@@ -592,6 +592,26 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     for (const char *b : {"PINAR SU", "DAĞ SUYU", "KAYNAK"})
         Sql::exec(db, QStringLiteral("INSERT INTO alinan_damacana (markasi) VALUES (?)"),
                   {QString::fromUtf8(b)});
+    // The SMS service's account and the dealer's internet login; no password is made up
+    // for them: the dealer types his own, which goes to the credential store.
+    Sql::exec(db, QStringLiteral("UPDATE sms_ayari SET organizator = 'OZKARDESLER', "
+                                 "kanal_kodu = '4411', kullanici = 'ozkardesler', sms_tipi = 0, "
+                                 "sms_onodeme = 1"));
+    Sql::exec(db, QStringLiteral("UPDATE admin SET internet_kullanici = 'ozkardes'"));
+    const char *ready[][2] = {
+        {"Sipariş Yolda", "Siparişiniz yola çıkmıştır. Bizi tercih ettiğiniz için teşekkür "
+                          "ederiz. ÖZKARDEŞLER TÜP & SU"},
+        {"Borç Hatırlatma", "Sayın abonemiz, hesabınızda ödenmemiş bakiye bulunmaktadır. "
+                            "Bilgilerinize sunarız."},
+        {"Kampanya", "Bu hafta 19 Lt damacana su alana ikincisi yarı fiyatına! Sipariş için "
+                     "0216 333 44 55"},
+        {"Bayram Tebriği", "Bayramınızı en içten dileklerimizle kutlarız. ÖZKARDEŞLER TÜP & SU"},
+    };
+    for (const auto &m : ready)
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO hazir_mesaj (hazir_mesaj_adi, mesaj_icerik) "
+                                 "VALUES (?, ?)"),
+                  {QString::fromUtf8(m[0]), QString::fromUtf8(m[1])});
 
     struct Product
     {

@@ -142,7 +142,7 @@ void CallSaleWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     balanceLabel()->setVisible(m_session.can(Right::SeeBalances));
     if (QPushButton *b = button(QStringLiteral("intKontrol")))
-        b->setVisible(Flags::on(m_dm.setting(QStringLiteral("internet_otomatik"))));
+        b->setVisible(Flags::boolean(m_dm.setting(QStringLiteral("internet_otomatik"))));
     const bool canSell = m_session.can(Right::TakeOrder);
     for (const char *name : {"salesPanel", "searchOrder", "searchCollection"})
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))

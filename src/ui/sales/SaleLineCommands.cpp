@@ -125,7 +125,7 @@ void SaleLineCommands::notifyVehicle()
     if (line < 0 || OrderStates::fromStored(m_page.sales()->stateAt(
                         m_page.salesView()->currentIndex().row())) == OrderState::Delivered)
         return;
-    if (Flags::on(m_dm.setting(QStringLiteral("internet_otomatik")))) {
+    if (Flags::boolean(m_dm.setting(QStringLiteral("internet_otomatik")))) {
         // The vehicle notification window of the internet exchange takes it from here.
         if (m_links.vehicles && m_links.vehicles->announce(line))
             return;

@@ -1,6 +1,7 @@
 #include "SettingsDialog.h"
 
 #include "GeneralSettingsPage.h"
+#include "SmsInternetPage.h"
 #include "UserPage.h"
 #include "shell/Session.h"
 
@@ -40,6 +41,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     addPage(new GeneralSettingsPage(dm, session, m_pages), Page::General);
     m_users = new UserPage(dm, session, m_pages);
     addPage(m_users, Page::Users);
+    addPage(new SmsInternetPage(dm, session, m_pages), Page::SmsInternet);
     auto *buttons = new QDialogButtonBox(this);
     // Enter in a page's field moves on; it never closes the window through this button.
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole)
