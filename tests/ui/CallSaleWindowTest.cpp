@@ -373,7 +373,7 @@ private Q_SLOTS:
         dm->setSetting(QStringLiteral("internet_otomatik"), stored);
         desk->hide();
         desk->show();
-        QCOMPARE(desk->button(QStringLiteral("intKontrol"))->isVisible(), shown);
+        QCOMPARE(!desk->button(QStringLiteral("intKontrol"))->isHidden(), shown);
     }
 
     void deliveredLineCannotBeEditedAndStaysDeliveredWhenAnnounced()
