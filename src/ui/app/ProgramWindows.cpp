@@ -104,6 +104,18 @@ void connectWindows(AppContext &c, const Built &w)
                                  order->openFor(aboneNo);
                          });
     }
+    // The lookup lists' names live in the subscribers' rows and the order lines: a rename or a
+    // changed account is shown at once (the choice boxes follow through PickLists).
+    if (SettingsDialog *settings = w.settings)
+        QObject::connect(settings, &SettingsDialog::changed, settings,
+                         [record = w.record, desk = w.desk](SettingsChange what) {
+                             const bool names = what == SettingsChange::SubscriberNames ||
+                                                what == SettingsChange::Accounts;
+                             if (names && record)
+                                 record->refreshList();
+                             if (what == SettingsChange::Accounts && desk)
+                                 desk->refreshSales();
+                         });
     if (CallSaleWindow *desk = w.desk) {
         if (w.record) {
             QObject::connect(desk, &CallSaleWindow::subscriberGridSaved, w.record,

@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 
+#include "LookupPages.h"
 #include "UserPage.h"
 #include "shell/Session.h"
 
@@ -38,6 +39,10 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     m_pages = new QTabWidget(this);
     m_users = new UserPage(dm, session, m_pages);
     addPage(m_users, Page::Users);
+    addPage(new NeighbourhoodsPage(dm, session, m_pages), Page::Neighbourhoods);
+    addPage(new GroupsPage(dm, session, m_pages), Page::Groups);
+    addPage(new AccountsPage(dm, session, m_pages), Page::Accounts);
+    addPage(new CashCategoriesPage(dm, session, m_pages), Page::CashCategories);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
