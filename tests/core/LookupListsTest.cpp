@@ -352,9 +352,15 @@ TEST_F(LookupListsTest, AGroupGetsOneEmptyDiscountRowPerProductOnce)
     lists.discounts(QStringLiteral("Otel"), rows);
     EXPECT_EQ(count("iskonto", "grup_adi", QStringLiteral("Otel")), 4);
     EXPECT_EQ(rows.value(0, QStringLiteral("fiyat")), QStringLiteral("%10"));
-    // A group that already has rows gets none.
-    lists.discounts(QStringLiteral("Ev"), rows);
-    EXPECT_EQ(count("iskonto", "grup_adi", QStringLiteral("Ev")), 1);
+    // A product added later gets its row on the next choosing, the others none.
+    exec(QStringLiteral("INSERT INTO urunler (urun_adi) VALUES ('Bardak Su')"));
+    lists.discounts(QStringLiteral("Otel"), rows);
+    lists.discounts(QStringLiteral("Otel"), rows);
+    EXPECT_EQ(count("iskonto", "grup_adi", QStringLiteral("Otel")), 5);
+    EXPECT_EQ(count("iskonto", "fiyat", QStringLiteral("%10")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM iskonto WHERE grup_adi = 'Ev' AND "
+                                    "urun_adi = 'Su'")),
+              1);
 }
 
 // Exactly what the price rule reads as typed is accepted; the rest is refused before it could

@@ -248,6 +248,8 @@ private Q_SLOTS:
         auto *chosen = child<QComboBox>(*page, "grupSecin");
         auto *grid = child<QTableView>(*page, "iskontolar");
         QCOMPARE(count("SELECT COUNT(*) FROM iskonto"), 0); // nothing until a group is chosen
+        QCOMPARE(chosen->currentIndex(), -1);
+        QCOMPARE(grid->model()->rowCount(), 0);
         chosen->setCurrentIndex(chosen->findText(QStringLiteral("Ev")));
         emit chosen->activated(chosen->currentIndex());
         QCOMPARE(grid->model()->rowCount(), 2);

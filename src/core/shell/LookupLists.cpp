@@ -415,24 +415,27 @@ void LookupLists::discounts(const QString &group, SnapshotModel &into)
         return;
     }
     {
+        // Every product gets its row once: the group's first choosing makes them all, a later
+        // one only those of products added since (else their discount could not be set).
         Transaction tx(m_db);
-        // Checked inside the write transaction, so two seats never both fill the group.
-        const bool none = Sql::scalar(m_db,
-                                      QStringLiteral("SELECT COUNT(*) FROM iskonto WHERE "
-                                                     "grup_adi = ?"),
-                                      {group})
-                              .toInt() == 0;
-        if (none)
-            Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO iskonto (urun_adi, grup_adi, fiyat) SELECT "
-                                     "urun_adi, ?, '' FROM urunler WHERE COALESCE(urun_adi, '') "
-                                     "<> '' GROUP BY urun_adi ORDER BY ") +
-                          TurkishCollation::orderBy(QStringLiteral("urun_adi"), m_db),
-                      {group});
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO iskonto (urun_adi, grup_adi, fiyat) SELECT "
+                                 "u.urun_adi, ?, '' FROM urunler u WHERE COALESCE(u.urun_adi, '') "
+                                 "<> '' AND NOT EXISTS (SELECT 1 FROM iskonto i WHERE i.grup_adi "
+                                 "= ? AND i.urun_adi = u.urun_adi) GROUP BY u.urun_adi ORDER BY ") +
+                      TurkishCollation::orderBy(QStringLiteral("u.urun_adi"), m_db),
+                  {group, group});
         tx.commit();
     }
     QSqlQuery q = Sql::exec(m_db, select, {group});
     into.load(q);
+}
+
+bool LookupLists::hasDiscounts(const QString &group) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM iskonto WHERE grup_adi = ? LIMIT 1"),
+                       {group})
+        .isValid();
 }
 
 QString LookupLists::discountProblem(const QString &text)

@@ -90,9 +90,12 @@ public:
     // Adds (no < 0) or updates an account, a new name carried along; the key, or -1 refused.
     qint64 saveAccount(const Account &account);
 
-    // A group's discount rows (id, urun_adi, fiyat) by product name; a group without any gets
-    // one empty row per product first, in one transaction.
+    // A group's discount rows (id, urun_adi, fiyat) by product name; a product without a row
+    // for the group gets an empty one first (all of them on the group's first choosing), in
+    // one transaction, so there is never a second row for a product.
     void discounts(const QString &group, SnapshotModel &into);
+    // Whether the group has its discount rows already (nothing is made here).
+    bool hasDiscounts(const QString &group) const;
     // What is wrong with a typed discount; empty when DataRoutines::applyDiscount reads it as
     // typed: nothing, an amount, or "%" and a percentage of at most three characters.
     static QString discountProblem(const QString &text);

@@ -288,6 +288,20 @@ void GroupsPage::opening()
 {
     closing();
     m_groups->reload(m_groups->currentKey());
+    // Until the dealer chooses, the first group that has discounts shows them; showing makes
+    // no rows, so no group gets any without being chosen.
+    if (m_chosen->currentIndex() < 0) {
+        try {
+            const LookupLists lists(m_dm.db());
+            for (int i = 0; i < m_chosen->count(); ++i)
+                if (lists.hasDiscounts(m_chosen->itemText(i))) {
+                    m_chosen->setCurrentIndex(i);
+                    break;
+                }
+        } catch (const DbError &e) {
+            Messages::instance().warning(QStringLiteral("Hata"), e.message());
+        }
+    }
     showDiscounts();
 }
 
