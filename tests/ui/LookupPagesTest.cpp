@@ -276,6 +276,18 @@ private Q_SLOTS:
         // Choosing the group again makes no second set of rows.
         emit chosen->activated(chosen->currentIndex());
         QCOMPARE(count("SELECT COUNT(*) FROM iskonto"), 2);
+
+        // Renaming the group shown carries its rows and makes none for a group nobody chose.
+        exec("INSERT INTO gruplar (grup_adi) VALUES ('Otel')");
+        ListEditor *groups = page->groups();
+        groups->reload();
+        selectName(groups, QStringLiteral("Ev"));
+        click(*groups, "duzenle");
+        groups->entry()->setText(QStringLiteral("Konut"));
+        click(*groups, "kaydet");
+        QCOMPARE(count("SELECT COUNT(*) FROM iskonto WHERE grup_adi = 'Konut'"), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM iskonto WHERE grup_adi <> 'Konut'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM abone WHERE grup = 'Konut'"), 3);
     }
 
     void moveASubCategory()

@@ -161,12 +161,9 @@ GroupsPage::GroupsPage(Database &dm, Session &, QWidget *parent) : SettingsPage(
                               QStringLiteral("Grup Adı"));
     m_groups->setObjectName(QStringLiteral("gruplar"));
     connect(m_groups, &ListEditor::listChanged, this, [this](bool renamed) {
-        // A renamed group's rows carry the new name; a deleted one's are gone.
-        const QString shown = m_chosen->currentText();
-        if (!shown.isEmpty() && m_chosen->findText(shown) >= 0)
-            chooseGroup(shown);
-        else
-            chooseGroup({});
+        // The group shown stays when it is still listed; a renamed or deleted one is not
+        // replaced by whichever the box moved to, which was never chosen.
+        chooseGroup(m_chosen->findText(m_shownGroup) >= 0 ? m_shownGroup : QString());
         if (renamed)
             emit changed(SettingsChange::SubscriberNames);
     });
@@ -229,14 +226,15 @@ GroupsPage::GroupsPage(Database &dm, Session &, QWidget *parent) : SettingsPage(
 void GroupsPage::chooseGroup(const QString &group)
 {
     m_grid->finishEditing(false);
-    const int at = m_chosen->findText(group);
-    m_chosen->setCurrentIndex(group.isEmpty() ? -1 : at);
+    const int at = group.isEmpty() ? -1 : m_chosen->findText(group);
+    m_chosen->setCurrentIndex(at);
+    m_shownGroup = at >= 0 ? group : QString();
     showDiscounts();
 }
 
 void GroupsPage::showDiscounts()
 {
-    const QString group = m_chosen->currentIndex() >= 0 ? m_chosen->currentText() : QString();
+    const QString group = m_shownGroup;
     SnapshotModel rows;
     try {
         LookupLists(m_dm.db()).discounts(group, rows);
@@ -290,19 +288,18 @@ void GroupsPage::opening()
     m_groups->reload(m_groups->currentKey());
     // Until the dealer chooses, the first group that has discounts shows them; showing makes
     // no rows, so no group gets any without being chosen.
-    if (m_chosen->currentIndex() < 0) {
+    QString group = m_chosen->findText(m_shownGroup) >= 0 ? m_shownGroup : QString();
+    if (group.isEmpty()) {
         try {
             const LookupLists lists(m_dm.db());
-            for (int i = 0; i < m_chosen->count(); ++i)
-                if (lists.hasDiscounts(m_chosen->itemText(i))) {
-                    m_chosen->setCurrentIndex(i);
-                    break;
-                }
+            for (int i = 0; i < m_chosen->count() && group.isEmpty(); ++i)
+                if (lists.hasDiscounts(m_chosen->itemText(i)))
+                    group = m_chosen->itemText(i);
         } catch (const DbError &e) {
             Messages::instance().warning(QStringLiteral("Hata"), e.message());
         }
     }
-    showDiscounts();
+    chooseGroup(group);
 }
 
 bool GroupsPage::accept()

@@ -62,6 +62,7 @@ private:
     QComboBox *m_chosen;
     DiscountGrid *m_grid;
     QStandardItemModel *m_discounts;
+    QString m_shownGroup; // the group whose discounts the grid shows
     bool m_filling = false;
 };
 
