@@ -35,11 +35,12 @@ run() {
 
 run demo 0 "$build/src/app/zozir" --demo --db "$db" --data "$work"
 run screenshots 0 "$build/src/app/zozir" --db "$db" --data "$work" --screenshot "$work/resimler"
-# The pictures are named after the captions of their windows (and pages).
+# The pictures are named after the captions of their windows (and pages); the settings pages and
+# the import by the names the set has always used.
 shots="$work/resimler"
 for name in "Abone Kayıt" "Arama ve Satış - Abone Arama" "Arama ve Satış - Arayanlar" \
   "Arama ve Satış - Günlük Satışlar" "Abone Bilgileri" "Abone Raporu" "Satış Raporu" \
-  "Ayarlar" "Zozir - Kullanıcı Girişi"; do
+  "ayarlar_kullanici" "abone_aktar" "Zozir - Kullanıcı Girişi"; do
   if [ ! -s "$shots/$name.png" ]; then
     echo "screenshots: no picture $name.png"
     ls "$shots"

@@ -268,6 +268,11 @@ private Q_SLOTS:
                              QStringLiteral("SELECT fiyat FROM iskonto WHERE urun_adi = 'Su'")),
                  QVariant(QStringLiteral("%5")));
 
+        // "Tamam" asks the window to store every page and close.
+        QSignalSpy finish(page, &SettingsPage::finishRequested);
+        click(*page, "iskontoTamam");
+        QCOMPARE(finish.count(), 1);
+
         // A text the price rule cannot read is refused and the stored one shown again.
         grid->model()->setData(grid->model()->index(1, 1), QStringLiteral("abc"));
         QCOMPARE(grid->model()->index(1, 1).data().toString(), QStringLiteral("%5"));

@@ -710,8 +710,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     Sql::exec(db, QStringLiteral("INSERT INTO abone (abone_no, adi, grup, aktif) "
                                  "VALUES (0, 'Kayıtlı Değil', 'Ev', '0')"));
 
-    // The demo desk colours the callers who ordered and fills in what was received.
-    Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True'"));
+    // The demo desk colours the callers who ordered and fills in what was received; the
+    // general settings name a GSM modem for order SMS and the caller-ID modem's port, the
+    // latter switched off (no modem on a demo machine).
+    Sql::exec(db, QStringLiteral("UPDATE admin SET arama_renk = 'True', alinan = 'True', "
+                                 "sms_port = '/dev/ttyUSB0', bekleme_suresi = '5'"));
+    Sql::exec(db, QStringLiteral("UPDATE modem SET port = '/dev/ttyACM0', durum = '0'"));
     // The year before today comes first, so the calls and lines are numbered in time order.
     if (o.year)
         Year(db, o.subscribers, rng).write();

@@ -1,10 +1,14 @@
 #include "ProgramWindows.h"
 
 #include "callerid/CallHistoryWindow.h"
+#include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
 #include "callerid/CustomerPhonesDialog.h"
+#include "callerid/LineFeedDevice.h"
 #include "callerid/OfflineCallImport.h"
+#include "data/Database.h"
 #include "data/Messages.h"
+#include "data/SnapshotModel.h"
 #include "reports/SalesReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
 #include "sales/CallSaleWindow.h"
@@ -14,9 +18,11 @@
 #include "sales/OrderDateDialog.h"
 #include "sales/OrderDialog.h"
 #include "shell/AboutDialog.h"
+#include "shell/GeneralSettingsPage.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
+#include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/ComplaintsWindow.h"
 #include "subscribers/MapWindow.h"
@@ -80,6 +86,49 @@ void connectWindows(AppContext &c, const Built &w)
     };
     if (w.about)
         QObject::connect(&c.main, &MainWindow::aboutRequested, w.about, &AboutDialog::showPage);
+    if (SettingsDialog *settings = w.settings) {
+        // What the settings changed, the windows showing it follow.
+        QObject::connect(settings, &SettingsDialog::changed, settings,
+                         [&c, record = w.record, desk = w.desk](SettingsChange what) {
+                             switch (what) {
+                             case SettingsChange::GridColumns:
+                                 if (record)
+                                     record->applyGridLayout();
+                                 if (desk)
+                                     desk->applySubscriberGrid();
+                                 break;
+                             case SettingsChange::CallerIdDevices:
+                                 c.host.initialise();
+                                 break;
+                             case SettingsChange::OrderFont:
+                                 applyOrderFonts(c);
+                                 break;
+                             // Lookup names live in the subscribers' rows and the order
+                             // lines; the choice boxes follow through PickLists.
+                             case SettingsChange::SubscriberNames:
+                                 if (record)
+                                     record->refreshList();
+                                 break;
+                             case SettingsChange::Accounts:
+                                 if (record)
+                                     record->refreshList();
+                                 if (desk)
+                                     desk->refreshSales();
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
+        if (auto *general = qobject_cast<GeneralSettingsPage *>(
+                settings->page(SettingsDialog::Page::General))) {
+            general->usbRunning = [&c] { return c.host.usb() && c.host.usb()->isRunning(); };
+            QObject::connect(general, &GeneralSettingsPage::microphoneLevelChanged, &c.host,
+                             [&c](int level) {
+                                 if (MicrophoneDecoderDevice *mic = c.host.microphone())
+                                     mic->setLevel(level);
+                             });
+        }
+    }
     if (SubscriberRecordWindow *record = w.record) {
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
@@ -104,18 +153,6 @@ void connectWindows(AppContext &c, const Built &w)
                                  order->openFor(aboneNo);
                          });
     }
-    // The lookup lists' names live in the subscribers' rows and the order lines: a rename or a
-    // changed account is shown at once (the choice boxes follow through PickLists).
-    if (SettingsDialog *settings = w.settings)
-        QObject::connect(settings, &SettingsDialog::changed, settings,
-                         [record = w.record, desk = w.desk](SettingsChange what) {
-                             const bool names = what == SettingsChange::SubscriberNames ||
-                                                what == SettingsChange::Accounts;
-                             if (names && record)
-                                 record->refreshList();
-                             if (what == SettingsChange::Accounts && desk)
-                                 desk->refreshSales();
-                         });
     if (CallSaleWindow *desk = w.desk) {
         if (w.record) {
             QObject::connect(desk, &CallSaleWindow::subscriberGridSaved, w.record,
@@ -157,6 +194,28 @@ void connectWindows(AppContext &c, const Built &w)
                 windows.show(WindowId::SubscriberRecord);
                 record->registerCaller(tel);
             };
+        // " Göster" of the settings: the latest caller's card, over the settings window.
+        if (w.settings)
+            if (auto *general = qobject_cast<GeneralSettingsPage *>(
+                    w.settings->page(SettingsDialog::Page::General)))
+                QObject::connect(
+                    general, &GeneralSettingsPage::infoWindowRequested, cards, [&c, cards] {
+                        if (CallerCardWindow *shown = cards->newest()) {
+                            shown->raise();
+                            shown->activateWindow();
+                            return;
+                        }
+                        const SnapshotModel *calls = c.dm.todaysCalls();
+                        if (calls->rowCount() == 0)
+                            return;
+                        CallerCardWindow *card =
+                            cards->openFromList(calls->index(0, 0).data().toLongLong());
+                        if (!card)
+                            return;
+                        card->hide();
+                        card->setWindowModality(Qt::ApplicationModal);
+                        card->show();
+                    });
     }
 }
 

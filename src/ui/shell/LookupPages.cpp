@@ -206,6 +206,12 @@ GroupsPage::GroupsPage(Database &dm, Session &, QWidget *parent) : SettingsPage(
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &GroupsPage::saveDiscount);
 
+    // The discounts' own "Tamam": stores the cell being typed and closes the window.
+    auto *done = new QPushButton(QStringLiteral("Tamam"));
+    done->setObjectName(QStringLiteral("iskontoTamam"));
+    done->setAutoDefault(false);
+    connect(done, &QPushButton::clicked, this, &SettingsPage::finishRequested);
+
     auto *choose = new QHBoxLayout;
     choose->addWidget(new QLabel(QStringLiteral("Grup Seçin :")));
     choose->addWidget(m_chosen, 1);
@@ -215,6 +221,7 @@ GroupsPage::GroupsPage(Database &dm, Session &, QWidget *parent) : SettingsPage(
     auto *saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
     saveRow->addWidget(save);
+    saveRow->addWidget(done);
     discountLayout->addLayout(saveRow);
 
     auto *layout = new QHBoxLayout(this);

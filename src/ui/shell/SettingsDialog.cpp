@@ -1,5 +1,6 @@
 #include "SettingsDialog.h"
 
+#include "GeneralSettingsPage.h"
 #include "LookupPages.h"
 #include "UserPage.h"
 #include "shell/Session.h"
@@ -37,6 +38,7 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     setWindowTitle(QStringLiteral("Ayarlar"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_pages = new QTabWidget(this);
+    addPage(new GeneralSettingsPage(dm, session, m_pages), Page::General);
     m_users = new UserPage(dm, session, m_pages);
     addPage(m_users, Page::Users);
     addPage(new NeighbourhoodsPage(dm, session, m_pages), Page::Neighbourhoods);
@@ -44,7 +46,9 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     addPage(new AccountsPage(dm, session, m_pages), Page::Accounts);
     addPage(new CashCategoriesPage(dm, session, m_pages), Page::CashCategories);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
+    // Enter in a page's field moves on; it never closes the window through this button.
+    buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole)
+        ->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
@@ -61,8 +65,10 @@ void SettingsDialog::addPage(QWidget *page, Page which)
     m_pages->insertTab(at, page, QString::fromUtf8(info(which).caption));
     m_shown.insert(at, which);
     page->setProperty("ekranResmi", QString::fromLatin1(info(which).shotName));
-    if (auto *p = qobject_cast<SettingsPage *>(page))
+    if (auto *p = qobject_cast<SettingsPage *>(page)) {
         connect(p, &SettingsPage::changed, this, &SettingsDialog::changed);
+        connect(p, &SettingsPage::finishRequested, this, &SettingsDialog::finish);
+    }
 }
 
 QWidget *SettingsDialog::page(Page which) const
@@ -84,6 +90,17 @@ void SettingsDialog::showPage(Page which)
     if (at >= 0 && m_pages->isTabVisible(at))
         m_pages->setCurrentIndex(at);
     exec();
+}
+
+void SettingsDialog::finish()
+{
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (auto *p = qobject_cast<SettingsPage *>(m_pages->widget(i)))
+            if (m_pages->isTabVisible(i) && !p->accept()) {
+                m_pages->setCurrentIndex(i);
+                return;
+            }
+    accept();
 }
 
 void SettingsDialog::showEvent(QShowEvent *event)

@@ -47,6 +47,9 @@ public:
     void applyRights();
     // Opens the window on a page; a page not there or not allowed opens the first shown.
     void showPage(Page page);
+    // "Tamam": each shown page stores what it holds, in the table's order; the window closes
+    // when none refused (a refusing page has said why and keeps the window open).
+    void finish();
 
 signals:
     void changed(zozir::SettingsChange what);

@@ -31,6 +31,8 @@ public:
 
 signals:
     void changed(zozir::SettingsChange what);
+    // The page's "Tamam": the window stores every page and closes when none refuses.
+    void finishRequested();
 };
 
 } // namespace zozir
