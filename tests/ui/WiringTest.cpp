@@ -13,8 +13,11 @@
 #include "sales/Collections.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
+#include "shell/ListEditor.h"
+#include "shell/LookupPages.h"
 #include "shell/MainWindow.h"
 #include "shell/Session.h"
+#include "shell/SettingsDialog.h"
 #include "shell/WindowId.h"
 #include "shell/WindowRegistry.h"
 #include "subscribers/SubscriberListModel.h"
@@ -24,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -167,6 +171,36 @@ private Q_SLOTS:
         QCOMPARE(
             record->list()->aboneNoAt(child<QTableView>(*record, "list")->currentIndex().row()),
             no);
+    }
+
+    // A neighbourhood renamed in "Ayarlar" shows renamed in the register's list at once.
+    void registerFollowsARenamedNeighbourhood()
+    {
+        const int no = record->list()->aboneNoAt(0);
+        const QString old =
+            Sql::scalar(dm.db(), QStringLiteral("SELECT mahalle FROM abone WHERE abone_no = ?"),
+                        {no})
+                .toString();
+        QVERIFY(!old.isEmpty());
+        auto *settings = qobject_cast<SettingsDialog *>(windows.window(WindowId::Settings));
+        QVERIFY(settings);
+        auto *page = qobject_cast<NeighbourhoodsPage *>(
+            settings->page(SettingsDialog::Page::Neighbourhoods));
+        QVERIFY(page);
+        ListEditor *list = page->neighbourhoods();
+        list->reload();
+        QTableView *grid = list->grid();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c) && grid->model()->index(r, c).data() == old)
+                    grid->setCurrentIndex(grid->model()->index(r, c));
+        QCOMPARE(list->currentName(), old);
+        list->startEdit();
+        list->entry()->setText(QStringLiteral("YENİ ADI"));
+        QVERIFY(list->save());
+
+        const int row = record->list()->rowOf(no);
+        QCOMPARE(record->list()->index(row, 5).data().toString(), QStringLiteral("YENİ ADI"));
     }
 
     void mapFromTheContextMenu()

@@ -644,7 +644,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                    p.stock, p.alarm, QString::fromUtf8(p.empty)});
     Sql::exec(db, QStringLiteral(
                       "INSERT INTO iskonto (urun_adi, grup_adi, fiyat) VALUES "
-                      "('12 Kg Tüp', 'Restoran', '%5'), ('19 Lt Damacana Su', 'İşyeri', '10')"));
+                      "('12 Kg Tüp', 'Restoran', '%5'), ('19 Lt Damacana Su', 'İşyeri', '10'), "
+                      "('45 Kg Sanayi Tüpü', 'İşyeri', '%4'), ('45 Kg Sanayi Tüpü', 'Restoran', "
+                      "'150')"));
+    for (const char *k : {"Kredi Kartı", "Havale"})
+        Sql::exec(db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES (?)"),
+                  {QString::fromUtf8(k)});
 
     // The till takes stock from the main depot; each vehicle carries its own.
     Sql::exec(
@@ -663,7 +668,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
     Sql::exec(
         db, QStringLiteral("INSERT INTO kategori_ana (kategori_adi) VALUES ('Gelir'), ('Gider')"));
     Sql::exec(db, QStringLiteral("INSERT INTO kategori (kategori_adi, ana_sira_no) VALUES "
-                                 "('Satış', 1), ('Yakıt', 2), ('Kira', 2), ('Maaş', 2)"));
+                                 "('Satış', 1), ('Diğer Gelir', 1), ('Yakıt', 2), ('Kira', 2), "
+                                 "('Maaş', 2)"));
     for (const char *k : {"Su bulanık", "Su tadı kötü", "Geç teslimat", "Damacana kirli",
                           "Tüp kaçak yapıyor", "Conta bozuk", "Ambalaj yırtık", "Kapak eksik",
                           "Etiket yok", "Personel kaba", "Fatura hatalı", "Diğer"})

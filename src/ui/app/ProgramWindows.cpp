@@ -103,6 +103,18 @@ void connectWindows(AppContext &c, const Built &w)
                              case SettingsChange::OrderFont:
                                  applyOrderFonts(c);
                                  break;
+                             // Lookup names live in the subscribers' rows and the order
+                             // lines; the choice boxes follow through PickLists.
+                             case SettingsChange::SubscriberNames:
+                                 if (record)
+                                     record->refreshList();
+                                 break;
+                             case SettingsChange::Accounts:
+                                 if (record)
+                                     record->refreshList();
+                                 if (desk)
+                                     desk->refreshSales();
+                                 break;
                              default:
                                  break;
                              }

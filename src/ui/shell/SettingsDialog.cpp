@@ -1,8 +1,10 @@
 #include "SettingsDialog.h"
 
 #include "GeneralSettingsPage.h"
+#include "LookupPages.h"
 #include "SmsInternetPage.h"
 #include "UserPage.h"
+#include "VehicleAccountPanel.h"
 #include "shell/Session.h"
 
 #include <QDialogButtonBox>
@@ -41,6 +43,16 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     addPage(new GeneralSettingsPage(dm, session, m_pages), Page::General);
     m_users = new UserPage(dm, session, m_pages);
     addPage(m_users, Page::Users);
+    addPage(new NeighbourhoodsPage(dm, session, m_pages), Page::Neighbourhoods);
+    addPage(new GroupsPage(dm, session, m_pages), Page::Groups);
+    auto *accounts = new AccountsPage(dm, session, m_pages);
+    addPage(accounts, Page::Accounts);
+    // The selected vehicle's login on the order server, in the accounts page's own area.
+    auto *vehicleAccount = new VehicleAccountPanel(dm, accounts->vehicleAccountArea());
+    accounts->vehicleAccountArea()->layout()->addWidget(vehicleAccount);
+    connect(accounts, &AccountsPage::vehicleAccountRequested, vehicleAccount,
+            &VehicleAccountPanel::openFor);
+    addPage(new CashCategoriesPage(dm, session, m_pages), Page::CashCategories);
     addPage(new SmsInternetPage(dm, session, m_pages), Page::SmsInternet);
     auto *buttons = new QDialogButtonBox(this);
     // Enter in a page's field moves on; it never closes the window through this button.
