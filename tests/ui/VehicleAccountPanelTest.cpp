@@ -2,6 +2,9 @@
 #include "OrderServerKit.h"
 #include "TestMain.h"
 #include "WindowTestKit.h"
+#include "shell/LookupPages.h"
+#include "shell/Session.h"
+#include "shell/SettingsDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,24 @@ private Q_SLOTS:
     {
         panel.reset();
         world.close();
+    }
+
+    // In the settings window the accounts page's "İnt.Hesabı" opens the panel in the page's
+    // own area, for the account chosen there.
+    void theAccountsPageOpensItsPanel()
+    {
+        Session session(*world.dm);
+        SettingsDialog dialog(*world.dm, session);
+        auto *accounts = qobject_cast<AccountsPage *>(dialog.page(SettingsDialog::Page::Accounts));
+        QVERIFY(accounts);
+        auto *inPage = accounts->vehicleAccountArea()->findChild<VehicleAccountPanel *>();
+        QVERIFY(inPage);
+        dialog.show();
+        emit accounts->vehicleAccountRequested(4, QStringLiteral("ARAÇ 1"));
+        QCOMPARE(inPage->hesapNo(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!inPage->busy(), 20000);
+        QVERIFY(!inPage->isHidden());
+        QCOMPARE(child<QLabel>(*inPage, "aracDurum")->text(), QStringLiteral("Hesap Açılmamış"));
     }
 
     // No account yet; "Tamam" opens one; the service's `durum` shows at the next opening.
