@@ -41,14 +41,7 @@ QString withServer(const InternetAccounts::Server &server, const QString &custom
         QStringLiteral("internet_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.database);
-        db.setUserName(server.user);
-        db.setPassword(server.password);
-        db.setConnectOptions(QStringLiteral(
-            "MYSQL_OPT_CONNECT_TIMEOUT=3;MYSQL_OPT_READ_TIMEOUT=3;MYSQL_OPT_WRITE_TIMEOUT=3"));
+        QSqlDatabase db = server.connection(name, 3);
         if (!db.open())
             error =
                 QStringLiteral("İnternet sunucusuna bağlanılamadı: %1").arg(db.lastError().text());

@@ -22,6 +22,20 @@ UpdateCheck::Server UpdateCheck::fromSettings()
     return v;
 }
 
+QSqlDatabase UpdateCheck::Server::connection(const QString &name, int timeoutSeconds) const
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
+    db.setHostName(host);
+    db.setPort(port);
+    db.setDatabaseName(database);
+    db.setUserName(user);
+    db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;"
+                                        "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                             .arg(timeoutSeconds));
+    return db;
+}
+
 int UpdateCheck::newerReleases(const Server &server, const QString &installedVersion)
 {
     if (!server.configured())
@@ -30,14 +44,7 @@ int UpdateCheck::newerReleases(const Server &server, const QString &installedVer
         QStringLiteral("guncelle_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     int result = -1;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.database);
-        db.setUserName(server.user);
-        db.setPassword(server.password);
-        db.setConnectOptions(QStringLiteral(
-            "MYSQL_OPT_CONNECT_TIMEOUT=2;MYSQL_OPT_READ_TIMEOUT=2;MYSQL_OPT_WRITE_TIMEOUT=2"));
+        QSqlDatabase db = server.connection(name, 2);
         if (db.open()) {
             QSqlQuery q(db);
             q.prepare(QStringLiteral(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace zozir {
@@ -21,6 +22,10 @@ public:
         QString user;
         QString password;
         bool configured() const { return !host.isEmpty() && !database.isEmpty(); }
+        // A new connection to the server under `name`, not yet open, whose connecting, reading
+        // and writing each give up after `timeoutSeconds`. The caller opens, closes and
+        // removes it on the thread that uses it.
+        QSqlDatabase connection(const QString &name, int timeoutSeconds) const;
     };
     static Server fromSettings();
 
