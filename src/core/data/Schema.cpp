@@ -224,7 +224,7 @@ std::vector<Schema::Table> buildTables()
                                                 "sms_at:T5",
                                                 "abone_sil:T2",
                                                 "tek_satis:T5",
-                                                "sms_port:T5",
+                                                "sms_port:T100",
                                                 "font:T5",
                                                 "yedek:T5",
                                                 "bekleme_suresi:T5",
