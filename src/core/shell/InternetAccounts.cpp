@@ -67,6 +67,32 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &binds)
     return q.exec();
 }
 
+// The row the key picks is changed when the server has it, else made: asked on the server at
+// the moment of writing, since another seat may have made it meanwhile. Empty on success.
+struct RowWrite
+{
+    QString count; // SELECT COUNT(*) … WHERE the key
+    QVariantList key;
+    QString update; // UPDATE … WHERE the key
+    QVariantList updateBinds;
+    QString insert;
+    QVariantList insertBinds;
+};
+
+QString updateOrInsert(QSqlDatabase &db, const RowWrite &w, bool *inserted)
+{
+    QSqlQuery q(db);
+    if (!run(q, w.count, w.key) || !q.next())
+        return failed(q);
+    const bool exists = q.value(0).toInt() > 0;
+    q.finish();
+    if (!(exists ? run(q, w.update, w.updateBinds) : run(q, w.insert, w.insertBinds)))
+        return failed(q);
+    if (inserted)
+        *inserted = !exists;
+    return {};
+}
+
 // Hands a worker's answer to the application's thread, where it is safe to ask whether the
 // object still exists.
 template <typename Work, typename Answer>
@@ -115,30 +141,19 @@ QString InternetAccounts::writeDealer(const Server &server, const QString &custo
 {
     if (inserted)
         *inserted = false;
-    return withServer(server, customerNo, [&](QSqlDatabase &db) -> QString {
-        QSqlQuery q(db);
-        if (!run(q,
-                 QStringLiteral("SELECT COUNT(*) FROM internet_kullanicilar WHERE musteri_no = ?"),
-                 {customerNo}) ||
-            !q.next())
-            return failed(q);
-        const bool exists = q.value(0).toInt() > 0;
-        q.finish();
-        // A dealer whose row the service has not made yet gets one, so the vehicles can log in.
-        const bool ok =
-            exists ? run(q,
-                         QStringLiteral("UPDATE internet_kullanicilar SET internet_kullanici = ?, "
-                                        "internet_sifre = ? WHERE musteri_no = ?"),
-                         {user, password, customerNo})
-                   : run(q,
-                         QStringLiteral("INSERT INTO internet_kullanicilar (musteri_no, "
-                                        "internet_kullanici, internet_sifre) VALUES (?, ?, ?)"),
-                         {customerNo, user, password});
-        if (!ok)
-            return failed(q);
-        if (inserted)
-            *inserted = !exists;
-        return {};
+    // A dealer whose row the service has not made yet gets one, so the vehicles can log in.
+    return withServer(server, customerNo, [&](QSqlDatabase &db) {
+        return updateOrInsert(
+            db,
+            {QStringLiteral("SELECT COUNT(*) FROM internet_kullanicilar WHERE musteri_no = ?"),
+             {customerNo},
+             QStringLiteral("UPDATE internet_kullanicilar SET internet_kullanici = ?, "
+                            "internet_sifre = ? WHERE musteri_no = ?"),
+             {user, password, customerNo},
+             QStringLiteral("INSERT INTO internet_kullanicilar (musteri_no, "
+                            "internet_kullanici, internet_sifre) VALUES (?, ?, ?)"),
+             {customerNo, user, password}},
+            inserted);
     });
 }
 
@@ -169,33 +184,21 @@ QString InternetAccounts::writeVehicle(const Server &server, const QString &cust
 {
     if (inserted)
         *inserted = false;
-    return withServer(server, customerNo, [&](QSqlDatabase &db) -> QString {
-        QSqlQuery q(db);
-        // Asked again rather than taken from what the panel showed: another seat may have
-        // opened the account meanwhile.
-        if (!run(q,
-                 QStringLiteral("SELECT COUNT(*) FROM internet_araclar WHERE musteri_no = ? AND "
-                                "Kullanici_no = ?"),
-                 {customerNo, hesapNo}) ||
-            !q.next())
-            return failed(q);
-        const bool exists = q.value(0).toInt() > 0;
-        q.finish();
-        const bool ok =
-            exists ? run(q,
-                         QStringLiteral("UPDATE internet_araclar SET kullanici_adi = ?, sifre = ?, "
-                                        "arac_adi = ? WHERE musteri_no = ? AND Kullanici_no = ?"),
-                         {user, password, accountName, customerNo, hesapNo})
-                   : run(q,
-                         QStringLiteral("INSERT INTO internet_araclar (kullanici_adi, sifre, "
-                                        "musteri_no, Kullanici_no, arac_adi) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {user, password, customerNo, hesapNo, accountName});
-        if (!ok)
-            return failed(q);
-        if (inserted)
-            *inserted = !exists;
-        return {};
+    // Asked on the server rather than taken from what the panel showed: another seat may have
+    // opened the account meanwhile.
+    return withServer(server, customerNo, [&](QSqlDatabase &db) {
+        return updateOrInsert(
+            db,
+            {QStringLiteral("SELECT COUNT(*) FROM internet_araclar WHERE musteri_no = ? AND "
+                            "Kullanici_no = ?"),
+             {customerNo, hesapNo},
+             QStringLiteral("UPDATE internet_araclar SET kullanici_adi = ?, sifre = ?, "
+                            "arac_adi = ? WHERE musteri_no = ? AND Kullanici_no = ?"),
+             {user, password, accountName, customerNo, hesapNo},
+             QStringLiteral("INSERT INTO internet_araclar (kullanici_adi, sifre, musteri_no, "
+                            "Kullanici_no, arac_adi) VALUES (?, ?, ?, ?, ?)"),
+             {user, password, customerNo, hesapNo, accountName}},
+            inserted);
     });
 }
 
