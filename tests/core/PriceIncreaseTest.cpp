@@ -1,6 +1,8 @@
 #include "sales/PriceIncrease.h"
 #include "TestDb.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <atomic>
 
 using namespace zozir;
@@ -292,6 +294,40 @@ TEST_F(PriceIncreaseTest, FailureLeavesNoSubscriberHalfDone)
     EXPECT_EQ(balance(2), 100);
     EXPECT_TRUE(differences(2).isEmpty());
     EXPECT_EQ(balance(3), 100);
+}
+
+// The window's run on its own connection: it finishes with the same rows, and one stopped at
+// once (the window closed) leaves every subscriber whole or untouched.
+TEST_F(PriceIncreaseTest, RunOnItsOwnConnection)
+{
+    for (int no = 1; no <= 40; ++no) {
+        subscriber(no, 100);
+        line(no, QStringLiteral("2026-12-09"), Tube, 1, 40);
+        line(no, QStringLiteral("2026-12-10"), Tube, 1, 40);
+    }
+    const auto inc = read({{{Tube, QStringLiteral("5")}}});
+    {
+        PriceIncreaseRun run(db(), inc);
+    }
+    for (int no = 1; no <= 40; ++no) {
+        SCOPED_TRACE(no);
+        const auto added = differences(no).size();
+        EXPECT_TRUE(added == 0 || added == 2);
+        EXPECT_EQ(balance(no), 100 + 5 * added);
+    }
+    exec(QStringLiteral("DELETE FROM satislar WHERE urun = ?"), {PriceIncrease::Product});
+    exec(QStringLiteral("UPDATE abone SET sonbakiye = 100"));
+
+    PriceIncreaseRun run(db(), inc);
+    QDeadlineTimer wait(60000);
+    while (!run.finished() && !wait.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(run.finished());
+    EXPECT_EQ(run.outcome().done, 40);
+    EXPECT_EQ(run.outcome().lines, 80);
+    EXPECT_EQ(run.done(), 40);
+    EXPECT_EQ(run.total(), 40);
+    EXPECT_EQ(balance(40), 110);
 }
 
 } // namespace

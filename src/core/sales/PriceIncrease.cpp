@@ -8,6 +8,7 @@
 #include "data/OrderState.h"
 #include "data/Sql.h"
 
+#include <QAtomicInt>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -177,6 +178,73 @@ PriceIncrease::Outcome PriceIncrease::run(const Increase &increase,
             progress(out.done, out.total);
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+QString runConnectionName()
+{
+    static QAtomicInt serial;
+    return QStringLiteral("zozir-zam-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
+}
+
+bool isFile(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return false;
+    const QString name = db.databaseName();
+    return !name.isEmpty() && name != QLatin1String(":memory:") &&
+           !name.startsWith(QLatin1String("file::memory:")) &&
+           !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_URI"));
+}
+
+} // namespace
+
+PriceIncreaseRun::PriceIncreaseRun(const QSqlDatabase &db, PriceIncrease::Increase increase)
+    : m_increase(std::move(increase)), m_source(db.connectionName()),
+      m_connection(runConnectionName())
+{
+    if (!isFile(db)) {
+        run(db);
+        return;
+    }
+    m_thread = std::thread([this] {
+        {
+            QSqlDatabase own = QSqlDatabase::cloneDatabase(m_source, m_connection);
+            if (!own.open()) {
+                m_outcome.error = QStringLiteral("Zam yansıtmak için veritabanı açılamadı.");
+                m_finished.store(true);
+            } else {
+                // The window's own short writes (a call being logged) wait for a subscriber's
+                // transaction to end instead of failing it.
+                QSqlQuery(QStringLiteral("PRAGMA busy_timeout=5000"), own);
+                run(own);
+            }
+            own.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    });
+}
+
+PriceIncreaseRun::~PriceIncreaseRun()
+{
+    stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void PriceIncreaseRun::run(const QSqlDatabase &db)
+{
+    m_outcome = PriceIncrease(db).run(
+        m_increase,
+        [this](int done, int total) {
+            m_total.store(total);
+            m_done.store(done);
+        },
+        &m_stop);
+    m_finished.store(true);
 }
 
 } // namespace zozir

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <thread>
 
 namespace zozir {
 
@@ -65,6 +66,36 @@ public:
 
 private:
     QSqlDatabase m_db;
+};
+
+// A run on a thread with its own connection to the same file, so the window stays responsive
+// and a stop is answered at once; the window reads the progress as it turns. A database that
+// is not a file (a test's memory) is run at once on the caller's connection.
+class PriceIncreaseRun
+{
+public:
+    PriceIncreaseRun(const QSqlDatabase &db, PriceIncrease::Increase increase);
+    ~PriceIncreaseRun(); // stops and waits
+
+    int done() const { return m_done.load(); }
+    int total() const { return m_total.load(); }
+    bool finished() const { return m_finished.load(); }
+    void stop() { m_stop.store(true); }
+    // Valid once finished.
+    const PriceIncrease::Outcome &outcome() const { return m_outcome; }
+
+private:
+    void run(const QSqlDatabase &db);
+
+    PriceIncrease::Increase m_increase;
+    QString m_source;
+    QString m_connection;
+    std::atomic<int> m_done{0};
+    std::atomic<int> m_total{0};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    PriceIncrease::Outcome m_outcome;
+    std::thread m_thread;
 };
 
 } // namespace zozir
