@@ -32,9 +32,10 @@ bool PriceIncrease::read(const std::array<Choice, Choices> &choices, Increase *i
     Increase read;
     bool any = false;
     for (int i = 0; i < Choices; ++i) {
-        const QString product = choices[i].product.trimmed();
+        // Compared as stored: lines name their product exactly as the list offers it.
+        const QString product = choices[i].product;
         // A box without a product is never used, so whatever it holds cannot stop the run.
-        if (product.isEmpty())
+        if (product.trimmed().isEmpty())
             continue;
         const QString typed = choices[i].amount.trimmed();
         bool ok = false;
