@@ -17,6 +17,8 @@
 #include "sales/DepositDialog.h"
 #include "sales/OrderDateDialog.h"
 #include "sales/OrderDialog.h"
+#include "sales/PriceIncreaseDialog.h"
+#include "sales/StockWarningDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/GeneralSettingsPage.h"
 #include "shell/MainWindow.h"
@@ -285,6 +287,17 @@ void registerWindows(AppContext &c)
                   [&c, built] { return built->map = new MapWindow(c.dm, &c.main); });
     c.windows.add(WindowId::SubscriberImport, P::Hidden,
                   [&c] { return new SubscriberImportWindow(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::PriceIncrease, P::Hidden, [&c] {
+        auto *w = new PriceIncreaseDialog(c.dm, &c.main);
+        // Balances and lines changed behind the windows that show them.
+        QObject::connect(w, &PriceIncreaseDialog::linesWritten, &c.salesDay, [&c] {
+            c.salesDay.touch();
+            c.dm.currentSubscriber().reload();
+        });
+        return w;
+    });
+    c.windows.add(WindowId::StockWarning, P::Hidden,
+                  [&c] { return new StockWarningDialog(c.dm, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 

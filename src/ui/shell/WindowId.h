@@ -27,6 +27,8 @@ enum class WindowId {
     CallHistory,      // "Aramalar"
     Map,              // "Harita"
     SubscriberImport, // "Abone Aktar"
+    PriceIncrease,    // "Zam Ekle" (from the products window)
+    StockWarning,     // "Stoğunuz Azalıyor" (from the products window)
     // Still to come.
     Stock,          // "Stok & Ürün"
     Cash,           // "Kasa"

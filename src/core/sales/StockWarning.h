@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+namespace zozir {
+
+// "Stoğunuz Azalıyor": the products whose main-depot stock is below their alarm level
+// (`urunler`.`son_adet`). A product without an alarm level is never listed.
+class StockWarning
+{
+public:
+    explicit StockWarning(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    struct Low
+    {
+        QString product;
+        qint64 stock = 0; // whole units; a product never stocked counts as 0
+    };
+    // In Turkish order of the product names; empty when nothing runs low.
+    QVector<Low> lows() const;
+
+    // The two cells of a row as the warning lists them, each after a blank.
+    static QString productCell(const Low &low) { return QLatin1Char(' ') + low.product; }
+    static QString stockCell(const Low &low)
+    {
+        return QLatin1Char(' ') + QString::number(low.stock);
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace zozir
