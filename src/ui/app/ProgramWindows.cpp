@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/SalesReportWindow.h"
+#include "reports/StockReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
 #include "sales/CallSaleWindow.h"
 #include "sales/CollectionDialog.h"
@@ -285,6 +286,8 @@ void registerWindows(AppContext &c)
                   [&c, built] { return built->map = new MapWindow(c.dm, &c.main); });
     c.windows.add(WindowId::SubscriberImport, P::Hidden,
                   [&c] { return new SubscriberImportWindow(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::StockReport, P::Hidden,
+                  [&c] { return new StockReportWindow(c.dm, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 

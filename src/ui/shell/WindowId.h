@@ -27,6 +27,7 @@ enum class WindowId {
     CallHistory,      // "Aramalar"
     Map,              // "Harita"
     SubscriberImport, // "Abone Aktar"
+    StockReport,      // "Stok Raporları" (from the products and stock window)
     // Still to come.
     Stock,          // "Stok & Ürün"
     Cash,           // "Kasa"
