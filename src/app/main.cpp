@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "demo/DemoData.h"
 #include "reports/ReportPreview.h"
+#include "reports/StockReportWindow.h"
 #include "sales/CallSaleWindow.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
@@ -22,6 +23,7 @@
 #include "shell/WindowRegistry.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
+#include "subscribers/FirmPickerDialog.h"
 #include "subscribers/SubscriberImportWindow.h"
 
 #include <QApplication>
@@ -194,6 +196,20 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             ok = settings->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))) && ok;
         }
         settings->hide();
+    }
+    // The stock reports with the firm option's box shown, and the firm picker over it.
+    if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
+        stock->setOption(StockReports::Option::Firm);
+        stock->show();
+        QApplication::processEvents();
+        ok = stock->grab().save(QDir(folder).filePath(QStringLiteral("stok_raporlari.png"))) && ok;
+        FirmPickerDialog picker(dm, stock);
+        picker.show();
+        QApplication::processEvents();
+        ok = picker.grab().save(QDir(folder).filePath(QStringLiteral("firma_ara.png"))) && ok;
+        picker.hide();
+        stock->hide();
+        stock->setOption(StockReports::Option::Stock);
     }
     // The import with a small file of a new dealer's subscribers loaded.
     if (auto *import =

@@ -10,6 +10,7 @@
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/SalesReportWindow.h"
+#include "reports/StockReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
 #include "sales/CallSaleWindow.h"
 #include "sales/CollectionDialog.h"
@@ -298,6 +299,8 @@ void registerWindows(AppContext &c)
     });
     c.windows.add(WindowId::StockWarning, P::Hidden,
                   [&c] { return new StockWarningDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::StockReport, P::Hidden,
+                  [&c] { return new StockReportWindow(c.dm, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 

@@ -29,6 +29,7 @@ enum class WindowId {
     SubscriberImport, // "Abone Aktar"
     PriceIncrease,    // "Zam Ekle" (from the products window)
     StockWarning,     // "Stoğunuz Azalıyor" (from the products window)
+    StockReport,      // "Stok Raporları" (from the products and stock window)
     // Still to come.
     Stock,          // "Stok & Ürün"
     Cash,           // "Kasa"
