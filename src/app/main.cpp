@@ -21,11 +21,14 @@
 #include "shell/SettingsDialog.h"
 #include "shell/TurkishQt.h"
 #include "shell/WindowRegistry.h"
+#include "sales/StockWarningDialog.h"
+#include "stock/StockWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/FirmPickerDialog.h"
 #include "subscribers/SubscriberImportWindow.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -197,6 +200,35 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         }
         settings->hide();
     }
+    // The products and stock window, each page in the frame, and the price increase over it.
+    if (auto *stock = qobject_cast<StockWindow *>(windows.window(WindowId::Stock))) {
+        windows.show(WindowId::Stock);
+        if (QWidget *frame = stock->parentWidget())
+            frame->showMaximized();
+        const char *const names[] = {"stok_fatura_giris", "stok_fatura_ara", "stok_urunler",
+                                     "stok_depolar", "stok_aktarimlar"};
+        for (int page = 0; page < stock->tabs()->count(); ++page) {
+            stock->tabs()->setCurrentIndex(page);
+            QApplication::processEvents();
+            ok = main.grab().save(QDir(folder).filePath(QString::fromLatin1(names[page]) +
+                                                        QStringLiteral(".png"))) &&
+                 ok;
+        }
+        stock->tabs()->setCurrentIndex(0);
+    }
+    for (const auto &[id, name] : {std::pair{WindowId::PriceIncrease, "zam_ekle"},
+                                   std::pair{WindowId::StockWarning, "stok_uyarisi"}}) {
+        if (QWidget *w = windows.window(id)) {
+            if (auto *warning = qobject_cast<StockWarningDialog *>(w))
+                warning->fill();
+            w->show();
+            QApplication::processEvents();
+            ok = w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) +
+                                                      QStringLiteral(".png"))) &&
+                 ok;
+            w->hide();
+        }
+    }
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);
@@ -340,6 +372,7 @@ int main(int argc, char **argv)
         return rc;
     }
     mainForm.showMaximized();
+    QTimer::singleShot(0, &mainForm, [&context] { startupChecks(context); });
     const int rc = app.exec();
     Messages::install(nullptr);
     return rc;

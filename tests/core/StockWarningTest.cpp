@@ -34,4 +34,32 @@ TEST_F(StockWarningTest, ListsProductsBelowTheirAlarmLevel)
     EXPECT_TRUE(StockWarning(db()).lows().isEmpty());
 }
 
+// Warned once per fall under the level: not again while it stays low, anew after it rose and
+// fell again; other products' falls are told on their own.
+TEST_F(StockWarningTest, WatchTellsOnlyOfFreshFalls)
+{
+    exec(QStringLiteral("INSERT INTO urunler (urun_adi, stok_durumu, son_adet) VALUES "
+                        "('Tüp', 10, 5), ('Su', 3, 5)"));
+    LowStockWatch watch(db());
+    EXPECT_TRUE(watch.anyLow()); // Su is low at start-up
+    EXPECT_FALSE(watch.newlyLow());
+
+    struct Step
+    {
+        const char *update;
+        bool warned;
+    };
+    const Step steps[] = {
+        {"UPDATE urunler SET stok_durumu = 2 WHERE urun_adi = 'Su'", false},  // still low
+        {"UPDATE urunler SET stok_durumu = 4 WHERE urun_adi = 'Tüp'", true},  // Tüp falls
+        {"UPDATE urunler SET stok_durumu = 3 WHERE urun_adi = 'Tüp'", false}, // stays low
+        {"UPDATE urunler SET stok_durumu = 50", false},                       // both refilled
+        {"UPDATE urunler SET stok_durumu = 1 WHERE urun_adi = 'Su'", true},   // Su falls again
+    };
+    for (const Step &s : steps) {
+        exec(QString::fromUtf8(s.update));
+        EXPECT_EQ(watch.newlyLow(), s.warned) << s.update;
+    }
+}
+
 } // namespace

@@ -352,7 +352,7 @@ private:
                                  "?)"));
         QSqlQuery load = prepared(
             m_db, QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi, miktar, birim, "
-                                 "gelen_depo, giden_depo) VALUES (?, ?, ?, ?, 'Adet', ?, 'Kasa')"));
+                                 "gelen_depo, giden_depo) VALUES (?, ?, ?, ?, 'Adet', 'Merkez Depo', ?)"));
         QSqlQuery toMain = prepared(
             m_db, QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
                                  "WHERE urun_adi = ?"));
@@ -388,8 +388,8 @@ private:
                     {DateText::isoDate(day), it.key(), count,
                      p[2].toString().isEmpty() ? 0 : int(count), p[0], p[1],
                      std::round(count * p[0].toDouble() * (100 + p[1].toDouble())) / 100.0,
-                     QStringLiteral("İR%1").arg(240000 + document), DateText::shortDate(day),
-                     QStringLiteral("F%1").arg(81000 + document), DateText::shortDate(day),
+                     QStringLiteral("İR%1").arg(240000 + document), DateText::isoDate(day),
+                     QStringLiteral("F%1").arg(81000 + document), DateText::isoDate(day),
                      m_suppliers[supplier], SupplierNames[supplier]},
                     "Örnek stok girişi yazılamadı");
                 run(toMain, {count, it.key()}, "Örnek stok girişi yazılamadı");
@@ -415,6 +415,26 @@ private:
                 run(toMain, {-l[2].toDouble(), l[1]}, "Örnek aktarım yazılamadı");
                 run(toVehicle, {l[2], l[0], l[1]}, "Örnek aktarım yazılamadı");
             }
+        }
+        // This morning's loads, so the day's transfer list is not empty.
+        const struct
+        {
+            const char *vehicle;
+            const char *product;
+            int count;
+            const char *time;
+        } morning[] = {{"Araç 1", "12 Kg Tüp", 20, "08:10"},
+                       {"Araç 1", "19 Lt Damacana Su", 30, "08:12"},
+                       {"Araç 2", "12 Kg Tüp", 15, "08:20"},
+                       {"Araç 2", "2 Kg Tüp", 5, "08:21"}};
+        for (const auto &m : morning) {
+            const QString vehicle = QString::fromUtf8(m.vehicle);
+            const QString product = QString::fromUtf8(m.product);
+            run(load, {DateText::shortDate(m_today), QString::fromLatin1(m.time), product,
+                       QString::number(m.count), vehicle},
+                "Örnek aktarım yazılamadı");
+            run(toMain, {-m.count, product}, "Örnek aktarım yazılamadı");
+            run(toVehicle, {m.count, vehicle, product}, "Örnek aktarım yazılamadı");
         }
     }
 

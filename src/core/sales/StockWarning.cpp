@@ -26,4 +26,30 @@ QVector<StockWarning::Low> StockWarning::lows() const
     return found;
 }
 
+namespace {
+QStringList namesOf(const QVector<StockWarning::Low> &lows)
+{
+    QStringList names;
+    for (const StockWarning::Low &l : lows)
+        names << l.product;
+    return names;
+}
+} // namespace
+
+bool LowStockWatch::anyLow()
+{
+    m_known = namesOf(StockWarning(m_db).lows());
+    return !m_known.isEmpty();
+}
+
+bool LowStockWatch::newlyLow()
+{
+    const QStringList now = namesOf(StockWarning(m_db).lows());
+    bool fresh = false;
+    for (const QString &name : now)
+        fresh = fresh || !m_known.contains(name);
+    m_known = now;
+    return fresh;
+}
+
 } // namespace zozir

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace zozir {
@@ -30,6 +31,25 @@ public:
 
 private:
     QSqlDatabase m_db;
+};
+
+// When to show the warning. At start-up whatever runs low is shown; after a receipt, a move
+// or a delivery only a product that went under its level since the last look, so an
+// operator who has seen the list is not stopped again by every later posting.
+class LowStockWatch
+{
+public:
+    explicit LowStockWatch(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // The first look: true when anything runs low.
+    bool anyLow();
+    // True when a product runs low now that did not at the last look (a product back above
+    // its level and down again counts anew).
+    bool newlyLow();
+
+private:
+    QSqlDatabase m_db;
+    QStringList m_known;
 };
 
 } // namespace zozir

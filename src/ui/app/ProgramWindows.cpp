@@ -7,6 +7,7 @@
 #include "callerid/LineFeedDevice.h"
 #include "callerid/OfflineCallImport.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/SalesReportWindow.h"
@@ -25,6 +26,8 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
+#include "shell/PickLists.h"
+#include "stock/StockWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/ComplaintsWindow.h"
@@ -69,7 +72,20 @@ struct Built
     CallSaleWindow *desk = nullptr;
     CallHistoryWindow *history = nullptr;
     MapWindow *map = nullptr;
+    StockWindow *stock = nullptr;
+    StockWarningDialog *stockWarning = nullptr;
 };
+
+// After a posting that lowered stock: the warning, when a product went under its level.
+void warnOfFreshLows(AppContext &c, StockWarningDialog *warning)
+{
+    try {
+        if (warning && c.lowStock.newlyLow())
+            warning->showIfLow();
+    } catch (const DbError &e) {
+        qWarning("Stok uyarısı okunamadı: %s", qPrintable(e.message()));
+    }
+}
 
 // Every request a window makes of another, met by the window that answers it.
 void connectWindows(AppContext &c, const Built &w)
@@ -156,7 +172,28 @@ void connectWindows(AppContext &c, const Built &w)
                                  order->openFor(aboneNo);
                          });
     }
+    if (StockWindow *stock = w.stock) {
+        auto freshProducts = [&c] { PickLists::of(c.dm).reload(PickLists::List::Products); };
+        QObject::connect(stock, &StockWindow::productsChanged, stock, freshProducts);
+        QObject::connect(stock, &StockWindow::stockChanged, stock,
+                         [&c, freshProducts, warning = w.stockWarning] {
+                             freshProducts();
+                             warnOfFreshLows(c, warning);
+                         });
+        // A new name is written into subscribers and order lines: the lists showing them.
+        QObject::connect(stock, &StockWindow::productRenamed, stock,
+                         [&c, freshProducts, record = w.record, desk = w.desk] {
+                             freshProducts();
+                             if (record)
+                                 record->refreshList();
+                             if (desk)
+                                 desk->refreshSales();
+                             c.dm.currentSubscriber().reload();
+                         });
+    }
     if (CallSaleWindow *desk = w.desk) {
+        QObject::connect(desk, &CallSaleWindow::delivered, desk,
+                         [&c, warning = w.stockWarning] { warnOfFreshLows(c, warning); });
         if (w.record) {
             QObject::connect(desk, &CallSaleWindow::subscriberGridSaved, w.record,
                              &SubscriberRecordWindow::applyGridLayout);
@@ -297,11 +334,28 @@ void registerWindows(AppContext &c)
         });
         return w;
     });
-    c.windows.add(WindowId::StockWarning, P::Hidden,
-                  [&c] { return new StockWarningDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::StockWarning, P::Hidden, [&c, built] {
+        return built->stockWarning = new StockWarningDialog(c.dm, &c.main);
+    });
     c.windows.add(WindowId::StockReport, P::Hidden,
                   [&c] { return new StockReportWindow(c.dm, &c.main); });
+    c.windows.add(WindowId::Stock, P::MdiHidden, [&c, built] {
+        return built->stock = new StockWindow(c.dm, c.session, c.windows);
+    });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
+}
+
+void startupChecks(AppContext &c)
+{
+    try {
+        if (!c.lowStock.anyLow())
+            return;
+    } catch (const DbError &e) {
+        qWarning("Stok uyarısı okunamadı: %s", qPrintable(e.message()));
+        return;
+    }
+    if (auto *warning = qobject_cast<StockWarningDialog *>(c.windows.window(WindowId::StockWarning)))
+        warning->showIfLow();
 }
 
 } // namespace zozir

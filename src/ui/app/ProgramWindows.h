@@ -9,4 +9,7 @@ namespace zozir {
 // WindowIds; here each request meets the window that answers it.
 void registerWindows(AppContext &context);
 
+// What the operator is told once he is in: the products running low.
+void startupChecks(AppContext &context);
+
 } // namespace zozir

@@ -132,6 +132,7 @@ void CallSaleWindow::connectPages()
     connect(sales, &DaySalesPage::orderDialogRequested, this, &CallSaleWindow::openOrderDialog);
     connect(sales, &DaySalesPage::mapRequested, this, &CallSaleWindow::mapRequested);
     connect(sales, &DaySalesPage::redateRequested, this, &CallSaleWindow::redateRequested);
+    connect(sales, &DaySalesPage::delivered, this, &CallSaleWindow::delivered);
     connect(sales, &DaySalesPage::statementRequested, this, &CallSaleWindow::statement);
     // A posted line changes a balance in the subscriber list.
     connect(sales, &DaySalesPage::linesChanged, this, &CallSaleWindow::runSearch);

@@ -169,6 +169,7 @@ signals:
     void newSubscriberRequested(const QString &tel); // an unregistered caller
     void mapRequested(int aboneNo);
     void redateRequested(qint64 satisNo);
+    void delivered(); // lines went out, so stock fell
 
 protected:
     void showEvent(QShowEvent *event) override;

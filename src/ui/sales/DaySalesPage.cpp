@@ -60,6 +60,7 @@ DaySalesPage::DaySalesPage(Database &dm, Session &session, WindowRegistry &windo
     connect(m_commands, &SaleLineCommands::mapRequested, this, &DaySalesPage::mapRequested);
     connect(m_commands, &SaleLineCommands::redateRequested, this, &DaySalesPage::redateRequested);
     connect(m_commands, &SaleLineCommands::linesChanged, this, &DaySalesPage::linesChanged);
+    connect(m_commands, &SaleLineCommands::delivered, this, &DaySalesPage::delivered);
 
     // Filters and search boxes.
     auto *filters = new QGridLayout;

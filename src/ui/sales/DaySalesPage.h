@@ -70,6 +70,7 @@ signals:
     void redateRequested(qint64 satisNo);
     void statementRequested(); // "Müşteri Cari Kartı"
     void linesChanged();       // a command changed lines, so balances may have changed
+    void delivered();          // lines went out, so stock fell
     void dayChanged(QDate day); // the date box shows another day
 
 private:

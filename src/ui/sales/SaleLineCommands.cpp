@@ -73,6 +73,7 @@ void SaleLineCommands::deliver()
             Messages::instance().warning(QStringLiteral("Boş Alan"),
                                          QStringLiteral("Ödeme Yerini Giriniz."));
     });
+    emit delivered();
 }
 
 void SaleLineCommands::reverse()

@@ -50,6 +50,7 @@ signals:
     void mapRequested(int aboneNo);
     void redateRequested(qint64 satisNo);
     void linesChanged();
+    void delivered(); // lines went out, so stock fell
 
 private:
     bool placeMessage(const QString &noNumber, QSqlRecord *line, QSqlRecord *abone,

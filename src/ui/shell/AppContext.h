@@ -1,13 +1,14 @@
 #pragma once
 
+#include "data/Database.h"
 #include "sales/SalesDay.h"
+#include "sales/StockWarning.h"
 #include "subscribers/SubscriberListing.h"
 
 namespace zozir {
 
 class CallerIdHost;
 class CallerIntake;
-class Database;
 class Session;
 class MainWindow;
 class WindowRegistry;
@@ -25,6 +26,7 @@ struct AppContext
     WindowRegistry &windows;
     SalesDay salesDay{};                 // the desk's day of order lines
     SubscriberListing subscriberList{}; // the record window's list
+    LowStockWatch lowStock{dm.db()};     // when to show "Stoğunuz Azalıyor"
 };
 
 } // namespace zozir

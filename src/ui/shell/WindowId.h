@@ -42,6 +42,7 @@ enum class WindowId {
     BulkSmsNew,     // "Toplu SMS"
     Sms,            // "SMS Gönder"
     Invoice,        // "Fatura Kesme"
+    ReceiptInvoicing, // "Faturalandır" (invoice number and date on received lines)
     InvoicePreview, // "Önizleme"
     VehicleExchange // "İnternet Üzerinde Araca Bildir"
 };

@@ -22,7 +22,8 @@ class WindowRegistry : public QObject
 {
     Q_OBJECT
 public:
-    enum class Placement { Hidden, MdiNormal, MdiMaximised, MdiMinimised };
+    // MdiHidden: a child of the frame that waits, made but unseen, until a command opens it.
+    enum class Placement { Hidden, MdiNormal, MdiMaximised, MdiMinimised, MdiHidden };
     using Factory = std::function<QWidget *()>;
 
     explicit WindowRegistry(QObject *parent = nullptr) : QObject(parent) {}
