@@ -155,6 +155,7 @@ private Q_SLOTS:
         QVERIFY(child<QDateEdit>(search, "irsBaslangic")->isEnabled());
         test::click(search, "ara");
         QCOMPARE(child<QTableView>(search, "sonuclar")->model()->rowCount(), 1);
+        test::screenshot(search, QStringLiteral("fatura_ara"));
 
         const qint64 id =
             Sql::scalar(world.dm->db(), QStringLiteral("SELECT id FROM dolum")).toLongLong();

@@ -181,3 +181,7 @@ private:
 };
 
 } // namespace zozir
+
+// Texts, variants and dates move by memory copy, so a long result grows without copying lines.
+Q_DECLARE_TYPEINFO(zozir::StockReceipts::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(zozir::StockReceipts::PendingLine, Q_RELOCATABLE_TYPE);

@@ -54,6 +54,12 @@ QTableWidget *grid(const char *name, const QStringList &captions)
     return g;
 }
 
+// The columns as wide as the rows just written and their captions.
+void fitColumns(QTableWidget *g)
+{
+    g->resizeColumnsToContents();
+}
+
 QTableWidgetItem *cell(const QString &text, bool number = false)
 {
     auto *item = new QTableWidgetItem(text);
@@ -622,6 +628,7 @@ void ReceiptEntryPage::reloadProducts()
             keep = r;
     }
     m_products->setCurrentCell(keep, 0);
+    fitColumns(m_products);
     showCentralStock();
 }
 
@@ -653,6 +660,7 @@ void ReceiptEntryPage::reloadPending()
     }
     if (!lines.isEmpty())
         m_pending->setCurrentCell(0, 0);
+    fitColumns(m_pending);
 }
 
 void ReceiptEntryPage::reloadSaved()
@@ -683,6 +691,7 @@ void ReceiptEntryPage::reloadSaved()
     }
     if (!lines.isEmpty())
         m_saved->setCurrentCell(0, 0);
+    fitColumns(m_saved);
 }
 
 void ReceiptEntryPage::showDbError(const QString &message)

@@ -7,6 +7,7 @@
 #include "data/Messages.h"
 #include "data/SortToggle.h"
 #include "reports/ReportHandover.h"
+#include "shell/ColumnFit.h"
 #include "shell/Session.h"
 
 #include <QAbstractTableModel>
@@ -148,6 +149,10 @@ ReceiptSearchPage::ReceiptSearchPage(Database &dm, Session &session, QWidget *pa
     m_product = box("urunAdi", 50);
     m_irsNo = box("irsaliyeNo", NumberLength);
     m_fatNo = box("faturaNo", NumberLength);
+    m_firm->setMinimumWidth(160);
+    m_product->setMinimumWidth(160);
+    m_irsNo->setMinimumWidth(90);
+    m_fatNo->setMinimumWidth(90);
 
     // Both ranges start on the first day of this month and end today; a picker is used only
     // while its box is ticked.
@@ -209,6 +214,7 @@ ReceiptSearchPage::ReceiptSearchPage(Database &dm, Session &session, QWidget *pa
     m_list->horizontalHeader()->setSectionsClickable(true);
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &ReceiptSearchPage::sortBy);
+    new ColumnFit(m_list);
 
     auto amount = [](const char *name) {
         auto *l = new QLabel;
