@@ -116,6 +116,9 @@ ProductsPage::ProductsPage(Database &dm, Session &session, QWidget *parent)
         m_search = 0;
         reload(currentId());
     });
+    const int boxWidth = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14;
+    m_barcodeSearch->setMinimumWidth(boxWidth);
+    m_nameSearch->setMinimumWidth(boxWidth);
     search->addWidget(m_barcodeSearchCaption);
     search->addWidget(m_barcodeSearch, 1);
     search->addWidget(nameCaption);
@@ -222,8 +225,9 @@ ProductsPage::ProductsPage(Database &dm, Session &session, QWidget *parent)
     }
 
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_list, 3);
-    middle->addWidget(group, 2);
+    group->setMaximumWidth(boxWidth * 3);
+    middle->addWidget(m_list, 1);
+    middle->addWidget(group);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addLayout(middle, 1);
