@@ -186,6 +186,31 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(page, "urunAdi"));
     }
 
+    // A name stored longer than a new name may be is kept whole when the product is edited;
+    // a new name is cut at the width every table that carries it takes.
+    void longStoredNameKeptWhenEdited()
+    {
+        const QString longName = QStringLiteral("Eski Uzun Adlı 19 Litre Damacana Su");
+        Sql::exec(dm->db(), QStringLiteral("INSERT INTO urunler (urun_adi) VALUES (?)"),
+                  {longName});
+        ProductsPage page(*dm, *session);
+        test::showActive(&page);
+        selectProduct(page, "Eski Uzun Adlı 19 Litre Damacana Su");
+        click(page, "duzenle");
+        box(page, "alarm")->setText(QStringLiteral("5"));
+        click(page, "kaydet");
+        QCOMPARE(world.messages.shown, QStringList());
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT son_adet FROM urunler WHERE "
+                                            "urun_adi = ?"),
+                             {longName})
+                     .toInt(),
+                 5);
+        click(page, "yeniEkle");
+        QTest::keyClicks(box(page, "urunAdi"), QStringLiteral("Yeni Uzun Adli 19 Litre Damacana"));
+        QCOMPARE(box(page, "urunAdi")->text(), QStringLiteral("Yeni Uzun Adli 19 Li"));
+    }
+
     void searchesAndReport()
     {
         ProductsPage page(*dm, *session);

@@ -344,7 +344,11 @@ void ProductsPage::clearSearch()
 void ProductsPage::fillBoxes(const ProductCatalogue::Product &p)
 {
     m_filling = true;
+    // A name or barcode stored longer than a new one may be is shown whole, so keeping it
+    // never cuts it.
+    m_barcode->setMaxLength(std::max(ProductCatalogue::barcodeWidth(), int(p.barkod.size())));
     m_barcode->setText(p.barkod);
+    m_name->setMaxLength(std::max(ProductCatalogue::nameWidth(), int(p.urunAdi.size())));
     m_name->setText(p.urunAdi);
     m_price->setText(p.id < 0 ? QString() : p.fiyati.toPlain());
     m_purchasePrice->setText(p.id < 0 ? QString() : p.alisFiyati.toPlain());
