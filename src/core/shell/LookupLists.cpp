@@ -25,14 +25,21 @@ void refuse(const QString &text)
     Messages::instance().warning(Uyari, text);
 }
 
+QString quoted(const QString &name)
+{
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+} // namespace
+
 // Names are told apart as a Turkish reader tells them: "çınar" and "ÇINAR" are one name,
 // "Işık" and "İşık" are two.
-QString folded(const QString &name)
+QString LookupLists::folded(const QString &name)
 {
     return TurkishText::upper(name.trimmed());
 }
 
-int columnWidth(const char *table, const char *column)
+int LookupLists::columnWidth(const char *table, const char *column)
 {
     if (const Schema::Table *t = Schema::table(QLatin1String(table)))
         for (const Schema::Column &c : t->columns)
@@ -43,13 +50,6 @@ int columnWidth(const char *table, const char *column)
             }
     return 255;
 }
-
-QString quoted(const QString &name)
-{
-    return QStringLiteral("\"%1\"").arg(name);
-}
-
-} // namespace
 
 const std::vector<LookupLists::ListInfo> &LookupLists::table()
 {

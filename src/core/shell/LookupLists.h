@@ -59,6 +59,11 @@ public:
     // The longest name the list takes: the narrowest of its own column and those a rename is
     // written into, so a carried name is never cut.
     static int width(Kind kind);
+    // The same name to a Turkish reader: compared in this form ("çınar" = "ÇINAR",
+    // "Işık" ≠ "İşık").
+    static QString folded(const QString &name);
+    // A text column's width in the schema; 255 for one without a stated width.
+    static int columnWidth(const char *table, const char *column);
 
     explicit LookupLists(QSqlDatabase db) : m_db(std::move(db)) {}
 
