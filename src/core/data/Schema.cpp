@@ -23,6 +23,9 @@ const QString CallerNumberIndex =
 // so counting never reads the register's rows.
 const QString BalanceIndex =
     QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_bakiye` ON `abone` (`sonbakiye`)");
+// The day's stock transfers ("Aktarımlar") by their date text, in the order of their time.
+const QString TransferDayIndex = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS `ix_depo_aktarim_gun` ON `depo_aktarim` (`tarih`, `saat`)");
 
 std::vector<Col> cols(std::initializer_list<const char *> specs)
 {
@@ -484,7 +487,7 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
              "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
       << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
-      << ListStateIndex << CallerNumberIndex << BalanceIndex;
+      << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex;
     return s;
 }
 
@@ -610,7 +613,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 5;
+    return 6;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -700,6 +703,8 @@ void Schema::migrate(const QSqlDatabase &db)
     }
     if (v >= 1 && v < 5) // the offline call files already imported
         Sql::exec(db, createStatement(*table(QStringLiteral("aktarilan_dosyalar")), d));
+    if (v >= 1 && v < 6) // the day's stock transfers
+        Sql::exec(db, TransferDayIndex);
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }
