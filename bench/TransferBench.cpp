@@ -133,7 +133,7 @@ void BM_TransferOurs(benchmark::State &state)
     }
 }
 
-// The spec's steps as statements of their own, each committed alone.
+// The page's steps as statements of their own, each committed alone.
 void BM_TransferNaive(benchmark::State &state)
 {
     World &w = world();
@@ -191,7 +191,7 @@ void BM_DayLogOurs(benchmark::State &state)
     state.counters["rows"] = list.rowCount();
 }
 
-// The spec's selection: the date text followed by anything, with no index to read it by.
+// The day as a pattern: the date text followed by anything, with no index to read it by.
 void BM_DayLogNaive(benchmark::State &state)
 {
     World &w = world();

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/ReportHandover.h"
+#include "shell/ColumnFit.h"
 #include "shell/PickLists.h"
 
 #include <QComboBox>
@@ -54,9 +55,8 @@ QTableView *stockList(SnapshotModel *rows, const char *name, QWidget *parent)
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 8);
     v->horizontalHeader()->setHighlightSections(false);
-    v->horizontalHeader()->setStretchLastSection(false);
-    v->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     v->setMinimumWidth(260);
+    new ColumnFit(v);
     return v;
 }
 
@@ -297,8 +297,6 @@ void refill(QTableView *view, SnapshotModel *rows, const QString &keep,
             break;
         }
     view->setCurrentIndex(at >= 0 ? rows->index(at, 0) : QModelIndex());
-    if (view->horizontalHeader()->sectionSize(0) < 160)
-        view->setColumnWidth(0, 160);
 }
 
 } // namespace

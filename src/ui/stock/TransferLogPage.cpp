@@ -6,6 +6,7 @@
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
 #include "reports/ReportHandover.h"
+#include "shell/ColumnFit.h"
 #include "shell/FormHelpers.h"
 #include "shell/PickLists.h"
 
@@ -41,7 +42,7 @@ TransferLogPage::TransferLogPage(Database &dm, Session &session, QWidget *parent
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 8);
     m_list->horizontalHeader()->setHighlightSections(false);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    new ColumnFit(m_list);
 
     m_vehicle = new QComboBox(this);
     m_vehicle->setObjectName(QStringLiteral("vehicle"));
@@ -115,8 +116,6 @@ void TransferLogPage::reload()
                                 QStringLiteral("Aktarılan")};
     for (int c = 0; c < titles.size() && c < m_rows->columnCount(); ++c)
         m_rows->setHeaderData(c, Qt::Horizontal, titles.at(c));
-    if (m_list->columnWidth(3) < 160)
-        m_list->setColumnWidth(3, 160);
 }
 
 void TransferLogPage::dailyVehicleSales()
