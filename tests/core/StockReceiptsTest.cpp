@@ -233,14 +233,18 @@ TEST_F(StockReceiptsTest, SaveTakesThePanelLineAndEveryPendingLine)
     EXPECT_FALSE(why.isEmpty());
     ASSERT_EQ(r.pending().size(), 1);
 
+    // The same product twice, and its empty product as a line of its own.
+    ASSERT_TRUE(r.addPending(line(Tube, 2, 1)));
+    ASSERT_TRUE(r.addPending(line(EmptyTube, 3, 0, "100")));
     StockReceipts::Header h = header();
     h.faturaTarihi.clear();
     const auto saved = r.save(h, line(Tube, 5, 5));
     ASSERT_TRUE(saved.saved);
-    EXPECT_EQ(saved.lines, 2);
+    EXPECT_EQ(saved.lines, 4);
     EXPECT_EQ(stock(Water), 20);
-    EXPECT_EQ(stock(Tube), 5);
-    EXPECT_EQ(stock(EmptyTube), 0); // five full for five empties
+    EXPECT_EQ(stock(Tube), 7);
+    EXPECT_EQ(stock(EmptyTube), 4); // 5 − 5, 2 − 1, and 3 empties bought
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dolum")).toInt(), 4);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT fatura_tarihi FROM dolum WHERE urun_adi = ?"), {Tube})
                     .isNull());
 }
