@@ -314,11 +314,23 @@ TEST_F(StockReceiptsTest, CorrectionCancelledOrSaved)
     EXPECT_EQ(stock(EmptyTube), 0);
     EXPECT_EQ(dolumCount(), 1);
 
+    // A line stored without a supplier number keeps none when corrected.
+    exec(QStringLiteral("INSERT INTO dolum (urun_adi, sayi, bos, alis_fiyati, kdv, firma_adi, "
+                        "irsaliye_tarihi) VALUES (?, 1, 0, 5, 8, 'ESKİ FİRMA', '2026-01-02')"),
+         {Water});
+    const qint64 noSupplier = scalar(QStringLiteral("SELECT MAX(id) FROM dolum")).toLongLong();
+    old = r.takeBack(noSupplier);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->aboneNo.isNull());
+    ASSERT_TRUE(r.save({-1, old->firmaAdi, {}, QStringLiteral("02.01.2026"), {}, {}}).saved);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT abone_no FROM dolum WHERE firma_adi = 'ESKİ FİRMA'"))
+                    .isNull());
+
     // A line without a product is not taken back.
     exec(QStringLiteral("INSERT INTO dolum (urun_adi, sayi) VALUES ('', 3)"));
     const qint64 blank = scalar(QStringLiteral("SELECT MAX(id) FROM dolum")).toLongLong();
     EXPECT_FALSE(r.takeBack(blank));
-    EXPECT_EQ(dolumCount(), 2);
+    EXPECT_EQ(dolumCount(), 3);
 }
 
 // A statement failing half way through the booking leaves nothing written: no stock, no

@@ -330,6 +330,9 @@ StockReceipts::SaveResult StockReceipts::save(const Header &h,
     book(moves, +1);
     // The lines in list order, a few dozen to a statement.
     constexpr qsizetype PerStatement = 50;
+    // A line corrected from one stored without a supplier number keeps none.
+    const QVariant supplier =
+        h.aboneNo >= 0 ? QVariant(h.aboneNo) : QVariant(QMetaType(QMetaType::Int));
     const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (qsizetype from = 0; from < lines.size(); from += PerStatement) {
         const qsizetype count = std::min(PerStatement, lines.size() - from);
@@ -338,7 +341,7 @@ StockReceipts::SaveResult StockReceipts::save(const Header &h,
             const PendingLine &l = lines.at(i);
             values << l.urunAdi << double(l.miktar) << l.bos << l.alisFiyati->toVariant() << l.kdv
                    << lineAmount(*l.alisFiyati, l.miktar, l.kdv).toVariant() << h.irsaliyeNo
-                   << irsaliyeTarihi << h.faturaNo << faturaTarihi << h.aboneNo << h.firmaAdi;
+                   << irsaliyeTarihi << h.faturaNo << faturaTarihi << supplier << h.firmaAdi;
         }
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO dolum (urun_adi, sayi, bos, alis_fiyati, kdv, tutar, "

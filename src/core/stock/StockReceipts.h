@@ -43,7 +43,7 @@ public:
     // The document header as typed: dates as "dd.MM.yyyy" texts, empty when not given.
     struct Header
     {
-        int aboneNo = -1; // the supplier, a subscriber with a firm name
+        int aboneNo = -1; // the supplier, a subscriber with a firm name; -1 none
         QString firmaAdi;
         QString irsaliyeNo;
         QString irsaliyeTarihi;
