@@ -233,14 +233,18 @@ TEST_F(StockReceiptsTest, SaveTakesThePanelLineAndEveryPendingLine)
     EXPECT_FALSE(why.isEmpty());
     ASSERT_EQ(r.pending().size(), 1);
 
+    // The same product twice, and its empty product as a line of its own.
+    ASSERT_TRUE(r.addPending(line(Tube, 2, 1)));
+    ASSERT_TRUE(r.addPending(line(EmptyTube, 3, 0, "100")));
     StockReceipts::Header h = header();
     h.faturaTarihi.clear();
     const auto saved = r.save(h, line(Tube, 5, 5));
     ASSERT_TRUE(saved.saved);
-    EXPECT_EQ(saved.lines, 2);
+    EXPECT_EQ(saved.lines, 4);
     EXPECT_EQ(stock(Water), 20);
-    EXPECT_EQ(stock(Tube), 5);
-    EXPECT_EQ(stock(EmptyTube), 0); // five full for five empties
+    EXPECT_EQ(stock(Tube), 7);
+    EXPECT_EQ(stock(EmptyTube), 4); // 5 − 5, 2 − 1, and 3 empties bought
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM dolum")).toInt(), 4);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT fatura_tarihi FROM dolum WHERE urun_adi = ?"), {Tube})
                     .isNull());
 }
@@ -310,11 +314,23 @@ TEST_F(StockReceiptsTest, CorrectionCancelledOrSaved)
     EXPECT_EQ(stock(EmptyTube), 0);
     EXPECT_EQ(dolumCount(), 1);
 
+    // A line stored without a supplier number keeps none when corrected.
+    exec(QStringLiteral("INSERT INTO dolum (urun_adi, sayi, bos, alis_fiyati, kdv, firma_adi, "
+                        "irsaliye_tarihi) VALUES (?, 1, 0, 5, 8, 'ESKİ FİRMA', '2026-01-02')"),
+         {Water});
+    const qint64 noSupplier = scalar(QStringLiteral("SELECT MAX(id) FROM dolum")).toLongLong();
+    old = r.takeBack(noSupplier);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->aboneNo.isNull());
+    ASSERT_TRUE(r.save({-1, old->firmaAdi, {}, QStringLiteral("02.01.2026"), {}, {}}).saved);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT abone_no FROM dolum WHERE firma_adi = 'ESKİ FİRMA'"))
+                    .isNull());
+
     // A line without a product is not taken back.
     exec(QStringLiteral("INSERT INTO dolum (urun_adi, sayi) VALUES ('', 3)"));
     const qint64 blank = scalar(QStringLiteral("SELECT MAX(id) FROM dolum")).toLongLong();
     EXPECT_FALSE(r.takeBack(blank));
-    EXPECT_EQ(dolumCount(), 2);
+    EXPECT_EQ(dolumCount(), 3);
 }
 
 // A statement failing half way through the booking leaves nothing written: no stock, no

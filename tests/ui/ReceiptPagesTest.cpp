@@ -133,6 +133,55 @@ private Q_SLOTS:
         test::screenshot(page, QStringLiteral("fatura_giris"));
     }
 
+    // The panel: a scanned barcode fills the line and moves on to the quantity; a line without
+    // a whole quantity is refused with a message and nothing stored; "Listeden Sil" and
+    // "İptal" leave no pending line behind.
+    void linePanel()
+    {
+        Sql::exec(world.dm->db(), QStringLiteral("UPDATE admin SET barkod = 'True'"));
+        Sql::exec(world.dm->db(),
+                  QStringLiteral("UPDATE urunler SET barkod = '869001' "
+                                 "WHERE urun_adi = ?"),
+                  {Tube});
+        ReceiptEntryPage page(*world.dm, *session);
+        test::showActive(&page);
+        page.activated();
+        test::click(page, "yeni");
+        test::click(page, "yeniUrun");
+        auto *barcode = child<QLineEdit>(page, "barkod");
+        QVERIFY(barcode->isVisible());
+        barcode->setFocus();
+        QTest::keyClicks(barcode, QStringLiteral("869001"));
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QCOMPARE(child<QComboBox>(page, "urunAdi")->currentText(), Tube);
+        QCOMPARE(child<QLineEdit>(page, "kdvsizFiyati")->text(), QStringLiteral("12,5"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, "miktari"));
+
+        test::click(page, "ekle");
+        QCOMPARE(world.messages.shown.takeLast(),
+                 QStringLiteral("Uyarı|Miktarı: Adet bir tam sayı olmalıdır."));
+        QCOMPARE(pendingRows(), 0);
+        QTest::keyClicks(child<QLineEdit>(page, "miktari"), QStringLiteral("3"));
+        test::click(page, "ekle");
+        QCOMPARE(pendingRows(), 1);
+        child<QTableWidget>(page, "bekleyenler")->setCurrentCell(0, 0);
+        test::click(page, "listedenSil");
+        QCOMPARE(pendingRows(), 0);
+        QCOMPARE(child<QTableWidget>(page, "bekleyenler")->rowCount(), 0);
+
+        test::click(page, "yeniUrun");
+        child<QComboBox>(page, "urunAdi")->setCurrentText(Tube);
+        child<QLineEdit>(page, "kdvsizFiyati")->setText(QStringLiteral("10"));
+        QTest::keyClicks(child<QLineEdit>(page, "miktari"), QStringLiteral("2"));
+        test::click(page, "ekle");
+        QCOMPARE(pendingRows(), 1);
+        test::click(page, "iptal");
+        QCOMPARE(pendingRows(), 0);
+        QVERIFY(child<QPushButton>(page, "yeni")->isEnabled());
+        QCOMPARE(stock(Tube), 0);
+        QVERIFY(world.messages.shown.isEmpty());
+    }
+
     // "Düzelt" on "Fatura Ara" reaches "Fatura Giriş" through correct(): the line back in the
     // pending list with its header, its stock reversed; "İptal" puts everything back. A second
     // correction while one is open is refused.
@@ -223,6 +272,11 @@ private Q_SLOTS:
     }
 
 private:
+    int pendingRows()
+    {
+        return Sql::scalar(world.dm->db(), QStringLiteral("SELECT COUNT(*) FROM urun_miktar"))
+            .toInt();
+    }
     qint64 stock(const QString &product)
     {
         return Sql::scalar(world.dm->db(),

@@ -8,8 +8,10 @@
 #include "data/TurkishCollation.h"
 #include "data/TurkishText.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace zozir {
@@ -188,18 +190,58 @@ Money StockReceipts::lineAmount(Money price, qint64 quantity, int kdv)
     return price.mulDiv(quantity * (kdv + 100), 100);
 }
 
-void StockReceipts::book(const QString &urunAdi, qint64 quantity, qint64 empties, int sign) const
+void StockReceipts::book(const QList<Movement> &moves, int sign) const
 {
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
-                             "WHERE urun_adi = ?"),
-              {double(sign * quantity), urunAdi});
-    // The empty container comes with the full one; the empties handed back go out again.
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
-                             "WHERE urun_adi = (SELECT bos_urun FROM urunler WHERE urun_adi = ? "
-                             "AND TRIM(COALESCE(bos_urun, '')) <> '')"),
-              {double(sign * (quantity - empties)), urunAdi});
+    // The empty products of the lines' products, read once; names as stored.
+    QStringList products;
+    for (const Movement &m : moves)
+        if (!products.contains(m.urunAdi))
+            products << m.urunAdi;
+    if (products.isEmpty())
+        return;
+    const QString marks = QStringList(products.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    QVariantList binds;
+    for (const QString &p : products)
+        binds << p;
+    QHash<QString, QString> empties;
+    QSqlQuery q = Sql::exec(m_db,
+                            QStringLiteral("SELECT urun_adi, bos_urun FROM urunler WHERE urun_adi "
+                                           "IN (%1) AND TRIM(COALESCE(bos_urun, '')) <> ''")
+                                .arg(marks),
+                            binds);
+    while (q.next())
+        empties.insert(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+
+    // The change of every product touched, in the order first touched. The empty container
+    // comes with the full one; the empties handed back go out again.
+    QStringList names;
+    QHash<QString, qint64> delta;
+    auto add = [&](const QString &name, qint64 change) {
+        if (!delta.contains(name))
+            names << name;
+        delta[name] += change;
+    };
+    for (const Movement &m : moves) {
+        add(m.urunAdi, sign * m.quantity);
+        const auto empty = empties.constFind(m.urunAdi);
+        if (empty != empties.constEnd())
+            add(*empty, sign * (m.quantity - m.empties));
+    }
+    QString cases;
+    QVariantList values;
+    for (const QString &name : names) {
+        cases += QStringLiteral(" WHEN ? THEN ?");
+        values << name << double(delta.value(name));
+    }
+    for (const QString &name : names)
+        values << name;
+    Sql::exec(
+        m_db,
+        QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + CASE "
+                       "urun_adi%1 ELSE 0 END WHERE urun_adi IN (%2)")
+            .arg(cases, QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        values);
 }
 
 void StockReceipts::insertLine(const Line &l) const
@@ -282,27 +324,31 @@ StockReceipts::SaveResult StockReceipts::save(const Header &h,
         }
 
     Transaction tx(m_db);
+    QList<Movement> moves;
     for (const PendingLine &l : lines)
-        book(l.urunAdi, l.miktar, l.bos, +1);
-    for (const PendingLine &l : lines) {
-        Line d;
-        d.urunAdi = l.urunAdi;
-        d.sayi = l.miktar;
-        d.bos = l.bos;
-        d.alisFiyati = l.alisFiyati->toVariant();
-        d.kdv = l.kdv;
-        d.tutar = lineAmount(*l.alisFiyati, l.miktar, l.kdv).toVariant();
-        d.irsaliyeNo = h.irsaliyeNo;
-        d.faturaNo = h.faturaNo;
-        d.aboneNo = h.aboneNo;
-        d.firmaAdi = h.firmaAdi;
-        Sql::exec(
-            m_db,
-            QStringLiteral("INSERT INTO dolum (urun_adi, sayi, bos, alis_fiyati, kdv, tutar, "
-                           "irsaliye_no, irsaliye_tarihi, fatura_no, fatura_tarihi, "
-                           "abone_no, firma_adi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {d.urunAdi, double(d.sayi), d.bos, d.alisFiyati, d.kdv, d.tutar, d.irsaliyeNo,
-             irsaliyeTarihi, d.faturaNo, faturaTarihi, d.aboneNo, d.firmaAdi});
+        moves << Movement{l.urunAdi, l.miktar, l.bos};
+    book(moves, +1);
+    // The lines in list order, a few dozen to a statement.
+    constexpr qsizetype PerStatement = 50;
+    // A line corrected from one stored without a supplier number keeps none.
+    const QVariant supplier =
+        h.aboneNo >= 0 ? QVariant(h.aboneNo) : QVariant(QMetaType(QMetaType::Int));
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (qsizetype from = 0; from < lines.size(); from += PerStatement) {
+        const qsizetype count = std::min(PerStatement, lines.size() - from);
+        QVariantList values;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const PendingLine &l = lines.at(i);
+            values << l.urunAdi << double(l.miktar) << l.bos << l.alisFiyati->toVariant() << l.kdv
+                   << lineAmount(*l.alisFiyati, l.miktar, l.kdv).toVariant() << h.irsaliyeNo
+                   << irsaliyeTarihi << h.faturaNo << faturaTarihi << supplier << h.firmaAdi;
+        }
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO dolum (urun_adi, sayi, bos, alis_fiyati, kdv, tutar, "
+                                 "irsaliye_no, irsaliye_tarihi, fatura_no, fatura_tarihi, "
+                                 "abone_no, firma_adi) VALUES ") +
+                      QStringList(count, row).join(QStringLiteral(", ")),
+                  values);
     }
     clearPending();
     tx.commit();
@@ -320,7 +366,7 @@ bool StockReceipts::remove(qint64 dolumId) const
     const Line l = lineOf(q);
     q.finish();
     // A line naming no product (or one since deleted) changes no stock.
-    book(l.urunAdi, l.sayi, l.bos, -1);
+    book({{l.urunAdi, l.sayi, l.bos}}, -1);
     Sql::exec(m_db, QStringLiteral("DELETE FROM dolum WHERE id = ?"), {dolumId});
     tx.commit();
     return true;
@@ -336,7 +382,7 @@ std::optional<StockReceipts::Line> StockReceipts::takeBack(qint64 dolumId) const
     q.finish();
     if (l.urunAdi.trimmed().isEmpty())
         return std::nullopt;
-    book(l.urunAdi, l.sayi, l.bos, -1);
+    book({{l.urunAdi, l.sayi, l.bos}}, -1);
     Sql::exec(m_db, QStringLiteral("DELETE FROM dolum WHERE id = ?"), {dolumId});
     clearPending();
     Sql::exec(
@@ -352,7 +398,7 @@ void StockReceipts::cancel(const std::optional<Line> &old) const
 {
     Transaction tx(m_db);
     if (old) {
-        book(old->urunAdi, old->sayi, old->bos, +1);
+        book({{old->urunAdi, old->sayi, old->bos}}, +1);
         insertLine(*old);
     }
     clearPending();

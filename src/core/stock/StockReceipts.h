@@ -43,7 +43,7 @@ public:
     // The document header as typed: dates as "dd.MM.yyyy" texts, empty when not given.
     struct Header
     {
-        int aboneNo = -1; // the supplier, a subscriber with a firm name
+        int aboneNo = -1; // the supplier, a subscriber with a firm name; -1 none
         QString firmaAdi;
         QString irsaliyeNo;
         QString irsaliyeTarihi;
@@ -174,7 +174,16 @@ public:
     static QString columnName(Column column);
 
 private:
-    void book(const QString &urunAdi, qint64 quantity, qint64 empties, int sign) const;
+    // Received quantity and empties handed back, per line.
+    struct Movement
+    {
+        QString urunAdi;
+        qint64 quantity = 0;
+        qint64 empties = 0;
+    };
+    // The stock effect of lines: +quantity on the product, +(quantity − empties) on its empty
+    // product (sign −1 reverses it); one statement for all of them.
+    void book(const QList<Movement> &moves, int sign) const;
     void insertLine(const Line &line) const;
 
     QSqlDatabase m_db;
