@@ -111,7 +111,7 @@ ProductsPage::ProductsPage(Database &dm, Session &session, QWidget *parent)
     };
     m_clear = button(QStringLiteral("Temizle"), "temizle");
     m_refresh = button(QStringLiteral("Yenile"), "yenile");
-    connect(m_clear, &QPushButton::clicked, this, &ProductsPage::clearSearch);
+    connect(m_clear, &QPushButton::clicked, this, [this] { showAll(); });
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         m_search = 0;
         reload(currentId());
@@ -242,7 +242,7 @@ ProductsPage::ProductsPage(Database &dm, Session &session, QWidget *parent)
 void ProductsPage::activated()
 {
     applyBarcodeSetting();
-    reload(currentId());
+    showAll(currentId());
 }
 
 void ProductsPage::applyBarcodeSetting()
@@ -330,7 +330,7 @@ void ProductsPage::searchName(const QString &text)
     reload();
 }
 
-void ProductsPage::clearSearch()
+void ProductsPage::showAll(qint64 selectId)
 {
     {
         const QSignalBlocker block(m_nameSearch);
@@ -338,7 +338,7 @@ void ProductsPage::clearSearch()
     }
     m_barcodeSearch->clear();
     m_search = 0;
-    reload();
+    reload(selectId);
 }
 
 void ProductsPage::fillBoxes(const ProductCatalogue::Product &p)
@@ -554,14 +554,7 @@ bool ProductsPage::save()
     m_oldName.clear();
     m_mode = Mode::Browse;
     PickLists::of(m_dm).reload(PickLists::List::Products);
-    // The whole list again, the saved product current.
-    {
-        const QSignalBlocker block(m_nameSearch);
-        m_nameSearch->clear();
-    }
-    m_barcodeSearch->clear();
-    m_search = 0;
-    reload(id);
+    showAll(id); // the saved product current
     if (!adding && !oldName.isEmpty() && oldName != newName)
         emit productRenamed(oldName, newName);
     emit productsChanged();

@@ -58,7 +58,8 @@ private:
     void reload(qint64 selectId = -1);
     void searchBarcode();
     void searchName(const QString &text);
-    void clearSearch();
+    // Every product, the search boxes emptied ("Temizle", after a save, at activation).
+    void showAll(qint64 selectId = -1);
     void showProduct(); // the current product in the boxes, while browsing
     void fillBoxes(const ProductCatalogue::Product &p);
     void emptyChosen();
