@@ -649,7 +649,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         {"12 Kg Boş Tüp", 0, 20, 0, "Adet", 60, 0, ""},
         {"2 Kg Tüp", 260, 20, 205, "Adet", 45, 10, "2 Kg Boş Tüp"},
         {"2 Kg Boş Tüp", 0, 20, 0, "Adet", 15, 0, ""},
-        {"45 Kg Sanayi Tüpü", 3150, 20, 2600, "Adet", 12, 4, "45 Kg Boş Tüp"},
+        // Few industrial cylinders left: the dealer sees the low-stock warning.
+        {"45 Kg Sanayi Tüpü", 3150, 20, 2600, "Adet", 12, 15, "45 Kg Boş Tüp"},
         {"45 Kg Boş Tüp", 0, 20, 0, "Adet", 5, 0, ""},
         {"19 Lt Damacana Su", 120, 1, 82.5, "Adet", 300, 50, "19 Lt Boş Damacana"},
         {"19 Lt Boş Damacana", 0, 1, 0, "Adet", 80, 0, ""},

@@ -108,16 +108,15 @@ void StockWindow::pageShown(int index)
 bool StockWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
-        // Inside the frame, each return to this window among the others is its activation;
-        // standing alone (tests), each showing and window activation.
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            if (!m_subWindowFollowed) {
-                connect(sub, &QMdiSubWindow::aboutToActivate, this, &StockWindow::activated);
-                m_subWindowFollowed = true;
-            }
-        } else {
-            activated();
+        // Each showing, and inside the frame each return to this window among the others (a
+        // window shown while it was already the frame's active one is not activated again);
+        // standing alone (tests), each window activation.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+            sub && !m_subWindowFollowed) {
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &StockWindow::activated);
+            m_subWindowFollowed = true;
         }
+        activated();
     } else if (event->type() == QEvent::WindowActivate &&
                !qobject_cast<QMdiSubWindow *>(parentWidget())) {
         activated();

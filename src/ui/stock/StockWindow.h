@@ -25,8 +25,7 @@ class StockWindow : public QWidget
 {
     Q_OBJECT
 public:
-    StockWindow(Database &dm, Session &session, WindowRegistry &windows,
-                QWidget *parent = nullptr);
+    StockWindow(Database &dm, Session &session, WindowRegistry &windows, QWidget *parent = nullptr);
 
     enum Page { ReceiptEntry, ReceiptSearch, Products, Depots, TransferLog };
     QTabWidget *tabs() const { return m_tabs; }
