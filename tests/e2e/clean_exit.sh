@@ -40,7 +40,9 @@ run screenshots 0 "$build/src/app/zozir" --db "$db" --data "$work" --screenshot 
 shots="$work/resimler"
 for name in "Abone Kayıt" "Arama ve Satış - Abone Arama" "Arama ve Satış - Arayanlar" \
   "Arama ve Satış - Günlük Satışlar" "Abone Bilgileri" "Abone Raporu" "Satış Raporu" \
-  "ayarlar_kullanici" "abone_aktar" "Zozir - Kullanıcı Girişi"; do
+  "ayarlar_kullanici" "abone_aktar" "Zozir - Kullanıcı Girişi" \
+  stok_fatura_giris stok_fatura_ara stok_urunler stok_depolar stok_aktarimlar zam_ekle \
+  stok_raporlari firma_ara; do
   if [ ! -s "$shots/$name.png" ]; then
     echo "screenshots: no picture $name.png"
     ls "$shots"
@@ -56,6 +58,18 @@ same() {
 }
 same "Abone Kayıt" "Arama ve Satış - Abone Arama"
 same "Arama ve Satış - Abone Arama" "Arama ve Satış - Günlük Satışlar"
+same stok_fatura_giris stok_fatura_ara
+same stok_depolar stok_aktarimlar
+# The stock reports have the demo's receipts, transfers and account stock in them.
+for report in stok merkezstok depo_urunler stok_urunalimi; do
+  sqlite3 "$db" "UPDATE rapor SET urun_adi = '12 Kg Tüp', hesap_adi = ''"
+  run "rapor_$report" 0 "$build/src/app/zozir-rapor" "$report" --db "$db" --data "$work" \
+    --pdf "$work/$report.pdf"
+  if ! pdftotext "$work/$report.pdf" - | grep -q "12 Kg Tüp"; then
+    echo "report $report: no line of the demo's stock"
+    failed=1
+  fi
+done
 run report_pdf 0 "$build/src/app/zozir-rapor" aboneler --db "$db" --data "$work" --pdf "$work/a.pdf"
 run unknown_report 1 "$build/src/app/zozir-rapor" olmayan_rapor --db "$db" --data "$work" \
   --pdf "$work/b.pdf"

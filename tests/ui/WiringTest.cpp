@@ -13,6 +13,7 @@
 #include "sales/Collections.h"
 #include "sales/OrderTaking.h"
 #include "sales/SalesLineModel.h"
+#include "sales/StockWarningDialog.h"
 #include "shell/ListEditor.h"
 #include "shell/LookupPages.h"
 #include "shell/MainWindow.h"
@@ -20,6 +21,7 @@
 #include "shell/SettingsDialog.h"
 #include "shell/WindowId.h"
 #include "shell/WindowRegistry.h"
+#include "stock/StockWindow.h"
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -220,6 +223,38 @@ private Q_SLOTS:
     // Every button and menu command that opens a window, in every window of the program:
     // each one whose window exists brings it up; each one whose window does not exist yet is
     // disabled and stays so.
+    // The products window waits hidden in the frame until its command. A posting there that
+    // takes a product under its alarm level brings the warning up beside it, without holding
+    // the operator; while the same products stay low it does not come up again.
+    void stockWindowWaitsAndWarnsOfFreshLows()
+    {
+        auto *stock = qobject_cast<StockWindow *>(windows.window(WindowId::Stock));
+        QVERIFY(stock);
+        QVERIFY(stock->parentWidget()->isHidden());
+        QVERIFY(windows.show(WindowId::Stock));
+        QVERIFY(stock->isVisible());
+
+        auto *warning = qobject_cast<StockWarningDialog *>(windows.window(WindowId::StockWarning));
+        QVERIFY(warning);
+        context->lowStock.anyLow(); // what the operator was shown at start-up
+        Sql::exec(dm.db(), QStringLiteral("UPDATE urunler SET stok_durumu = 3 "
+                                          "WHERE urun_adi = '12 Kg Tüp'"));
+        emit stock->stockChanged();
+        QVERIFY(warning->isVisible());
+        QVERIFY(!warning->isModal());
+        QList<QTableWidgetItem *> found =
+            child<QTableWidget>(*warning, "liste")
+                ->findItems(QStringLiteral("12 Kg Tüp"), Qt::MatchContains);
+        QCOMPARE(found.size(), 1);
+        warning->hide();
+        emit stock->stockChanged();
+        QVERIFY(!warning->isVisible());
+        Sql::exec(dm.db(), QStringLiteral("UPDATE urunler SET stok_durumu = 300 "
+                                          "WHERE urun_adi = '12 Kg Tüp'"));
+        emit stock->stockChanged();
+        stock->parentWidget()->hide();
+    }
+
     void everyOpenerOpensItsWindow()
     {
         // What the commands need: a subscriber in the record window and on the desk, an
@@ -309,12 +344,26 @@ private Q_SLOTS:
             reached << int(id);
         }
         // Each built window that has a command in another window is reached by one.
-        for (WindowId id :
-             {WindowId::SubscriberRecord, WindowId::CallSale, WindowId::Settings, WindowId::Order,
-              WindowId::Collection, WindowId::Deposit, WindowId::DebtReminder, WindowId::OrderDate,
-              WindowId::Photo, WindowId::SpecialTerms, WindowId::CustomerPhones,
-              WindowId::Complaints, WindowId::CallHistory, WindowId::Map,
-              WindowId::SubscriberReport, WindowId::SalesReport, WindowId::SubscriberImport})
+        for (WindowId id : {WindowId::SubscriberRecord,
+                            WindowId::CallSale,
+                            WindowId::Settings,
+                            WindowId::Order,
+                            WindowId::Collection,
+                            WindowId::Deposit,
+                            WindowId::DebtReminder,
+                            WindowId::OrderDate,
+                            WindowId::Photo,
+                            WindowId::SpecialTerms,
+                            WindowId::CustomerPhones,
+                            WindowId::Complaints,
+                            WindowId::CallHistory,
+                            WindowId::Map,
+                            WindowId::SubscriberReport,
+                            WindowId::SalesReport,
+                            WindowId::SubscriberImport,
+                            WindowId::Stock,
+                            WindowId::PriceIncrease,
+                            WindowId::StockReport})
             QVERIFY2(reached.contains(int(id)), qPrintable(QString::number(int(id))));
     }
 

@@ -24,9 +24,9 @@
 #include "shell/AboutDialog.h"
 #include "shell/GeneralSettingsPage.h"
 #include "shell/MainWindow.h"
+#include "shell/PickLists.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
-#include "shell/PickLists.h"
 #include "stock/StockWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
@@ -81,7 +81,7 @@ void warnOfFreshLows(AppContext &c, StockWarningDialog *warning)
 {
     try {
         if (warning && c.lowStock.newlyLow())
-            warning->showIfLow();
+            warning->popUpIfLow();
     } catch (const DbError &e) {
         qWarning("Stok uyarısı okunamadı: %s", qPrintable(e.message()));
     }
@@ -160,8 +160,9 @@ void connectWindows(AppContext &c, const Built &w)
             QObject::connect(record, &SubscriberRecordWindow::photoSubjectChanged, w.photo,
                              &PhotoWindow::showPhotoOf);
         if (w.settings)
-            QObject::connect(record, &SubscriberRecordWindow::neighbourhoodsRequested, w.settings,
-                             [s = w.settings] { s->showPage(SettingsDialog::Page::Neighbourhoods); });
+            QObject::connect(
+                record, &SubscriberRecordWindow::neighbourhoodsRequested, w.settings,
+                [s = w.settings] { s->showPage(SettingsDialog::Page::Neighbourhoods); });
         // Through the call-and-sale window, so the order shows in its day list; the order
         // dialog alone where the desk is not built (a reduced set of windows).
         QObject::connect(record, &SubscriberRecordWindow::orderRequested, record,
@@ -269,7 +270,8 @@ void registerWindows(AppContext &c)
     // Shared by the factories and the connecting step after them; lives as long as the windows.
     auto built = std::make_shared<Built>();
     c.windows.add(WindowId::SubscriberRecord, P::MdiNormal, [&c, built] {
-        return built->record = new SubscriberRecordWindow(c.dm, c.session, c.windows, c.subscriberList);
+        return built->record =
+                   new SubscriberRecordWindow(c.dm, c.session, c.windows, c.subscriberList);
     });
     c.windows.add(WindowId::Settings, P::Hidden, [&c, built] {
         return built->settings = new SettingsDialog(c.dm, c.session, &c.main);
@@ -291,7 +293,8 @@ void registerWindows(AppContext &c)
         return built->order;
     });
     c.windows.add(WindowId::SubscriberReport, P::Hidden, [&c, built] {
-        return built->subscriberReport = new SubscriberReportWindow(c.dm, c.session, c.subscriberList, &c.main);
+        return built->subscriberReport =
+                   new SubscriberReportWindow(c.dm, c.session, c.subscriberList, &c.main);
     });
     c.windows.add(WindowId::SalesReport, P::Hidden, [&c, built] {
         return built->salesReport = new SalesReportWindow(c.dm, c.session, c.salesDay, &c.main);
@@ -354,7 +357,8 @@ void startupChecks(AppContext &c)
         qWarning("Stok uyarısı okunamadı: %s", qPrintable(e.message()));
         return;
     }
-    if (auto *warning = qobject_cast<StockWarningDialog *>(c.windows.window(WindowId::StockWarning)))
+    if (auto *warning =
+            qobject_cast<StockWarningDialog *>(c.windows.window(WindowId::StockWarning)))
         warning->showIfLow();
 }
 

@@ -74,4 +74,15 @@ bool StockWarningDialog::showIfLow()
     return true;
 }
 
+bool StockWarningDialog::popUpIfLow()
+{
+    if (fill() == 0)
+        return false;
+    setModal(false); // exec() makes it modal again for the start-up warning
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
 } // namespace zozir

@@ -22,6 +22,9 @@ public:
     int fill();
     // Fills and shows modally when something runs low; false when nothing does.
     bool showIfLow();
+    // The same without holding the operator: shown beside the window he works in, for the
+    // warning after a posting (the desk stays answerable at the phone).
+    bool popUpIfLow();
 
 private:
     Database &m_dm;
