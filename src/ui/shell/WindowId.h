@@ -33,6 +33,10 @@ enum class WindowId {
     // Still to come.
     Stock,          // "Stok & Ürün"
     Cash,           // "Kasa"
+    CashTransfer,   // "Hesabtan Hesaba Aktar" (from the cash book)
+    AccountBalances, // "Hesap Bakiyeleri" (from the cash book)
+    CashReports,    // "Kasa Raporları" (from the cash book)
+    Cheques,        // "Çek - Senet" (from the cash book)
     Tasks,          // "Hatırlatmalar"
     Personnel,      // "Personel"
     InvoiceDesign,  // "Fatura Dizayn"
