@@ -223,14 +223,14 @@ private Q_SLOTS:
     // Every button and menu command that opens a window, in every window of the program:
     // each one whose window exists brings it up; each one whose window does not exist yet is
     // disabled and stays so.
-    // The products window waits hidden in the frame until its command. A posting there that
+    // The products window waits minimised in the frame until its command. A posting there that
     // takes a product under its alarm level brings the warning up beside it, without holding
     // the operator; while the same products stay low it does not come up again.
     void stockWindowWaitsAndWarnsOfFreshLows()
     {
         auto *stock = qobject_cast<StockWindow *>(windows.window(WindowId::Stock));
         QVERIFY(stock);
-        QVERIFY(stock->parentWidget()->isHidden());
+        QVERIFY(stock->parentWidget()->isMinimized());
         QVERIFY(windows.show(WindowId::Stock));
         QVERIFY(stock->isVisible());
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         Sql::exec(dm.db(), QStringLiteral("UPDATE urunler SET stok_durumu = 300 "
                                           "WHERE urun_adi = '12 Kg Tüp'"));
         emit stock->stockChanged();
-        stock->parentWidget()->hide();
+        stock->parentWidget()->showMinimized();
     }
 
     void everyOpenerOpensItsWindow()

@@ -342,7 +342,7 @@ void registerWindows(AppContext &c)
     });
     c.windows.add(WindowId::StockReport, P::Hidden,
                   [&c] { return new StockReportWindow(c.dm, &c.main); });
-    c.windows.add(WindowId::Stock, P::MdiHidden, [&c, built] {
+    c.windows.add(WindowId::Stock, P::MdiMinimised, [&c, built] {
         return built->stock = new StockWindow(c.dm, c.session, c.windows);
     });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });

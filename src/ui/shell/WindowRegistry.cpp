@@ -34,9 +34,6 @@ void WindowRegistry::createAll(QMdiArea *area)
         case Placement::MdiMinimised:
             sub->showMinimized();
             break;
-        case Placement::MdiHidden:
-            sub->hide();
-            break;
         default:
             sub->show();
             break;
@@ -46,7 +43,7 @@ void WindowRegistry::createAll(QMdiArea *area)
     // frame's commands (maximise, the keyboard) go to the last window made, even a minimised
     // one behind it.
     for (auto it = m_entries.rbegin(); area && it != m_entries.rend(); ++it)
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(it->frame); sub && !sub->isMinimized() && !sub->isHidden()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(it->frame); sub && !sub->isMinimized()) {
             area->setActiveSubWindow(sub);
             // When the frame is shown and activated, focus returns to this window, and with
             // it the activation; else it lands on the first child that takes focus.

@@ -22,8 +22,7 @@ class WindowRegistry : public QObject
 {
     Q_OBJECT
 public:
-    // MdiHidden: a child of the frame that waits, made but unseen, until a command opens it.
-    enum class Placement { Hidden, MdiNormal, MdiMaximised, MdiMinimised, MdiHidden };
+    enum class Placement { Hidden, MdiNormal, MdiMaximised, MdiMinimised };
     using Factory = std::function<QWidget *()>;
 
     explicit WindowRegistry(QObject *parent = nullptr) : QObject(parent) {}
