@@ -153,7 +153,7 @@ void BM_DayNaive(benchmark::State &state)
 
 void BM_SearchOurs(benchmark::State &state)
 {
-    ours(state, CashBook::search(lastYearOfTheTills()));
+    ours(state, CashBook(world().dm.db()).search(lastYearOfTheTills()));
 }
 
 void BM_SearchNaive(benchmark::State &state)

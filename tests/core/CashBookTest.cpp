@@ -285,15 +285,15 @@ TEST_F(CashBookTest, SearchCriteriaCombine)
          {pct, shop, fuel, rent}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ids(CashBook::search(c.c)), c.expected) << c.name;
+        EXPECT_EQ(ids(book().search(c.c)), c.expected) << c.name;
 
     // Sorting keeps the condition; unknown columns keep the order.
     const auto may = cases[8].c;
-    EXPECT_EQ(ids(CashBook::sorted(CashBook::search(may), QStringLiteral("hesap_adi"), false)),
+    EXPECT_EQ(ids(CashBook::sorted(book().search(may), QStringLiteral("hesap_adi"), false)),
               (QList<qint64>{pct, fuel, rent}));
-    EXPECT_EQ(ids(CashBook::sorted(CashBook::search(may), QStringLiteral("1; DROP"), false)),
+    EXPECT_EQ(ids(CashBook::sorted(book().search(may), QStringLiteral("1; DROP"), false)),
               (QList<qint64>{pct, fuel, rent}));
-    EXPECT_EQ(ids(CashBook::sorted(CashBook::search(may), QStringLiteral("gider"), true)),
+    EXPECT_EQ(ids(CashBook::sorted(book().search(may), QStringLiteral("gider"), true)),
               (QList<qint64>{rent, fuel, pct}));
 }
 

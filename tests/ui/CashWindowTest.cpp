@@ -10,6 +10,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,10 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(w, "kaydet")->isEnabled());
         QVERIFY(!list->isEnabled());
         QVERIFY(!child<QPushButton>(w, "sil")->isEnabled());
+        // Enter moves on field by field.
+        child<QDateEdit>(w, "tarihi")->setFocus();
+        QTest::keyClick(child<QDateEdit>(w, "tarihi"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "hesapAdi"));
         child<QComboBox>(w, "hesapAdi")->setCurrentText(QStringLiteral("Kasa"));
         child<QComboBox>(w, "altKategori")->setCurrentText(QStringLiteral("Kira"));
         child<QComboBox>(w, "odemeSekli")->setCurrentText(QStringLiteral("Nakit"));
@@ -153,7 +158,7 @@ private Q_SLOTS:
         test::showActive(&w);
         auto *list = child<QTableView>(w, "liste");
         child<QComboBox>(w, "araHesapAdi")->setEditText(QStringLiteral("Ka"));
-        test::click(w, "ara");
+        QTest::keyClick(child<QComboBox>(w, "araHesapAdi")->lineEdit(), Qt::Key_Return);
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(child<QLineEdit>(w, "giderToplam")->text(), QStringLiteral("5,00 TL"));
         test::click(w, "temizle");

@@ -143,11 +143,19 @@ CashBook::Selection CashBook::entryDay(const QDate &d)
     return selection({QStringLiteral("islem_tarihi >= ? AND islem_tarihi < ?")}, {r.from, r.to});
 }
 
-CashBook::Selection CashBook::search(const Criteria &c)
+CashBook::Selection CashBook::search(const Criteria &c) const
 {
     QStringList where;
     QVariantList binds;
-    nameCondition(where, binds, QStringLiteral("hesap_adi"), c.account, c.accountChoices);
+    if (!c.account.isEmpty() && c.account != SpecialChoice) {
+        QStringList names;
+        for (const QString &name : bookedAccounts())
+            if (name.startsWith(c.account, Qt::CaseInsensitive))
+                names << name;
+        nameCondition(where, binds, QStringLiteral("hesap_adi"), SpecialChoice, names);
+    } else {
+        nameCondition(where, binds, QStringLiteral("hesap_adi"), c.account, c.accountChoices);
+    }
     nameCondition(where, binds, QStringLiteral("kategori"), c.subCategory, c.subChoices);
     nameCondition(where, binds, QStringLiteral("ana_kategori"), c.mainCategory, c.mainChoices);
     if (!c.firm.isEmpty()) {
@@ -383,6 +391,20 @@ int CashBook::writeReport(const Selection &s) const
         s.binds);
     tx.commit();
     return n;
+}
+
+QStringList CashBook::bookedAccounts() const
+{
+    // A walk along the account index: a few accounts among a million entries.
+    QStringList names;
+    QVariant name = Sql::scalar(m_db, QStringLiteral("SELECT MIN(hesap_adi) FROM gelir_gider"));
+    while (!name.isNull() && name.isValid()) {
+        names << name.toString();
+        name = Sql::scalar(
+            m_db, QStringLiteral("SELECT MIN(hesap_adi) FROM gelir_gider WHERE hesap_adi > ?"),
+            {name});
+    }
+    return names;
 }
 
 QStringList CashBook::accounts() const

@@ -60,7 +60,9 @@ public:
 
     static Selection day(const QDate &day);      // `tarih` on that day
     static Selection entryDay(const QDate &day); // `islem_tarihi` on that day ("İşlem Tarihi")
-    static Selection search(const Criteria &c);  // "Ara"
+    // "Ara". The account prefix is read as the accounts it stands for, so the account index
+    // serves it; prefixes compare without regard to case.
+    Selection search(const Criteria &c) const;
     // A column title click: the same condition ordered by a listed column; a name outside the
     // list keeps the selection's order.
     static Selection sorted(Selection s, const QString &column, bool descending);
@@ -155,6 +157,9 @@ public:
     QStringList paymentTypes() const;
 
 private:
+    // Every account name the book holds, one index step each.
+    QStringList bookedAccounts() const;
+
     QSqlDatabase m_db;
     bool m_refreshReported = false;
 };

@@ -472,8 +472,8 @@ void CashWindow::buildSearchBar(QWidget *host)
         if (!m_editing)
             load(CashBook::entryDay(d));
     });
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{m_sAccount, m_sMain, m_sSub, m_sFirm, m_sDescription})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_sAccount->lineEdit(), m_sMain->lineEdit(),
+                                                       m_sSub->lineEdit(), m_sFirm, m_sDescription})
         w->installEventFilter(this);
 
     auto *grid = new QGridLayout(host);
@@ -567,17 +567,13 @@ bool CashWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_sAccount || watched == m_sMain || watched == m_sSub ||
-                watched == m_sFirm || watched == m_sDescription) {
+            if (watched == m_sAccount->lineEdit() || watched == m_sMain->lineEdit() ||
+                watched == m_sSub->lineEdit() || watched == m_sFirm || watched == m_sDescription) {
                 searchNow();
                 return true;
             }
-            if (watched == m_description || watched == m_amount) {
-                // The last fields lead to the firm (when there is none yet) and to "Kaydet".
-                if (watched == m_description)
-                    m_save->setFocus();
-                else
-                    focusNextChild();
+            if (watched == m_description) {
+                m_save->setFocus(); // the last field leads to "Kaydet"
                 return true;
             }
             focusNextChild();
@@ -769,7 +765,7 @@ void CashWindow::searchNow()
     c.from = m_from->date();
     c.to = m_to->date();
     c.hideTransfers = m_hideTransfers->isChecked();
-    load(CashBook::search(c));
+    load(m_book.search(c));
 }
 
 void CashWindow::clearSearch()
