@@ -74,16 +74,18 @@ bool listed(const QString &column)
     return column == QStringLiteral("sira_no");
 }
 
-QString orderOf(const CashBook::Selection &s, const QSqlDatabase &db)
+// `prefix` qualifies the columns ("g." in the outer query of a page).
+QString orderOf(const CashBook::Selection &s, const QSqlDatabase &db, const QString &prefix = {})
 {
     const QString dir = s.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    const QString key = prefix + QStringLiteral("sira_no");
     if (s.orderColumn == QStringLiteral("sira_no"))
-        return QStringLiteral(" ORDER BY sira_no") + dir;
+        return QStringLiteral(" ORDER BY ") + key + dir;
     // Ties keep the book's own order, newest first.
     return QStringLiteral(" ORDER BY ") +
-           TurkishCollation::orderByColumn(QStringLiteral("gelir_gider"), s.orderColumn, {},
-                                           Sql::dialectOf(db)) +
-           dir + QStringLiteral(", sira_no DESC");
+           TurkishCollation::orderByColumn(QStringLiteral("gelir_gider"), s.orderColumn,
+                                           prefix + s.orderColumn, Sql::dialectOf(db)) +
+           dir + QStringLiteral(", ") + key + QStringLiteral(" DESC");
 }
 
 CashBook::Entry entryOf(const QSqlQuery &q)
@@ -189,13 +191,20 @@ CashBook::Selection CashBook::sorted(Selection s, const QString &column, bool de
 
 QList<CashBook::Entry> CashBook::rows(const Selection &s, int offset, int limit) const
 {
+    // The page's keys first, from an index alone when the condition and the order allow it
+    // (a search of 50 000 rows sorts keys, not rows); then the page's rows by their keys.
+    QString columns = EntryColumns;
+    columns.replace(QStringLiteral(", "), QStringLiteral(", g.")).prepend(QStringLiteral("g."));
     QVariantList binds = s.binds;
     binds << limit << offset;
-    QSqlQuery q =
-        Sql::exec(m_db,
-                  QStringLiteral("SELECT ") + EntryColumns + QStringLiteral(" FROM gelir_gider ") +
-                      s.where + orderOf(s, m_db) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                  binds);
+    QSqlQuery q = Sql::exec(m_db,
+                            QStringLiteral("SELECT ") + columns +
+                                QStringLiteral(" FROM (SELECT sira_no FROM gelir_gider ") +
+                                s.where + orderOf(s, m_db) +
+                                QStringLiteral(" LIMIT ? OFFSET ?) k JOIN gelir_gider g ON "
+                                               "g.sira_no = k.sira_no") +
+                                orderOf(s, m_db, QStringLiteral("g.")),
+                            binds);
     QList<Entry> out;
     while (q.next())
         out << entryOf(q);

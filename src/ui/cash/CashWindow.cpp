@@ -604,6 +604,14 @@ void CashWindow::showDay(const QDate &day)
     activated();
 }
 
+void CashWindow::searchRange(const QDate &from, const QDate &to)
+{
+    m_byDate->setChecked(true);
+    m_from->setDate(from);
+    m_to->setDate(to);
+    searchNow();
+}
+
 void CashWindow::load(const CashBook::Selection &s)
 {
     try {

@@ -82,6 +82,8 @@ public:
     void activated();
     // The list of one day, as a click on the calendar gives it.
     void showDay(const QDate &day);
+    // "Tarihe Göre" ticked with that range and "Ara" run (a month's book for a picture).
+    void searchRange(const QDate &from, const QDate &to);
     bool editing() const { return m_editing; }
     CashListModel *rows() const { return m_model; }
 
