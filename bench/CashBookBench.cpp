@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace zozir;
 
@@ -106,11 +107,13 @@ CashBook::Criteria lastYearOfTheTills()
     return c;
 }
 
-void ours(benchmark::State &state, const CashBook::Selection &s)
+// `select` is timed too: the search walks the account index to read its prefix.
+void ours(benchmark::State &state, const std::function<CashBook::Selection()> &select)
 {
     CashBook book(world().dm.db());
     int shown = 0, rows = 0;
     for (auto _ : state) {
+        const CashBook::Selection s = select();
         shown = int(book.rows(s, 0, 200).size());
         rows = book.totals(s).rows;
         benchmark::DoNotOptimize(shown);
@@ -143,7 +146,7 @@ void naive(benchmark::State &state, const QString &where, const QVariantList &bi
 
 void BM_DayOurs(benchmark::State &state)
 {
-    ours(state, CashBook::day(Today.addDays(-1)));
+    ours(state, [] { return CashBook::day(Today.addDays(-1)); });
 }
 
 void BM_DayNaive(benchmark::State &state)
@@ -153,7 +156,7 @@ void BM_DayNaive(benchmark::State &state)
 
 void BM_SearchOurs(benchmark::State &state)
 {
-    ours(state, CashBook(world().dm.db()).search(lastYearOfTheTills()));
+    ours(state, [] { return CashBook(world().dm.db()).search(lastYearOfTheTills()); });
 }
 
 void BM_SearchNaive(benchmark::State &state)
