@@ -27,6 +27,12 @@ const QString BalanceIndex =
 const QString TransferDayIndex = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS `ix_depo_aktarim_gun` ON `depo_aktarim` (`tarih`, `saat`)");
 
+// The cash book's search by account and dates: its first screen and its totals per currency
+// read from the index alone.
+const QString CashSearchIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_arama` ON `gelir_gider` "
+                   "(`hesap_adi`, `tarih`, `cins`, `gelir`, `gider`)");
+
 std::vector<Col> cols(std::initializer_list<const char *> specs)
 {
     // "name:type" or "name:type=default"
@@ -487,7 +493,8 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
              "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
       << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
-      << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex;
+      << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex
+      << CashSearchIndex;
     return s;
 }
 
@@ -613,7 +620,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 6;
+    return 7;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -705,6 +712,8 @@ void Schema::migrate(const QSqlDatabase &db)
         Sql::exec(db, createStatement(*table(QStringLiteral("aktarilan_dosyalar")), d));
     if (v >= 1 && v < 6) // the day's stock transfers
         Sql::exec(db, TransferDayIndex);
+    if (v >= 1 && v < 7) // the cash book's search
+        Sql::exec(db, CashSearchIndex);
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }
