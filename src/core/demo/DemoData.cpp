@@ -505,7 +505,7 @@ private:
             run(q,
                 {DateText::shortDate(taken), DateText::shortDate(due),
                  i % 3 == 2 ? QStringLiteral("Senet") : QStringLiteral("Çek"),
-                 ours ? QStringLiteral("Firma Çeki") : QStringLiteral("Müşteri Çeki"), state,
+                 ours ? QStringLiteral("Verilen (Borç)") : QStringLiteral("Alınan (Alacak)"), state,
                  QString::number(between(1000000, 9999999)), double(between(20, 400) * 250),
                  QString::fromUtf8(banks[bank]), QString::fromUtf8(branches[bank]),
                  QString::number(between(10000000, 99999999)),
