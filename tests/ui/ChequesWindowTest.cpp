@@ -277,6 +277,18 @@ private Q_SLOTS:
         QCOMPARE(row(QStringLiteral("YENİ FİRMA")).value("aciklama").toString(),
                  QStringLiteral("Elden"));
 
+        // A note still being typed when the window closes is kept; shown again, the window
+        // reads the list again and stays on its row.
+        note->selectAll();
+        QTest::keyClicks(note, QStringLiteral("Bankada"));
+        test::click(w, "kapat");
+        QVERIFY(!w.isVisible());
+        QCOMPARE(row(QStringLiteral("YENİ FİRMA")).value("aciklama").toString(),
+                 QStringLiteral("Bankada"));
+        test::showActive(&w);
+        QCOMPARE(listed(w), QStringLiteral("F,,B,D,A"));
+        QCOMPARE(list->currentIndex().row(), 1);
+        QCOMPARE(note->text(), QStringLiteral("Bankada"));
         test::screenshot(w, QStringLiteral("cek_senet"));
 
         // "&Sil" asks; No keeps the row, Yes deletes it and the next row becomes current.

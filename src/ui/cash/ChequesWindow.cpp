@@ -318,6 +318,12 @@ void ChequesWindow::showEvent(QShowEvent *event)
     reload(currentNo());
 }
 
+void ChequesWindow::hideEvent(QHideEvent *event)
+{
+    storeNote();
+    QDialog::hideEvent(event);
+}
+
 void ChequesWindow::fillStatuses()
 {
     const QString typed = m_status->currentText();

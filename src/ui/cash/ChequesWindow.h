@@ -52,6 +52,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override; // a note being typed is kept
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
