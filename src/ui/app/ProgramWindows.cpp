@@ -28,6 +28,11 @@
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
 #include "stock/StockWindow.h"
+#include "cash/AccountBalancesWindow.h"
+#include "cash/AccountTransferDialog.h"
+#include "cash/CashReportWindow.h"
+#include "cash/CashWindow.h"
+#include "cash/ChequesWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/ComplaintsWindow.h"
@@ -74,6 +79,8 @@ struct Built
     MapWindow *map = nullptr;
     StockWindow *stock = nullptr;
     StockWarningDialog *stockWarning = nullptr;
+    CashWindow *cash = nullptr;
+    AccountTransferDialog *cashTransfer = nullptr;
 };
 
 // After a posting that lowered stock: the warning, when a product went under its level.
@@ -191,6 +198,16 @@ void connectWindows(AppContext &c, const Built &w)
                                  desk->refreshSales();
                              c.dm.currentSubscriber().reload();
                          });
+    }
+    if (CashWindow *cash = w.cash) {
+        if (w.cashTransfer)
+            QObject::connect(w.cashTransfer, &AccountTransferDialog::transferred, cash,
+                             &CashWindow::refresh);
+        // A double click on a day of the cash book: that day's sales on the desk.
+        QObject::connect(cash, &CashWindow::daySalesRequested, cash, [&c](const QDate &day) {
+            c.windows.show(WindowId::CallSale);
+            c.salesDay.bring(day);
+        });
     }
     if (CallSaleWindow *desk = w.desk) {
         QObject::connect(desk, &CallSaleWindow::delivered, desk,
@@ -345,6 +362,18 @@ void registerWindows(AppContext &c)
     c.windows.add(WindowId::Stock, P::MdiMinimised, [&c, built] {
         return built->stock = new StockWindow(c.dm, c.session, c.windows);
     });
+    c.windows.add(WindowId::Cash, P::MdiMaximised, [&c, built] {
+        return built->cash = new CashWindow(c.dm, c.session, c.windows);
+    });
+    c.windows.add(WindowId::CashTransfer, P::Hidden, [&c, built] {
+        return built->cashTransfer = new AccountTransferDialog(c.dm, c.session, &c.main);
+    });
+    c.windows.add(WindowId::AccountBalances, P::Hidden,
+                  [&c] { return new AccountBalancesWindow(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::CashReports, P::Hidden,
+                  [&c] { return new CashReportWindow(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::Cheques, P::Hidden,
+                  [&c] { return new ChequesWindow(c.dm, c.session, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 

@@ -48,6 +48,9 @@ MainWindow::MainWindow(Database &dm, Session &session, WindowRegistry &windows, 
     m_update = new UpdateCheck(this);
 
     m_mdi = new QMdiArea(this);
+    // The cash book lies maximised behind the record window: turning to another window keeps
+    // that window's own size.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_mdi->setBackground(QColor(0x5b, 0x6e, 0x86));
     setCentralWidget(m_mdi);
 

@@ -42,14 +42,20 @@ void WindowRegistry::createAll(QMdiArea *area)
     // The window on top is the one the dealer sees: it must also be the active one, or the
     // frame's commands (maximise, the keyboard) go to the last window made, even a minimised
     // one behind it.
+    // A maximised window (the cash book) is the background the others stand on: the last
+    // window in its normal size comes first.
+    QMdiSubWindow *top = nullptr;
     for (auto it = m_entries.rbegin(); area && it != m_entries.rend(); ++it)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(it->frame); sub && !sub->isMinimized()) {
-            area->setActiveSubWindow(sub);
-            // When the frame is shown and activated, focus returns to this window, and with
-            // it the activation; else it lands on the first child that takes focus.
-            sub->widget()->setFocus();
-            break;
+            if (!top || (top->isMaximized() && !sub->isMaximized()))
+                top = sub;
         }
+    if (QMdiSubWindow *sub = top) {
+        area->setActiveSubWindow(sub);
+        // When the frame is shown and activated, focus returns to this window, and with it
+        // the activation; else it lands on the first child that takes focus.
+        sub->widget()->setFocus();
+    }
     for (const auto &step : m_after)
         step();
     m_after.clear();
