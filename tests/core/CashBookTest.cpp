@@ -250,6 +250,9 @@ TEST_F(CashBookTest, SearchCriteriaCombine)
     const QList<Case> cases = {
         {"nothing: the whole book", {}, {pct, virman, shop, fuel, rent}},
         {"account prefix", criteria([](auto &c) { c.account = QStringLiteral("Ka"); }), {rent}},
+        {"account prefix in any case",
+         criteria([](auto &c) { c.account = QStringLiteral("kAS"); }),
+         {rent}},
         {"a typed % is a letter",
          criteria([](auto &c) { c.account = QStringLiteral("A%"); }),
          {pct}},
@@ -288,7 +291,9 @@ TEST_F(CashBookTest, SearchCriteriaCombine)
         EXPECT_EQ(ids(book().search(c.c)), c.expected) << c.name;
 
     // Sorting keeps the condition; unknown columns keep the order.
-    const auto may = cases[8].c;
+    const auto may = std::find_if(cases.begin(), cases.end(), [](const Case &c) {
+                         return QLatin1String(c.name).startsWith(QLatin1String("May"));
+                     })->c;
     EXPECT_EQ(ids(CashBook::sorted(book().search(may), QStringLiteral("hesap_adi"), false)),
               (QList<qint64>{pct, fuel, rent}));
     EXPECT_EQ(ids(CashBook::sorted(book().search(may), QStringLiteral("1; DROP"), false)),
