@@ -2,7 +2,8 @@
 // over three years and 20 accounts (default sizes), a month of them dated after today.
 //   zozir_balances_bench [--rows N] [--accounts N] [benchmark flags]
 // Ours: one grouped pass over the rows up to today (AccountTransfers::balances).
-// Also: one balance per account on the account index (the transfer window's way, per account).
+// Also: one balance per account on the account index (the transfer window's way, per account),
+// and ours with the covering index it would need (added by the last benchmark).
 // The naive way beside them: for every account its income and its expenses summed apart,
 // the day compared through date(), which no index serves.
 #include "BenchMain.h"
@@ -90,6 +91,18 @@ void BM_BalancesOurs(benchmark::State &state)
         benchmark::DoNotOptimize(transfers.balances(Today));
 }
 
+// Ours again with the covering account index the schema does not have yet (hesap_adi, tarih,
+// gelir, gider): the sums are read from the index alone. Runs last; it adds the index.
+void BM_BalancesOursCovered(benchmark::State &state)
+{
+    World &w = world();
+    Sql::exec(w.dm.db(), QStringLiteral("CREATE INDEX IF NOT EXISTS ix_bench_bakiye ON "
+                                        "gelir_gider (hesap_adi, tarih, gelir, gider)"));
+    const AccountTransfers transfers(w.dm.db());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(transfers.balances(Today));
+}
+
 void BM_BalancesPerAccount(benchmark::State &state)
 {
     World &w = world();
@@ -134,5 +147,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_BalancesPerAccount", BM_BalancesPerAccount)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BalancesOurs", BM_BalancesOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BalancesOursCovered", BM_BalancesOursCovered)
+        ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv, {{"--rows", &g_rows}, {"--accounts", &g_accounts}});
 }

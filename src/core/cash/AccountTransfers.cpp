@@ -48,13 +48,18 @@ QString AccountTransfers::balanceText(const QString &account, const QDate &today
 
 AccountTransfers::Balances AccountTransfers::balances(const QDate &today) const
 {
-    // One pass over the rows up to today, summed per account name; the accounts then take
-    // their sums. The date index (tarih, hesap_adi) covers the selection.
+    // One pass over the rows up to today, summed per account name in the order of the
+    // account index; the accounts then take their sums. Nearly every row is dated up to
+    // today, so the date is no way in: SQLite is kept from ranging over the date index
+    // (unary plus), which would fetch every row from the table out of order.
+    const QString date = Sql::dialectOf(m_db) == Sql::Dialect::SQLite ? QStringLiteral("+tarih")
+                                                                      : QStringLiteral("tarih");
     QHash<QString, std::pair<Money, Money>> sums;
     QSqlQuery q = Sql::exec(m_db,
                             QStringLiteral("SELECT hesap_adi, COALESCE(SUM(gelir), 0), "
-                                           "COALESCE(SUM(gider), 0) FROM gelir_gider WHERE "
-                                           "tarih < ? GROUP BY hesap_adi"),
+                                           "COALESCE(SUM(gider), 0) FROM gelir_gider WHERE %1 "
+                                           "< ? GROUP BY hesap_adi")
+                                .arg(date),
                             {upTo(today)});
     while (q.next())
         sums.insert(q.value(0).toString(),
