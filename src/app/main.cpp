@@ -2,7 +2,11 @@
 #include "callerid/CallList.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
+#include "cash/AccountTransferDialog.h"
+#include "cash/CashReportWindow.h"
+#include "cash/CashWindow.h"
 #include "data/AppPaths.h"
+#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
@@ -10,6 +14,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/StockReportWindow.h"
 #include "sales/CallSaleWindow.h"
+#include "sales/StockWarningDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
 #include "shell/FirstAdministratorDialog.h"
@@ -21,14 +26,12 @@
 #include "shell/SettingsDialog.h"
 #include "shell/TurkishQt.h"
 #include "shell/WindowRegistry.h"
-#include "sales/StockWarningDialog.h"
 #include "stock/StockWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/FirmPickerDialog.h"
 #include "subscribers/SubscriberImportWindow.h"
 
-#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -36,7 +39,9 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace zozir;
 
@@ -223,12 +228,47 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
                 warning->fill();
             w->show();
             QApplication::processEvents();
-            ok = w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) +
-                                                      QStringLiteral(".png"))) &&
+            ok = w->grab().save(
+                     QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))) &&
                  ok;
             w->hide();
         }
     }
+    // The cash book over the last month, and the windows it opens.
+    if (auto *cash = qobject_cast<CashWindow *>(windows.window(WindowId::Cash))) {
+        windows.show(WindowId::Cash);
+        if (QWidget *frame = cash->parentWidget())
+            frame->showMaximized();
+        cash->searchRange(Clock::today().addDays(-30), Clock::today());
+        QApplication::processEvents();
+        ok = main.grab().save(QDir(folder).filePath(QStringLiteral("kasa.png"))) && ok;
+    }
+    auto shoot = [&](QWidget *w, const char *name, const std::function<void()> &fill) {
+        if (!w)
+            return;
+        w->show();
+        if (fill)
+            fill();
+        QApplication::processEvents();
+        ok = w->grab().save(
+                 QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))) &&
+             ok;
+        w->hide();
+    };
+    auto *transfer = qobject_cast<AccountTransferDialog *>(windows.window(WindowId::CashTransfer));
+    shoot(transfer, "kasa_aktar", [transfer] {
+        transfer->choose(QStringLiteral("Kasa"), QStringLiteral("Araç 1"),
+                         QStringLiteral("1.250,00"));
+    });
+    shoot(windows.window(WindowId::AccountBalances), "hesap_bakiyeleri", {});
+    auto *cashReports = qobject_cast<CashReportWindow *>(windows.window(WindowId::CashReports));
+    shoot(cashReports, "kasa_raporlari", [cashReports] {
+        const QDate today = Clock::today();
+        cashReports->choose(CashReports::Period::Monthly, CashReports::Criterion::Account,
+                            CashReports::Chart::Line);
+        cashReports->setRange(QDate(today.year(), today.month(), 1), today);
+    });
+    shoot(windows.window(WindowId::Cheques), "cek_senet", {});
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

@@ -6,6 +6,11 @@
 #include "callerid/CustomerPhonesDialog.h"
 #include "callerid/LineFeedDevice.h"
 #include "callerid/OfflineCallImport.h"
+#include "cash/AccountBalancesWindow.h"
+#include "cash/AccountTransferDialog.h"
+#include "cash/CashReportWindow.h"
+#include "cash/CashWindow.h"
+#include "cash/ChequesWindow.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
@@ -28,11 +33,6 @@
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
 #include "stock/StockWindow.h"
-#include "cash/AccountBalancesWindow.h"
-#include "cash/AccountTransferDialog.h"
-#include "cash/CashReportWindow.h"
-#include "cash/CashWindow.h"
-#include "cash/ChequesWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/ComplaintsWindow.h"
@@ -362,9 +362,8 @@ void registerWindows(AppContext &c)
     c.windows.add(WindowId::Stock, P::MdiMinimised, [&c, built] {
         return built->stock = new StockWindow(c.dm, c.session, c.windows);
     });
-    c.windows.add(WindowId::Cash, P::MdiMaximised, [&c, built] {
-        return built->cash = new CashWindow(c.dm, c.session, c.windows);
-    });
+    c.windows.add(WindowId::Cash, P::MdiMaximised,
+                  [&c, built] { return built->cash = new CashWindow(c.dm, c.session, c.windows); });
     c.windows.add(WindowId::CashTransfer, P::Hidden, [&c, built] {
         return built->cashTransfer = new AccountTransferDialog(c.dm, c.session, &c.main);
     });
