@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Limits.h"
 #include "data/OrderState.h"
+#include "data/OwnConnection.h"
 #include "data/Sql.h"
 
 #include <QAtomicInt>
@@ -183,49 +184,19 @@ PriceIncrease::Outcome PriceIncrease::run(const Increase &increase,
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-QString runConnectionName()
-{
-    static QAtomicInt serial;
-    return QStringLiteral("zozir-zam-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
-}
-
-bool isFile(const QSqlDatabase &db)
-{
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return false;
-    const QString name = db.databaseName();
-    return !name.isEmpty() && name != QLatin1String(":memory:") &&
-           !name.startsWith(QLatin1String("file::memory:")) &&
-           !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_URI"));
-}
-
-} // namespace
-
 PriceIncreaseRun::PriceIncreaseRun(const QSqlDatabase &db, PriceIncrease::Increase increase)
-    : m_increase(std::move(increase)), m_source(db.connectionName()),
-      m_connection(runConnectionName())
+    : m_increase(std::move(increase)), m_source(db.connectionName())
 {
-    if (!isFile(db)) {
+    if (!OwnConnection::possible(db)) {
         run(db);
         return;
     }
     m_thread = std::thread([this] {
-        {
-            QSqlDatabase own = QSqlDatabase::cloneDatabase(m_source, m_connection);
-            if (!own.open()) {
-                m_outcome.error = QStringLiteral("Zam yansıtmak için veritabanı açılamadı.");
-                m_finished.store(true);
-            } else {
-                // The window's own short writes (a call being logged) wait for a subscriber's
-                // transaction to end instead of failing it.
-                QSqlQuery(QStringLiteral("PRAGMA busy_timeout=5000"), own);
-                run(own);
-            }
-            own.close();
+        if (!OwnConnection::run(m_source, QStringLiteral("zozir-zam"),
+                                [this](const QSqlDatabase &own) { run(own); })) {
+            m_outcome.error = QStringLiteral("Zam yansıtmak için veritabanı açılamadı.");
+            m_finished.store(true);
         }
-        QSqlDatabase::removeDatabase(m_connection);
     });
 }
 

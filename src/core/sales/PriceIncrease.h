@@ -89,7 +89,6 @@ private:
 
     PriceIncrease::Increase m_increase;
     QString m_source;
-    QString m_connection;
     std::atomic<int> m_done{0};
     std::atomic<int> m_total{0};
     std::atomic<bool> m_stop{false};

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/Limits.h"
 #include "data/Lookups.h"
+#include "data/OwnConnection.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
 #include "data/TurkishText.h"
@@ -34,23 +35,30 @@ const QStringList PhoneColumns = {
     QStringLiteral("telefon9"), QStringLiteral("telefon10")};
 
 // Windows-1254 differs from Latin-1 in 0x80–0x9F and in six Turkish letters.
-constexpr char16_t High1254[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x008E, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
+constexpr char16_t High1254[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
 
 char16_t from1254(unsigned char c)
 {
     if (c >= 0x80 && c <= 0x9F)
         return High1254[c - 0x80];
     switch (c) {
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return c;
+    case 0xD0:
+        return 0x011E; // Ğ
+    case 0xDD:
+        return 0x0130; // İ
+    case 0xDE:
+        return 0x015E; // Ş
+    case 0xF0:
+        return 0x011F; // ğ
+    case 0xFD:
+        return 0x0131; // ı
+    case 0xFE:
+        return 0x015F; // ş
+    default:
+        return c;
     }
 }
 
@@ -426,8 +434,8 @@ SubscriberImport::Plan SubscriberImport::plan(const Table &table, const Options 
         QSet<QString> seen;
         for (const QString &m : options.mapping)
             if (!m.isEmpty() && seen.contains(m)) {
-                p.error = QStringLiteral("\"%1\" alanı birden çok sütuna seçilmiş.")
-                              .arg(captionOf(m));
+                p.error =
+                    QStringLiteral("\"%1\" alanı birden çok sütuna seçilmiş.").arg(captionOf(m));
                 return p;
             } else if (!m.isEmpty()) {
                 seen.insert(m);
@@ -558,9 +566,8 @@ SubscriberImport::Plan SubscriberImport::plan(const Table &table, const Options 
                 break;
             }
             if (const auto f = inFile.constFind(key); f != inFile.constEnd()) {
-                known = QStringLiteral("%1 telefonu dosyanın %2. satırında da var.")
-                            .arg(ph)
-                            .arg(*f);
+                known =
+                    QStringLiteral("%1 telefonu dosyanın %2. satırında da var.").arg(ph).arg(*f);
                 break;
             }
         }
@@ -592,9 +599,9 @@ SubscriberImport::Plan SubscriberImport::plan(const Table &table, const Options 
     return p;
 }
 
-SubscriberImport::Outcome SubscriberImport::write(const Plan &plan, const Options &options,
-                                                  bool addLookups,
-                                                  const std::function<bool(int, int)> &progress) const
+SubscriberImport::Outcome
+SubscriberImport::write(const Plan &plan, const Options &options, bool addLookups,
+                        const std::function<bool(int, int)> &progress) const
 {
     Outcome out;
     out.bad = plan.bad;
@@ -702,51 +709,21 @@ bool SubscriberImport::writeRejected(const QString &path, QChar separator,
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-QString runConnectionName()
-{
-    static QAtomicInt serial;
-    return QStringLiteral("zozir-import-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
-}
-
-bool isFile(const QSqlDatabase &db)
-{
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return false;
-    const QString name = db.databaseName();
-    return !name.isEmpty() && name != QLatin1String(":memory:") &&
-           !name.startsWith(QLatin1String("file::memory:")) &&
-           !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_URI"));
-}
-
-} // namespace
-
 SubscriberImportRun::SubscriberImportRun(const QSqlDatabase &db, SubscriberImport::Plan plan,
                                          SubscriberImport::Options options, bool addLookups)
     : m_plan(std::move(plan)), m_options(std::move(options)), m_addLookups(addLookups),
-      m_total(int(m_plan.drafts.size())), m_source(db.connectionName()),
-      m_connection(runConnectionName())
+      m_total(int(m_plan.drafts.size())), m_source(db.connectionName())
 {
-    if (!isFile(db)) {
+    if (!OwnConnection::possible(db)) {
         run(db);
         return;
     }
     m_thread = std::thread([this] {
-        {
-            QSqlDatabase own = QSqlDatabase::cloneDatabase(m_source, m_connection);
-            if (!own.open()) {
-                m_outcome.error = QStringLiteral("Aktarım için veritabanı açılamadı.");
-                m_finished.store(true);
-            } else {
-                // The window's own short writes (a call being logged) wait for the import to
-                // end instead of failing it.
-                QSqlQuery(QStringLiteral("PRAGMA busy_timeout=5000"), own);
-                run(own);
-            }
-            own.close();
+        if (!OwnConnection::run(m_source, QStringLiteral("zozir-import"),
+                                [this](const QSqlDatabase &own) { run(own); })) {
+            m_outcome.error = QStringLiteral("Aktarım için veritabanı açılamadı.");
+            m_finished.store(true);
         }
-        QSqlDatabase::removeDatabase(m_connection);
     });
 }
 
@@ -759,11 +736,10 @@ SubscriberImportRun::~SubscriberImportRun()
 
 void SubscriberImportRun::run(const QSqlDatabase &db)
 {
-    m_outcome = SubscriberImport(db).write(m_plan, m_options, m_addLookups,
-                                           [this](int done, int) {
-                                               m_done.store(done);
-                                               return !m_cancel.load();
-                                           });
+    m_outcome = SubscriberImport(db).write(m_plan, m_options, m_addLookups, [this](int done, int) {
+        m_done.store(done);
+        return !m_cancel.load();
+    });
     m_finished.store(true);
 }
 

@@ -138,7 +138,6 @@ private:
     bool m_addLookups;
     int m_total;
     QString m_source;
-    QString m_connection;
     std::atomic<int> m_done{0};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_finished{false};
