@@ -1,9 +1,9 @@
 // "Hesap Bakiyeleri": every account's balance up to today, on a cash book of 1 000 000 rows
 // over three years and 20 accounts (default sizes), a month of them dated after today.
 //   zozir_balances_bench [--rows N] [--accounts N] [benchmark flags]
-// Ours: one grouped pass over the rows up to today (AccountTransfers::balances).
-// Also: one balance per account on the account index (the transfer window's way, per account),
-// and ours with the covering index it would need (added by the last benchmark).
+// Ours: the running totals of `hesap_toplam` less the rows dated after today
+// (AccountTransfers::balances). Also: one balance per account the same way (the transfer
+// window's), and one grouped pass over every row up to today, our earlier way.
 // The naive way beside them: for every account its income and its expenses summed apart,
 // the day compared through date(), which no index serves.
 #include "BenchMain.h"
@@ -91,16 +91,21 @@ void BM_BalancesOurs(benchmark::State &state)
         benchmark::DoNotOptimize(transfers.balances(Today));
 }
 
-// Ours again with the covering account index the schema does not have yet (hesap_adi, tarih,
-// gelir, gider): the sums are read from the index alone. Runs last; it adds the index.
-void BM_BalancesOursCovered(benchmark::State &state)
+// One grouped pass over the rows up to today, summed from the covering search index.
+void BM_BalancesGroupedPass(benchmark::State &state)
 {
     World &w = world();
-    Sql::exec(w.dm.db(), QStringLiteral("CREATE INDEX IF NOT EXISTS ix_bench_bakiye ON "
-                                        "gelir_gider (hesap_adi, tarih, gelir, gider)"));
-    const AccountTransfers transfers(w.dm.db());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(transfers.balances(Today));
+    const QSqlDatabase db = w.dm.db();
+    const QString upTo = DateText::isoDate(Today.addDays(1));
+    for (auto _ : state) {
+        QSqlQuery q = Sql::exec(db,
+                                QStringLiteral("SELECT hesap_adi, SUM(gelir), SUM(gider) FROM "
+                                               "gelir_gider WHERE +tarih < ? GROUP BY hesap_adi"),
+                                {upTo});
+        while (q.next())
+            benchmark::DoNotOptimize(Money::fromVariant(q.value(1)) -
+                                     Money::fromVariant(q.value(2)));
+    }
 }
 
 void BM_BalancesPerAccount(benchmark::State &state)
@@ -147,7 +152,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_BalancesPerAccount", BM_BalancesPerAccount)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BalancesOurs", BM_BalancesOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_BalancesOursCovered", BM_BalancesOursCovered)
+    benchmark::RegisterBenchmark("BM_BalancesGroupedPass", BM_BalancesGroupedPass)
         ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv, {{"--rows", &g_rows}, {"--accounts", &g_accounts}});
 }

@@ -157,3 +157,55 @@ TEST_F(AccountTransfersTest, BalancesCountUpToTodayWithTotalsPerCurrency)
     // The single account's balance agrees with the list.
     EXPECT_EQ(balance(QStringLiteral("Kasa")), Money::parse(QStringLiteral("999,75")));
 }
+
+// The balances come from running totals that triggers keep; after every way a row can be
+// written, renamed or removed they must agree with the rows themselves summed up to today.
+TEST_F(AccountTransfersTest, BalancesFollowEveryWriteToTheBook)
+{
+    const QString upToToday = QStringLiteral("tarih < '2026-12-16'");
+    auto naive = [&](const QString &account) {
+        return Money::fromVariant(scalar(QStringLiteral("SELECT COALESCE(SUM(gelir), 0) - "
+                                                        "COALESCE(SUM(gider), 0) FROM "
+                                                        "gelir_gider WHERE hesap_adi = ? AND ") +
+                                             upToToday,
+                                         {account}));
+    };
+    struct Step
+    {
+        const char *what;
+        const char *sql;
+    };
+    const Step steps[] = {
+        {"rows, one with four decimals, one tomorrow, one undated",
+         "INSERT INTO gelir_gider (tarih, hesap_adi, gelir, gider) VALUES "
+         "('2026-12-01', 'Kasa', 100.1234, NULL), ('2026-12-15 23:59:59', 'Kasa', NULL, 0.5), "
+         "('2026-12-16', 'Kasa', 900, 0), (NULL, 'Kasa', 50, 0), ('2026-11-30', 'Banka', 10, 3)"},
+        {"an amount corrected", "UPDATE gelir_gider SET gelir = 120 WHERE gelir = 100.1234"},
+        {"a row moved to another account",
+         "UPDATE gelir_gider SET hesap_adi = 'Banka' WHERE gider = 0.5"},
+        {"a row moved into the future", "UPDATE gelir_gider SET tarih = '2027-01-01' WHERE gelir "
+                                        "= 10"},
+        {"a row without an account", "INSERT INTO gelir_gider (tarih, gelir) VALUES "
+                                     "('2026-12-01', 5)"},
+        {"the account name given later", "UPDATE gelir_gider SET hesap_adi = 'Döviz' WHERE "
+                                         "hesap_adi IS NULL"},
+        {"rows deleted", "DELETE FROM gelir_gider WHERE hesap_adi = 'Banka'"},
+        {"every row deleted", "DELETE FROM gelir_gider"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        exec(QString::fromUtf8(step.sql));
+        const auto b = transfers().balances(Clock::today());
+        for (const auto &a : b.accounts) {
+            EXPECT_EQ(a.balance, naive(a.account)) << a.account.toStdString();
+            EXPECT_EQ(balance(a.account), a.balance) << a.account.toStdString();
+        }
+    }
+    // A failed posting takes its change of the totals back with it.
+    cash(QStringLiteral("2026-12-01"), QStringLiteral("Kasa"), 30, 0);
+    {
+        Transaction tx(db());
+        cash(QStringLiteral("2026-12-02"), QStringLiteral("Kasa"), 70, 0);
+    }
+    EXPECT_EQ(balance(QStringLiteral("Kasa")), Money::lira(30));
+}

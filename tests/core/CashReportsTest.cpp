@@ -145,8 +145,9 @@ TEST_F(CashReportsTest, EveryReportListsRowsBothWays)
         EXPECT_GT(own->rows, 0) << name.toStdString();
         EXPECT_EQ(own->rows, given->rows) << name.toStdString();
         EXPECT_EQ(own->lines.size(), given->lines.size()) << name.toStdString();
-        if (g == G::Line || c == C::MainCategory)
+        if (g == G::Line || c == C::MainCategory) {
             EXPECT_FALSE(own->chart.isEmpty()) << name.toStdString();
+        }
     }
 }
 

@@ -187,6 +187,11 @@ namespace {
 void makeOlder(const QSqlDatabase &db, int version)
 {
     Sql::exec(db, QStringLiteral("DROP TABLE `aktarilan_dosyalar`"));
+    // Before version 8: no running account totals, no transfer number index.
+    for (const char *t : {"hesap_toplam_ekle", "hesap_toplam_degistir", "hesap_toplam_sil"})
+        Sql::exec(db, QStringLiteral("DROP TRIGGER `%1`").arg(QString::fromLatin1(t)));
+    Sql::exec(db, QStringLiteral("DROP TABLE `hesap_toplam`"));
+    Sql::exec(db, QStringLiteral("DROP INDEX `ix_gelir_gider_virman`"));
     if (version >= 4) {
         Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
         return;
@@ -231,6 +236,9 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
         addSubscriber(10, {{QStringLiteral("adi"), QStringLiteral("ŞÜKRÜ")},
                            {QStringLiteral("mahalle"), QStringLiteral("ISPARTAKULE")},
                            {QStringLiteral("aktif"), QStringLiteral("0")}});
+        exec(QStringLiteral("INSERT INTO gelir_gider (tarih, hesap_adi, gelir, gider) VALUES "
+                            "('2026-12-01', 'Kasa', 100.25, NULL), ('2026-12-02', 'Kasa', NULL, "
+                            "40), ('2026-12-02', NULL, 7, 0)"));
         dm.close();
         ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
         EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
@@ -245,6 +253,20 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
                   6);
         EXPECT_EQ(scalar(QStringLiteral("SELECT adi FROM abone WHERE abone_no = 9")).toString(),
                   QStringLiteral("KALAN"));
+        // The running account totals start from the rows the old file had, and follow new ones.
+        auto totals = [&] {
+            QStringList out;
+            for (const QSqlRecord &r :
+                 rows(QStringLiteral("SELECT hesap_adi, gelir, gider FROM hesap_toplam ORDER BY "
+                                     "hesap_adi")))
+                out << QStringLiteral("%1:%2:%3")
+                           .arg(r.value(0).toString(), r.value(1).toString(),
+                                r.value(2).toString());
+            return out;
+        };
+        EXPECT_EQ(totals(), (QStringList{":70000:0", "Kasa:1002500:400000"}));
+        exec(QStringLiteral("DELETE FROM gelir_gider WHERE gider = 40"));
+        EXPECT_EQ(totals(), (QStringList{":70000:0", "Kasa:1002500:0"}));
         // The record of imported call files, empty.
         EXPECT_EQ(count("SELECT COUNT(*) FROM aktarilan_dosyalar"), 0);
         // Every subscriber of the old file is found, deleted ones by the register only.

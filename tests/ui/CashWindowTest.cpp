@@ -123,6 +123,27 @@ private Q_SLOTS:
         test::screenshot(w, QStringLiteral("kasa"));
     }
 
+    // "Sil" with gelir_gider_sil "0" is refused before anything is asked; the row stays.
+    void deleteNeedsTheRight()
+    {
+        test::addUser(*world.dm, QStringLiteral("ali"), QStringLiteral("x"));
+        exec("UPDATE kullanicilar SET gelir_gider_sil = '0'");
+        session->assume(QStringLiteral("ali"));
+        WindowRegistry windows;
+        CashWindow w(*world.dm, *session, windows);
+        test::showActive(&w);
+        auto *list = child<QTableView>(w, "liste");
+        list->setCurrentIndex(list->model()->index(rowOf(list, QStringLiteral("Euro Hesap")), 0));
+        world.messages.answers = {true};
+        test::click(w, "sil");
+        QCOMPARE(world.messages.shown.takeLast(),
+                 QStringLiteral("Uyarı|Bölüme girme yetkiniz yok."));
+        QCOMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(
+            Sql::scalar(world.dm->db(), QStringLiteral("SELECT COUNT(*) FROM gelir_gider")).toInt(),
+            2);
+    }
+
     // The openers are tagged for the program's windows; a transfer is listed when its dialog
     // closes.
     void openersAndTransfer()

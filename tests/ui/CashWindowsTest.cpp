@@ -47,16 +47,7 @@ private Q_SLOTS:
                             "('2026-12-03', 'Döviz', 200, 0, 'Satış'), "
                             "('2026-12-20', 'Kasa', 7000, 0, 'Satış')"));
         // The stand-in report program: it notes the report names it is started with.
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        startedFile = programDir->filePath(QStringLiteral("started.txt"));
-        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        QVERIFY(reportProgram.install());
         viewed.clear();
     }
     void cleanup()
@@ -64,7 +55,7 @@ private Q_SLOTS:
         ReportHandover::setViewer({});
         session.reset();
         world.close();
-        programDir.reset();
+        reportProgram.remove();
         QSettings().clear();
     }
 
@@ -76,7 +67,7 @@ private Q_SLOTS:
         QSignalSpy transferred(&dialog, &AccountTransferDialog::transferred);
         test::showActive(&dialog);
         auto *from = child<QComboBox>(dialog, "ilkHesap");
-        auto *to = child<QComboBox>(dialog, "aktarilacakHesap");
+        QVERIFY(child<QComboBox>(dialog, "aktarilacakHesap"));
         auto *amount = child<QLineEdit>(dialog, "tutar");
         QCOMPARE(from->count(), 3);
         QCOMPARE(amount->text(), QStringLiteral("0"));
@@ -204,18 +195,11 @@ private:
             viewed << QStringList{t, s, f};
         });
     }
-    QStringList started()
-    {
-        QFile f(startedFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList started() const { return reportProgram.started(); }
 
     test::BlankWorld world;
     std::unique_ptr<Session> session;
-    std::unique_ptr<QTemporaryDir> programDir;
-    QString startedFile;
+    test::StandInReportProgram reportProgram;
     QList<QStringList> viewed;
 };
 

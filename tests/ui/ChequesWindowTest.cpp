@@ -55,22 +55,13 @@ private Q_SLOTS:
             "('F', '02.01.2026', '20.12.2025', 'Çek', 'Alınan (Alacak)', 'Karşılıksız', 50, "
             "'İŞ BANKASI', 'HASAN ÇELİK', 'False')"));
         // The stand-in report program: it notes the report names it is started with.
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        startedFile = programDir->filePath(QStringLiteral("started.txt"));
-        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        QVERIFY(reportProgram.install());
     }
     void cleanup()
     {
         session.reset();
         world.close();
-        programDir.reset();
+        reportProgram.remove();
         QSettings().clear();
     }
 
@@ -331,11 +322,7 @@ private:
                            {QString::fromUtf8(evrak)})
             .toString();
     }
-    QString started() const
-    {
-        QFile f(startedFile);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-    }
+    QString started() const { return reportProgram.started().join(QLatin1Char('\n')); }
     QStringList handedOver()
     {
         QStringList out;
@@ -379,8 +366,7 @@ private:
 
     test::BlankWorld world;
     std::unique_ptr<Session> session;
-    std::unique_ptr<QTemporaryDir> programDir;
-    QString startedFile;
+    test::StandInReportProgram reportProgram;
 };
 
 ZOZIR_TEST_MAIN(ChequesWindowTest)

@@ -49,22 +49,13 @@ private Q_SLOTS:
                             "stok_durumu) VALUES ('Araç 1', ?, '8690001', 'Adet', 20)"),
              {Tube});
         // The stand-in report program: it notes the report names it is started with.
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        startedFile = programDir->filePath(QStringLiteral("started.txt"));
-        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        QVERIFY(reportProgram.install());
     }
     void cleanup()
     {
         session.reset();
         world.close();
-        programDir.reset();
+        reportProgram.remove();
         QSettings().clear();
     }
 
@@ -239,18 +230,11 @@ private:
                            {account, product})
             .toDouble();
     }
-    QStringList started()
-    {
-        QFile f(startedFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList started() const { return reportProgram.started(); }
 
     test::BlankWorld world;
     std::unique_ptr<Session> session;
-    std::unique_ptr<QTemporaryDir> programDir;
-    QString startedFile;
+    test::StandInReportProgram reportProgram;
 };
 
 ZOZIR_TEST_MAIN(DepotPagesTest)

@@ -61,17 +61,8 @@ private Q_SLOTS:
         dm = world.dm.get();
         windows = world.windows.get();
 
-        // The stand-in report program.
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        startedFile = programDir->filePath(QStringLiteral("started.txt"));
-        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        // The stand-in report program: it notes the report names it is started with.
+        QVERIFY(reportProgram.install());
 
         shown.clear();
         ReportHandover::setViewer([this](const QString &t, const QString &s, const QString &r) {
@@ -82,7 +73,7 @@ private Q_SLOTS:
     {
         ReportHandover::setViewer({});
         QSettings().remove(QStringLiteral("programlar/rapor"));
-        programDir.reset();
+        reportProgram.remove();
         world.close();
     }
 
@@ -330,13 +321,7 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList started() const
-    {
-        QFile f(startedFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList started() const { return reportProgram.started(); }
     QString raporValue(const char *column) const
     {
         return Sql::scalar(dm->db(),
@@ -350,8 +335,7 @@ private:
     SalesDay noDesk;
     Database *dm = nullptr;
     WindowRegistry *windows = nullptr;
-    std::unique_ptr<QTemporaryDir> programDir;
-    QString startedFile;
+    test::StandInReportProgram reportProgram;
     std::vector<Shown> shown;
 };
 

@@ -37,21 +37,12 @@ private Q_SLOTS:
         Sql::exec(dm->db(), QStringLiteral("INSERT INTO abone (abone_no, adi, firma_adi) VALUES "
                                            "(7, 'X', 'İSTANBUL GAZ'), (8, 'Y', 'ÇAMLICA SU')"));
         // The stand-in report program: it notes the report names it is started with.
-        programDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(programDir->isValid());
-        startedFile = programDir->filePath(QStringLiteral("started.txt"));
-        const QString script = programDir->filePath(QStringLiteral("rapor.sh"));
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(startedFile).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        QVERIFY(reportProgram.install());
     }
     void cleanup()
     {
         world.close();
-        programDir.reset();
+        reportProgram.remove();
         QSettings().clear();
     }
 
@@ -141,13 +132,7 @@ private:
         auto *b = child<QRadioButton>(window, option);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     }
-    QStringList started() const
-    {
-        QFile f(startedFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList started() const { return reportProgram.started(); }
     QString rapor(const char *column) const
     {
         return Sql::scalar(dm->db(),
@@ -157,8 +142,7 @@ private:
 
     test::BlankWorld world;
     std::unique_ptr<Database> &dm = world.dm;
-    std::unique_ptr<QTemporaryDir> programDir;
-    QString startedFile;
+    test::StandInReportProgram reportProgram;
 };
 
 ZOZIR_TEST_MAIN(StockReportWindowTest)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -148,5 +149,41 @@ inline void prepareAyseKaya(Database &dm)
                              "sonbakiye = 100, telefon = '02164443322' WHERE abone_no = 3"));
     Sql::exec(dm.db(), QStringLiteral("DELETE FROM emanet"));
 }
+
+// The stand-in report program: a script set as "programlar/rapor" that notes the report name
+// it is started with, one per line.
+class StandInReportProgram
+{
+public:
+    bool install()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return false;
+        m_started = m_dir->filePath(QStringLiteral("started.txt"));
+        const QString script = m_dir->filePath(QStringLiteral("rapor.sh"));
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(m_started).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        QSettings().setValue(QStringLiteral("programlar/rapor"), script);
+        return true;
+    }
+    // The report names it was started with, in order.
+    QStringList started() const
+    {
+        QFile f(m_started);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void remove() { m_dir.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_started;
+};
 
 } // namespace zozir::test

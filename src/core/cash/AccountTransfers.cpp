@@ -32,13 +32,7 @@ QString AccountTransfers::currencyOf(const QString &account) const
 
 Money AccountTransfers::balance(const QString &account, const QDate &today) const
 {
-    // The account index (hesap_adi, tarih) bounds the rows read.
-    const QSqlRecord r = Sql::row(
-        m_db,
-        QStringLiteral("SELECT COALESCE(SUM(gelir), 0), COALESCE(SUM(gider), 0) FROM gelir_gider "
-                       "WHERE hesap_adi = ? AND tarih < ?"),
-        {account, upTo(today)});
-    return Money::fromVariant(r.value(0)) - Money::fromVariant(r.value(1));
+    return sums(today, account).value(account);
 }
 
 QString AccountTransfers::balanceText(const QString &account, const QDate &today) const
@@ -46,26 +40,36 @@ QString AccountTransfers::balanceText(const QString &account, const QDate &today
     return balance(account, today).toPlain() + QLatin1Char(' ') + currencyOf(account);
 }
 
+QHash<QString, Money> AccountTransfers::sums(const QDate &today, const QString &account) const
+{
+    // The running totals of `hesap_toplam` (dated rows) less the rows dated after today, read
+    // per account from the covering search index: no more rows than lie ahead of today.
+    const bool one = !account.isNull();
+    QHash<QString, Money> out;
+    QSqlQuery t = Sql::exec(m_db,
+                            QStringLiteral("SELECT hesap_adi, gelir - gider FROM hesap_toplam") +
+                                (one ? QStringLiteral(" WHERE hesap_adi = ?") : QString()),
+                            one ? QVariantList{account} : QVariantList{});
+    while (t.next())
+        out.insert(t.value(0).toString(), Money::fromRaw(t.value(1).toLongLong()));
+    t.finish();
+    QSqlQuery later = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT hesap_adi, COALESCE(SUM(gelir), 0), COALESCE(SUM(gider), 0) FROM "
+                       "gelir_gider WHERE hesap_adi ") +
+            (one ? QStringLiteral("= ?") : QStringLiteral("IN (SELECT hesap_adi FROM hesaplar)")) +
+            QStringLiteral(" AND tarih >= ? GROUP BY hesap_adi"),
+        one ? QVariantList{account, upTo(today)} : QVariantList{upTo(today)});
+    while (later.next()) {
+        const QString name = later.value(0).toString();
+        out[name] -= Money::fromVariant(later.value(1)) - Money::fromVariant(later.value(2));
+    }
+    return out;
+}
+
 AccountTransfers::Balances AccountTransfers::balances(const QDate &today) const
 {
-    // One pass over the rows up to today, summed per account name in the order of the
-    // account index; the accounts then take their sums. Nearly every row is dated up to
-    // today, so the date is no way in: SQLite is kept from ranging over the date index
-    // (unary plus), which would fetch every row from the table out of order.
-    const QString date = Sql::dialectOf(m_db) == Sql::Dialect::SQLite ? QStringLiteral("+tarih")
-                                                                      : QStringLiteral("tarih");
-    QHash<QString, std::pair<Money, Money>> sums;
-    QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT hesap_adi, COALESCE(SUM(gelir), 0), "
-                                           "COALESCE(SUM(gider), 0) FROM gelir_gider WHERE %1 "
-                                           "< ? GROUP BY hesap_adi")
-                                .arg(date),
-                            {upTo(today)});
-    while (q.next())
-        sums.insert(q.value(0).toString(),
-                    {Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2))});
-    q.finish();
-
+    const QHash<QString, Money> sum = sums(today);
     Balances out;
     QSqlQuery a = Sql::exec(m_db, QStringLiteral("SELECT hesap_adi, cins FROM hesaplar WHERE "
                                                  "hesap_adi IS NOT NULL AND hesap_adi <> '' "
@@ -75,8 +79,7 @@ AccountTransfers::Balances AccountTransfers::balances(const QDate &today) const
         AccountBalance b;
         b.account = a.value(0).toString();
         b.currency = a.value(1).toString().trimmed();
-        const auto s = sums.value(b.account);
-        b.balance = s.first - s.second;
+        b.balance = sum.value(b.account);
         if (b.currency == QLatin1String("TL"))
             out.tl += b.balance;
         else if (b.currency == QLatin1String("EUR"))

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,9 +15,10 @@ namespace zozir {
 // "Hesabtan Hesaba Aktar" and "Hesap Bakiyeleri" without their widgets.
 //
 // An account's balance is the sum of `gelir` minus the sum of `gider` of its `gelir_gider`
-// rows dated up to today (later entries are left out). A transfer ("Virman") is two rows
-// sharing one `virmanno`: the amount as `gider` of the source and as `gelir` of the target,
-// written in one transaction.
+// rows dated up to today (later entries are left out). It is read from the running totals of
+// `hesap_toplam`, which triggers keep with every written row, less the few rows dated later. A
+// transfer ("Virman") is two rows sharing one `virmanno`: the amount as `gider` of the source and
+// as `gelir` of the target, written in one transaction.
 class AccountTransfers
 {
 public:
@@ -49,7 +51,7 @@ public:
         QList<AccountBalance> accounts; // in name order
         Money tl, eur, usd;             // other units are not totalled
     };
-    // Every account's balance up to `today`, in one grouped query over the account index.
+    // Every account's balance up to `today`: the running totals less the later rows.
     Balances balances(const QDate &today) const;
     // "Bakiye" of a row: "1250,5 TL".
     static QString balanceCell(const AccountBalance &b);
@@ -77,6 +79,9 @@ public:
     static QString balanceReportQuery();
 
 private:
+    // Balances by account name: every account's, or only `account`'s when it is given.
+    QHash<QString, Money> sums(const QDate &today, const QString &account = QString()) const;
+
     QSqlDatabase m_db;
 };
 

@@ -33,6 +33,11 @@ const QString CashSearchIndex =
     QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_arama` ON `gelir_gider` "
                    "(`hesap_adi`, `tarih`, `cins`, `gelir`, `gider`)");
 
+// Finding a transfer's legs by their number: the check for a free number and the delete of
+// both legs.
+const QString TransferNumberIndex = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS `ix_gelir_gider_virman` ON `gelir_gider` (`virmanno`)");
+
 std::vector<Col> cols(std::initializer_list<const char *> specs)
 {
     // "name:type" or "name:type=default"
@@ -493,8 +498,8 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
              "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
       << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
-      << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex
-      << CashSearchIndex;
+      << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex << CashSearchIndex
+      << TransferNumberIndex;
     return s;
 }
 
@@ -587,6 +592,74 @@ void Schema::fillSearch(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("INSERT INTO `abone_ara` (`abone_ara`) VALUES ('optimize')"));
 }
 
+namespace {
+// An amount of a cash book row in ten-thousandths of a lira (Money's unit), so the running
+// totals add exactly. Undated rows count nowhere, as no balance up to a day reaches them.
+QString units(const QString &row, const char *column)
+{
+    return QStringLiteral("CAST(ROUND(CASE WHEN %1`tarih` IS NULL THEN 0 ELSE COALESCE(%1`%2`, 0) "
+                          "END * 10000) AS INTEGER)")
+        .arg(row.isEmpty() ? QString() : row + QLatin1Char('.'), QString::fromLatin1(column));
+}
+} // namespace
+
+QStringList Schema::accountTotalStatements(Sql::Dialect dialect)
+{
+    // `hesap_toplam` holds every account's income and expenses over all its rows; triggers keep
+    // it in step with `gelir_gider` inside the transaction that writes the rows, however they are
+    // written. A balance up to a day is then its totals less the few rows dated after it.
+    const bool lite = dialect == Sql::Dialect::SQLite;
+    auto add = [&](const QString &row) {
+        const QString key = QStringLiteral("COALESCE(%1.`hesap_adi`, '')").arg(row);
+        const QString in = units(row, "gelir");
+        const QString out = units(row, "gider");
+        return lite ? QStringLiteral("INSERT INTO `hesap_toplam` (`hesap_adi`, `gelir`, `gider`) "
+                                     "VALUES (%1, %2, %3) ON CONFLICT (`hesap_adi`) DO UPDATE SET "
+                                     "`gelir` = `gelir` + excluded.`gelir`, "
+                                     "`gider` = `gider` + excluded.`gider`;")
+                          .arg(key, in, out)
+                    : QStringLiteral("INSERT INTO `hesap_toplam` (`hesap_adi`, `gelir`, `gider`) "
+                                     "VALUES (%1, %2, %3) ON DUPLICATE KEY UPDATE "
+                                     "`gelir` = `gelir` + VALUES(`gelir`), "
+                                     "`gider` = `gider` + VALUES(`gider`);")
+                          .arg(key, in, out);
+    };
+    auto take = [&](const QString &row) {
+        return QStringLiteral("UPDATE `hesap_toplam` SET `gelir` = `gelir` - %2, "
+                              "`gider` = `gider` - %3 WHERE `hesap_adi` = COALESCE(%1.`hesap_adi`, "
+                              "'');")
+            .arg(row, units(row, "gelir"), units(row, "gider"));
+    };
+    const QString each = lite ? QString() : QStringLiteral(" FOR EACH ROW");
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS `hesap_toplam` (`hesap_adi` VARCHAR(25) NOT "
+                       "NULL PRIMARY KEY, `gelir` BIGINT NOT NULL DEFAULT 0, `gider` BIGINT NOT "
+                       "NULL DEFAULT 0)"),
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS `hesap_toplam_ekle` AFTER INSERT ON `gelir_gider`%1 "
+            "BEGIN %2 END")
+            .arg(each, add(QStringLiteral("NEW"))),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS `hesap_toplam_degistir` AFTER UPDATE %1ON "
+                       "`gelir_gider`%2 "
+                       "BEGIN %3 %4 END")
+            .arg(lite ? QStringLiteral("OF `tarih`, `hesap_adi`, `gelir`, `gider` ") : QString(),
+                 each, take(QStringLiteral("OLD")), add(QStringLiteral("NEW"))),
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS `hesap_toplam_sil` AFTER DELETE ON `gelir_gider`%1 "
+            "BEGIN %2 END")
+            .arg(each, take(QStringLiteral("OLD"))),
+    };
+}
+
+void Schema::fillAccountTotals(const QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM `hesap_toplam`"));
+    Sql::exec(db, QStringLiteral("INSERT INTO `hesap_toplam` (`hesap_adi`, `gelir`, `gider`) "
+                                 "SELECT COALESCE(`hesap_adi`, ''), SUM(%1), SUM(%2) FROM "
+                                 "`gelir_gider` GROUP BY COALESCE(`hesap_adi`, '')")
+                      .arg(units({}, "gelir"), units({}, "gider")));
+}
+
 Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &boxes,
                                       bool activeOnly)
 {
@@ -620,7 +693,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 7;
+    return 8;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -636,6 +709,8 @@ void Schema::createAll(const QSqlDatabase &db)
     for (const QString &s : indexStatements(d))
         Sql::exec(db, s);
     for (const QString &s : searchStatements(d))
+        Sql::exec(db, s);
+    for (const QString &s : accountTotalStatements(d))
         Sql::exec(db, s);
     seedOneRowTables(db);
 }
@@ -714,6 +789,12 @@ void Schema::migrate(const QSqlDatabase &db)
         Sql::exec(db, TransferDayIndex);
     if (v >= 1 && v < 7) // the cash book's search
         Sql::exec(db, CashSearchIndex);
+    if (v >= 1 && v < 8) { // transfer numbers, and the accounts' running totals
+        Sql::exec(db, TransferNumberIndex);
+        for (const QString &s : accountTotalStatements(d))
+            Sql::exec(db, s);
+        fillAccountTotals(db);
+    }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }

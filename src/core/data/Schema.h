@@ -52,6 +52,12 @@ public:
     };
     static TextSearch textSearch(const QList<std::pair<QString, QString>> &boxes, bool activeOnly);
 
+    // `hesap_toplam`, every account's running totals in Money's units, and the triggers on `gelir_gider`
+    // that keep it:
+    static QStringList accountTotalStatements(Sql::Dialect dialect);
+    // Computes `hesap_toplam` again from the rows (after a bulk copy that left it out).
+    static void fillAccountTotals(const QSqlDatabase &db);
+
     // The version a database of this build has. Each step of migrate() raises it by one.
     static int currentVersion();
     static int version(const QSqlDatabase &db);

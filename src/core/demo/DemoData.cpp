@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "cash/AccountTransfers.h"
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
@@ -91,15 +92,15 @@ public:
           m_first(m_today.addDays(-365)),
           m_times(prepared(db, QStringLiteral("UPDATE satislar SET saati = ?, gelis_saati = ? "
                                               "WHERE satis_no = ?"))),
-          m_call(prepared(db, QStringLiteral(
-                                  "INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, "
-                                  "kacinci) SELECT adi || ' ' || soyadi, cep_tel, ?, ?, abone_no, "
-                                  "'', '1' FROM abone WHERE abone_no = ?"))),
-          m_cash(prepared(db, QStringLiteral(
-                                  "INSERT INTO gelir_gider (tarih, islem_tarihi, hesap_adi, "
-                                  "ana_kategori, kategori, gelir, gider, tutar, cins, odeme_sekli, "
-                                  "aciklama, firma_adi) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 'TL', ?, ?, "
-                                  "?)")))
+          m_call(prepared(
+              db, QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, saat, abone_no, kayit, "
+                                 "kacinci) SELECT adi || ' ' || soyadi, cep_tel, ?, ?, abone_no, "
+                                 "'', '1' FROM abone WHERE abone_no = ?"))),
+          m_cash(prepared(
+              db, QStringLiteral("INSERT INTO gelir_gider (tarih, islem_tarihi, hesap_adi, "
+                                 "ana_kategori, kategori, gelir, gider, tutar, cins, odeme_sekli, "
+                                 "aciklama, firma_adi) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 'TL', ?, ?, "
+                                 "?)")))
     {
     }
 
@@ -139,7 +140,10 @@ private:
 
     int between(int from, int to) { return std::uniform_int_distribution<int>(from, to)(m_rng); }
     bool chance(int percent) { return between(0, 99) < percent; }
-    static QString minuteText(int minute) { return DateText::timeText(QTime(0, 0).addSecs(minute * 60)); }
+    static QString minuteText(int minute)
+    {
+        return DateText::timeText(QTime(0, 0).addSecs(minute * 60));
+    }
 
     void prepareRegister()
     {
@@ -160,20 +164,21 @@ private:
                                      "aktif) VALUES (?, ?, ?, ?, 'İSTANBUL', ?, ?, ?, ?, "
                                      "'İşyeri', 0, ?, '1')"),
                       {m_suppliers[i], i == 0 ? QStringLiteral("ERKAN") : QStringLiteral("TUNCAY"),
-                       i == 0 ? QStringLiteral("GÜLER") : QStringLiteral("AKIN"),
-                       SupplierNames[i], i == 0 ? QStringLiteral("TUZLA") : QStringLiteral("ÜMRANİYE"),
+                       i == 0 ? QStringLiteral("GÜLER") : QStringLiteral("AKIN"), SupplierNames[i],
+                       i == 0 ? QStringLiteral("TUZLA") : QStringLiteral("ÜMRANİYE"),
                        i == 0 ? QStringLiteral("ORHANLI") : QStringLiteral("DUDULLU"),
                        i == 0 ? QStringLiteral("DOLUM TESİSİ") : QStringLiteral("SANAYİ"),
                        i == 0 ? QStringLiteral("3952020") : QStringLiteral("5274040"),
                        DateText::isoDate(m_first.addDays(-400))});
         }
         Sql::exec(m_db, QStringLiteral("INSERT INTO kategori (kategori_adi, ana_sira_no) VALUES "
-                                       "('Mal Alımı', 2), ('Elektrik', 2)"));
+                                       "('Mal Alımı', 2), ('Elektrik', 2), ('Diğer Gider', 2)"));
 
-        QSqlQuery q = Sql::exec(m_db, QStringLiteral("SELECT abone_no, urun_adi, hesap_adi, grup, "
-                                                     "tarih FROM abone WHERE abone_no > 0 AND "
-                                                     "abone_no <= ? AND aktif = '1' ORDER BY "
-                                                     "abone_no"),
+        QSqlQuery q = Sql::exec(m_db,
+                                QStringLiteral("SELECT abone_no, urun_adi, hesap_adi, grup, "
+                                               "tarih FROM abone WHERE abone_no > 0 AND "
+                                               "abone_no <= ? AND aktif = '1' ORDER BY "
+                                               "abone_no"),
                                 {m_subscribers});
         while (q.next()) {
             Customer c;
@@ -210,7 +215,8 @@ private:
                 e.place = chance(8) ? QStringLiteral("Kasa") : c.place;
                 events.push_back(e);
                 if (chance(7)) {
-                    e.product = chance(50) ? QStringLiteral("5 Lt Pet Su") : QStringLiteral("2 Kg Tüp");
+                    e.product =
+                        chance(50) ? QStringLiteral("5 Lt Pet Su") : QStringLiteral("2 Kg Tüp");
                     e.quantity = between(1, 2);
                     events.push_back(e);
                 }
@@ -237,7 +243,8 @@ private:
         for (const Event &e : events) {
             if (e.collection) {
                 const double owed =
-                    Sql::scalar(m_db, QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"),
+                    Sql::scalar(m_db,
+                                QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"),
                                 {e.who->no})
                         .toDouble();
                 if (owed < 100)
@@ -268,7 +275,8 @@ private:
                 continue;
             // Most orders come by phone a few minutes before they are written.
             if (e.place != QLatin1String("Kasa") && chance(85))
-                run(m_call, {DateText::shortDate(e.day), minuteText(e.minute - between(1, 4)), e.who->no},
+                run(m_call,
+                    {DateText::shortDate(e.day), minuteText(e.minute - between(1, 4)), e.who->no},
                     "Örnek arama yazılamadı");
             // Yesterday's and the day before's lines are partly still on their way; now and then
             // an older one was never delivered.
@@ -290,8 +298,9 @@ private:
         // Callers who only asked something.
         for (QDate d = m_first; d < m_today; d = d.addDays(1))
             for (int i = between(0, 4); i > 0; --i)
-                run(m_call, {DateText::shortDate(d), minuteText(between(8 * 60, 20 * 60)),
-                             between(1, m_subscribers)},
+                run(m_call,
+                    {DateText::shortDate(d), minuteText(between(8 * 60, 20 * 60)),
+                     between(1, m_subscribers)},
                     "Örnek arama yazılamadı");
         // Orders taken ahead for the coming days.
         for (int i = 0; i < 8 && !m_customers.empty(); ++i) {
@@ -320,7 +329,8 @@ private:
         const Collections collections(m_db);
         for (int i = 0; i < debtors.size(); ++i) {
             const qint64 no = collections.remind(debtors[i].toInt(), m_today.addDays(i / 2));
-            run(m_times, {minuteText(10 * 60 + 15 * i), QString(), no}, "Örnek hatırlatma yazılamadı");
+            run(m_times, {minuteText(10 * 60 + 15 * i), QString(), no},
+                "Örnek hatırlatma yazılamadı");
         }
     }
 
@@ -337,7 +347,8 @@ private:
             deposits.add(c.no, empty, count, Deposits::Given, c.since);
             if (chance(25))
                 deposits.add(c.no, empty, 1, Deposits::Taken,
-                             c.since.addDays(between(30, int(std::max<qint64>(31, c.since.daysTo(m_today))))));
+                             c.since.addDays(
+                                 between(30, int(std::max<qint64>(31, c.since.daysTo(m_today))))));
         }
     }
 
@@ -351,8 +362,9 @@ private:
                                  "abone_no, firma_adi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                  "?)"));
         QSqlQuery load = prepared(
-            m_db, QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi, miktar, birim, "
-                                 "gelen_depo, giden_depo) VALUES (?, ?, ?, ?, 'Adet', 'Merkez Depo', ?)"));
+            m_db, QStringLiteral(
+                      "INSERT INTO depo_aktarim (tarih, saat, urun_adi, miktar, birim, "
+                      "gelen_depo, giden_depo) VALUES (?, ?, ?, ?, 'Adet', 'Merkez Depo', ?)"));
         QSqlQuery toMain = prepared(
             m_db, QStringLiteral("UPDATE urunler SET stok_durumu = COALESCE(stok_durumu, 0) + ? "
                                  "WHERE urun_adi = ?"));
@@ -370,9 +382,9 @@ private:
              month = month.addMonths(1)) {
             QMap<QString, double> total;
             QMap<QString, QVariantList> price;
-            QSqlQuery q = Sql::exec(m_db, sold,
-                                    {delivered, DateText::isoDate(month),
-                                     DateText::isoDate(month.addMonths(1))});
+            QSqlQuery q = Sql::exec(
+                m_db, sold,
+                {delivered, DateText::isoDate(month), DateText::isoDate(month.addMonths(1))});
             while (q.next()) {
                 total[q.value(1).toString()] += q.value(2).toDouble();
                 price[q.value(1).toString()] = {q.value(3), q.value(4), q.value(5)};
@@ -400,17 +412,19 @@ private:
             }
         }
         for (QDate week = m_first; week < m_today; week = week.addDays(7)) {
-            QSqlQuery q = Sql::exec(m_db, sold,
-                                    {delivered, DateText::isoDate(week),
-                                     DateText::isoDate(week.addDays(7))});
+            QSqlQuery q =
+                Sql::exec(m_db, sold,
+                          {delivered, DateText::isoDate(week), DateText::isoDate(week.addDays(7))});
             QList<QVariantList> loads;
             while (q.next())
                 if (q.value(0).toString() != QLatin1String("Kasa"))
-                    loads << QVariantList{q.value(0), q.value(1), std::ceil(q.value(2).toDouble() / 5.0) * 5.0};
+                    loads << QVariantList{q.value(0), q.value(1),
+                                          std::ceil(q.value(2).toDouble() / 5.0) * 5.0};
             q.finish();
             for (const QVariantList &l : loads) {
-                run(load, {DateText::shortDate(week), QStringLiteral("08:00"), l[1],
-                           QString::number(l[2].toDouble()), l[0]},
+                run(load,
+                    {DateText::shortDate(week), QStringLiteral("08:00"), l[1],
+                     QString::number(l[2].toDouble()), l[0]},
                     "Örnek aktarım yazılamadı");
                 run(toMain, {-l[2].toDouble(), l[1]}, "Örnek aktarım yazılamadı");
                 run(toVehicle, {l[2], l[0], l[1]}, "Örnek aktarım yazılamadı");
@@ -430,8 +444,9 @@ private:
         for (const auto &m : morning) {
             const QString vehicle = QString::fromUtf8(m.vehicle);
             const QString product = QString::fromUtf8(m.product);
-            run(load, {DateText::shortDate(m_today), QString::fromLatin1(m.time), product,
-                       QString::number(m.count), vehicle},
+            run(load,
+                {DateText::shortDate(m_today), QString::fromLatin1(m.time), product,
+                 QString::number(m.count), vehicle},
                 "Örnek aktarım yazılamadı");
             run(toMain, {-m.count, product}, "Örnek aktarım yazılamadı");
             run(toVehicle, {m.count, vehicle, product}, "Örnek aktarım yazılamadı");
@@ -441,8 +456,9 @@ private:
     void expense(const QDate &day, const QString &account, const QString &category, double amount,
                  const QString &note, const QString &firm = QString())
     {
-        run(m_cash, {DateText::isoDate(day), DateText::isoDate(day), account, QStringLiteral("Gider"),
-                     category, amount, amount, PaymentKinds::toStored(PaymentKind::Cash), note, firm},
+        run(m_cash,
+            {DateText::isoDate(day), DateText::isoDate(day), account, QStringLiteral("Gider"),
+             category, amount, amount, PaymentKinds::toStored(PaymentKind::Cash), note, firm},
             "Örnek gider yazılamadı");
     }
 
@@ -452,7 +468,8 @@ private:
         for (QDate month(m_first.year(), m_first.month(), 1); month <= m_today;
              month = month.addMonths(1)) {
             const QDate first = std::max(month, m_first);
-            expense(first, QStringLiteral("Kasa"), QStringLiteral("Kira"), 18000, QStringLiteral("Dükkan kirası"));
+            expense(first, QStringLiteral("Kasa"), QStringLiteral("Kira"), 18000,
+                    QStringLiteral("Dükkan kirası"));
             if (month.addDays(27) < m_today) {
                 expense(month.addDays(27), QStringLiteral("Kasa"), QStringLiteral("Maaş"), 26000,
                         QStringLiteral("KEMAL ARSLAN maaşı"));
@@ -469,6 +486,44 @@ private:
                 expense(day < m_today ? day : d, vehicle, QStringLiteral("Yakıt"),
                         between(1800, 3200), QStringLiteral("Mazot"));
             }
+        // Each week the vehicles hand their takings to the till, through "Hesabtan Hesaba Aktar".
+        const AccountTransfers transfers(m_db);
+        for (QDate d = m_first.addDays(6); d < m_today; d = d.addDays(7))
+            for (const QString &vehicle : {QStringLiteral("Araç 1"), QStringLiteral("Araç 2")}) {
+                const double handed =
+                    std::floor(transfers.balance(vehicle, d).toDouble() / 100) * 100;
+                QString why;
+                if (handed > 0 &&
+                    transfers
+                        .transfer({vehicle, QStringLiteral("Kasa"), QString::number(handed), d},
+                                  &why)
+                        .isEmpty())
+                    throw DbError(QStringLiteral("Örnek virman yazılamadı: ") + why);
+            }
+        // The euro account: a foreign customer's payments and the exchange office's fee.
+        QSqlQuery euro = prepared(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO gelir_gider (tarih, islem_tarihi, hesap_adi, ana_kategori, kategori, "
+                "gelir, gider, tutar, cins, odeme_sekli, aciklama, firma_adi) VALUES (?, ?, "
+                "'Döviz Hesabı', ?, ?, ?, ?, ?, 'EUR', 'Havale', ?, ?)"));
+        for (QDate month(m_first.year(), m_first.month(), 1); month <= m_today;
+             month = month.addMonths(2)) {
+            const QDate day = std::max(month.addDays(9), m_first);
+            if (day >= m_today)
+                break;
+            const double in = between(8, 16) * 50;
+            run(euro,
+                {DateText::isoDate(day), DateText::isoDate(day), QStringLiteral("Gelir"),
+                 QStringLiteral("Diğer Gelir"), in, 0, in, QStringLiteral("Otel tüp ödemesi"),
+                 QStringLiteral("MARİNA OTELCİLİK")},
+                "Örnek döviz hareketi yazılamadı");
+            run(euro,
+                {DateText::isoDate(day.addDays(1)), DateText::isoDate(day.addDays(1)),
+                 QStringLiteral("Gider"), QStringLiteral("Diğer Gider"), 0, 12.5, 12.5,
+                 QStringLiteral("Havale masrafı"), QString()},
+                "Örnek döviz hareketi yazılamadı");
+        }
         // The copy the cash reports read.
         Sql::exec(m_db, QStringLiteral(
                             "INSERT INTO gelir_gider_rapor (sira_no, tarih, islem_tarihi, "
@@ -494,7 +549,8 @@ private:
             const QDate due = taken.addDays(between(30, 120));
             const bool ours = i % 4 == 3;
             const bool endorsed = !ours && i % 5 == 1;
-            QString state = due < m_today ? QStringLiteral("Tahsil Edildi") : QStringLiteral("Portföyde");
+            QString state =
+                due < m_today ? QStringLiteral("Tahsil Edildi") : QStringLiteral("Portföyde");
             if (ours)
                 state = due < m_today ? QStringLiteral("Ödendi") : QStringLiteral("Portföyde");
             else if (endorsed)
@@ -505,8 +561,7 @@ private:
             run(q,
                 {DateText::shortDate(taken), DateText::shortDate(due),
                  i % 3 == 2 ? QStringLiteral("Senet") : QStringLiteral("Çek"),
-                 ours ? QStringLiteral("Verilen (Borç)") : QStringLiteral("Alınan (Alacak)"),
-                 state,
+                 ours ? QStringLiteral("Verilen (Borç)") : QStringLiteral("Alınan (Alacak)"), state,
                  QString::number(between(1000000, 9999999)), double(between(20, 400) * 250),
                  QString::fromUtf8(banks[bank]), QString::fromUtf8(branches[bank]),
                  QString::number(between(10000000, 99999999)),
@@ -514,7 +569,8 @@ private:
                  endorsed ? SupplierNames[0] : QString(),
                  endorsed ? QStringLiteral("ÖZKARDEŞLER TÜP & SU") : QString(),
                  ours ? QStringLiteral("ÖZKARDEŞLER TÜP & SU") : pickFirm(),
-                 ours ? QStringLiteral("Dolum tesisine ödeme") : QStringLiteral("Veresiye tahsilatı")},
+                 ours ? QStringLiteral("Dolum tesisine ödeme")
+                      : QStringLiteral("Veresiye tahsilatı")},
                 "Örnek çek yazılamadı");
         }
     }
@@ -523,20 +579,21 @@ private:
 
     void complaints()
     {
-        const int kinds = int(Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM sikayet_tanimlama"))
-                                  .toInt());
+        const int kinds = int(
+            Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM sikayet_tanimlama")).toInt());
         QStringList columns;
         for (int i = 1; i <= kinds; ++i)
             columns << QStringLiteral("sikayet%1").arg(i);
-        QSqlQuery q = prepared(m_db, QStringLiteral("INSERT INTO sikayet_abone (abone_no, tarih, %1) "
-                                                    "VALUES (?, ?%2)")
-                                         .arg(columns.join(QStringLiteral(", ")),
-                                              QStringLiteral(", ?").repeated(kinds)));
+        QSqlQuery q =
+            prepared(m_db, QStringLiteral("INSERT INTO sikayet_abone (abone_no, tarih, %1) "
+                                          "VALUES (?, ?%2)")
+                               .arg(columns.join(QStringLiteral(", ")),
+                                    QStringLiteral(", ?").repeated(kinds)));
         for (int i = 0; i < 45 && !m_customers.empty() && kinds > 0; ++i) {
             const Customer &c = m_customers[size_t(between(0, int(m_customers.size()) - 1))];
-            QVariantList values = {c.no, DateText::isoDateTime(QDateTime(
-                                             m_first.addDays(between(0, 364)),
-                                             QTime(between(9, 18), between(0, 59))))};
+            QVariantList values = {
+                c.no, DateText::isoDateTime(QDateTime(m_first.addDays(between(0, 364)),
+                                                      QTime(between(9, 18), between(0, 59))))};
             const int a = between(0, kinds - 1);
             const int b = chance(30) ? between(0, kinds - 1) : a;
             for (int k = 0; k < kinds; ++k)
@@ -550,11 +607,12 @@ private:
     {
         const MessageLog log(m_db);
         for (int i = 0; i < 30; ++i)
-            log.logSent(i % 2 ? QStringLiteral("05321110022") : QStringLiteral("05321110011"),
-                        QStringLiteral("Yeni sipariş: abone %1, %2")
-                            .arg(between(1, m_subscribers))
-                            .arg(i % 2 ? QStringLiteral("19 Lt Damacana Su") : QStringLiteral("12 Kg Tüp")),
-                        m_first.addDays(i * 12));
+            log.logSent(
+                i % 2 ? QStringLiteral("05321110022") : QStringLiteral("05321110011"),
+                QStringLiteral("Yeni sipariş: abone %1, %2")
+                    .arg(between(1, m_subscribers))
+                    .arg(i % 2 ? QStringLiteral("19 Lt Damacana Su") : QStringLiteral("12 Kg Tüp")),
+                m_first.addDays(i * 12));
         const char *const texts[] = {
             "Kış ayları için tüp stoklarınızı gözden geçirin.",
             "Yeni fiyat listesi ayın birinden itibaren geçerlidir.",
@@ -562,9 +620,11 @@ private:
             "Damacana depozito bedeli güncellendi.",
         };
         for (int i = 0; i < 4; ++i)
-            Sql::exec(m_db, QStringLiteral("INSERT INTO mesajlar (mesaj_no, tarih, mesaj) VALUES (?, ?, ?)"),
-                      {i + 1, DateText::isoDateTime(QDateTime(m_first.addDays(40 + i * 90), QTime(9, 0))),
-                       QString::fromUtf8(texts[i])});
+            Sql::exec(
+                m_db,
+                QStringLiteral("INSERT INTO mesajlar (mesaj_no, tarih, mesaj) VALUES (?, ?, ?)"),
+                {i + 1, DateText::isoDateTime(QDateTime(m_first.addDays(40 + i * 90), QTime(9, 0))),
+                 QString::fromUtf8(texts[i])});
     }
 
     static inline const QString SupplierNames[2] = {QStringLiteral("ANADOLU GAZ DOLUM A.Ş."),
@@ -646,12 +706,12 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         const char *empty;
     };
     const Product products[] = {
-        {"12 Kg Tüp", 850, 20, 690, "Adet", 140, 20, "12 Kg Boş Tüp"},
+        {"12 Kg Tüp", 850, 20, 630, "Adet", 140, 20, "12 Kg Boş Tüp"},
         {"12 Kg Boş Tüp", 0, 20, 0, "Adet", 60, 0, ""},
-        {"2 Kg Tüp", 260, 20, 205, "Adet", 45, 10, "2 Kg Boş Tüp"},
+        {"2 Kg Tüp", 260, 20, 185, "Adet", 45, 10, "2 Kg Boş Tüp"},
         {"2 Kg Boş Tüp", 0, 20, 0, "Adet", 15, 0, ""},
         // Few industrial cylinders left: the dealer sees the low-stock warning.
-        {"45 Kg Sanayi Tüpü", 3150, 20, 2600, "Adet", 12, 15, "45 Kg Boş Tüp"},
+        {"45 Kg Sanayi Tüpü", 3150, 20, 2350, "Adet", 12, 15, "45 Kg Boş Tüp"},
         {"45 Kg Boş Tüp", 0, 20, 0, "Adet", 5, 0, ""},
         {"19 Lt Damacana Su", 120, 1, 82.5, "Adet", 300, 50, "19 Lt Boş Damacana"},
         {"19 Lt Boş Damacana", 0, 1, 0, "Adet", 80, 0, ""},
@@ -679,7 +739,8 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                 "INSERT INTO hesaplar (hesap_adi, cins, odeme_yeri, ana_depo, renk, ceptel) VALUES "
                 "('Kasa', 'TL', 'True', 1, 'clWhite', ''), "
                 "('Araç 1', 'TL', 'True', 0, 'clYellow', '05321110011'), "
-                "('Araç 2', 'TL', 'True', 0, 'clAqua', '05321110022')"));
+                "('Araç 2', 'TL', 'True', 0, 'clAqua', '05321110022'), "
+                "('Döviz Hesabı', 'EUR', 'False', 0, 'clWhite', '')"));
     for (const char *v : {"Araç 1", "Araç 2"})
         for (const char *p : {"12 Kg Tüp", "19 Lt Damacana Su", "2 Kg Tüp"})
             Sql::exec(

@@ -320,7 +320,7 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
     m_running = def.hasRunningBalance();
     if (m_running) {
         doc.captions << def.runningCaption;
-        doc.widths << 1.2;
+        doc.widths << def.runningWidth;
         doc.aligns << Qt::AlignRight;
     }
     for (const auto &c : def.columns)
@@ -614,9 +614,10 @@ void ReportStream::finish()
         for (int l = int(m_at.open.size()) - 1; l >= 0; --l)
             m_at.pending.push_back(totalLine(l, ReportDocument::Line::Kind::GroupTotal,
                                              m_at.openText[l] + QStringLiteral(" Toplamı")));
-        m_at.pending.push_back(totalLine(int(m_headings.size()),
-                                         ReportDocument::Line::Kind::GrandTotal,
-                                         QStringLiteral("Genel Toplam")));
+        if (def.grandTotal)
+            m_at.pending.push_back(totalLine(int(m_headings.size()),
+                                             ReportDocument::Line::Kind::GrandTotal,
+                                             QStringLiteral("Genel Toplam")));
     }
     m_doc.rows = int(m_at.row);
     if (def.chart == ReportDefinition::Chart::None || !m_fromStart)

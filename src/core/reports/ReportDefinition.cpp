@@ -114,10 +114,12 @@ std::optional<ReportDefinition> ReportDefinition::parse(const QByteArray &json, 
     }
     if (!d.detail && d.groups.isEmpty())
         return fail(QStringLiteral("özet rapor gruplamasız olamaz"));
+    d.grandTotal = o.value(QStringLiteral("grandTotal")).toBool(true);
     const QJsonObject running = o.value(QStringLiteral("running")).toObject();
     d.debit = running.value(QStringLiteral("debit")).toString();
     d.credit = running.value(QStringLiteral("credit")).toString();
     d.runningCaption = running.value(QStringLiteral("caption")).toString(QStringLiteral("Bakiye"));
+    d.runningWidth = running.value(QStringLiteral("width")).toDouble(1.2);
     const QJsonObject chart = o.value(QStringLiteral("chart")).toObject();
     if (!chart.isEmpty()) {
         const QString type = chart.value(QStringLiteral("type")).toString();

@@ -44,8 +44,11 @@ struct ReportDefinition
     QList<Column> columns;
     QList<Group> groups;
     bool detail = true;
+    // false where the outermost group is the currency: liras and euros make no sum together.
+    bool grandTotal = true;
     // A statement's running balance.
     QString debit, credit, runningCaption;
+    double runningWidth = 1.2;
     // A chart under the table.
     Chart chart = Chart::None;
     QString chartCategory, chartValue;

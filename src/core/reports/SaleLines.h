@@ -26,8 +26,7 @@ inline QString ofProduct(const QString &alias)
 
 inline QString collection(const QString &alias)
 {
-    return alias + QStringLiteral(".urun = '") + Collections::PaymentProduct +
-           QLatin1Char('\'');
+    return alias + QStringLiteral(".urun = '") + Collections::PaymentProduct + QLatin1Char('\'');
 }
 
 } // namespace zozir::SaleLines

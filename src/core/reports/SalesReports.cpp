@@ -1,9 +1,9 @@
 #include "SalesReports.h"
 
+#include "SaleLines.h"
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "data/Sql.h"
-#include "SaleLines.h"
 
 namespace zozir {
 
@@ -58,8 +58,7 @@ QString moneyColumns(const QString &product, const QString &collection)
             .arg(product, QLatin1String(column));
     };
     return ofProduct("miktar") + QStringLiteral(", ") + ofProduct("kdv_tutar") +
-           QStringLiteral(", ") + ofProduct("alinan") + QStringLiteral(", ") +
-           ofProduct("kalan") +
+           QStringLiteral(", ") + ofProduct("alinan") + QStringLiteral(", ") + ofProduct("kalan") +
            QStringLiteral(", CASE WHEN %1 THEN COALESCE(s.alinan, 0) ELSE 0 END AS tahsilat")
                .arg(collection);
 }
@@ -307,18 +306,17 @@ SalesReports::Outcome SalesReports::general(Period period, const ReportPeriod &d
         return {{}, MissingPeriod};
     const QString product = SaleLines::ofProduct(QStringLiteral("s"));
     const QString collection = SaleLines::collection(QStringLiteral("s"));
-    return {
-        {Title,
-         select(QStringLiteral("s.satis_no AS satis_no, s.abone_no AS abone_no, "
-                               "s.tarih AS tarih, s.verildi AS verildi, ") +
-                    moneyColumns(product, collection),
-                QStringLiteral("satislar s"),
-                {SaleLines::delivered(QStringLiteral("s")),
-                 QStringLiteral("(%1 OR %2)").arg(product, collection),
-                 days.isoCondition(QStringLiteral("s.tarih"))},
-                QStringLiteral("s.tarih, s.satis_no")),
-         QStringLiteral("satisgenel_") + word + QStringLiteral(".rpt")},
-        {}};
+    return {{Title,
+             select(QStringLiteral("s.satis_no AS satis_no, s.abone_no AS abone_no, "
+                                   "s.tarih AS tarih, s.verildi AS verildi, ") +
+                        moneyColumns(product, collection),
+                    QStringLiteral("satislar s"),
+                    {SaleLines::delivered(QStringLiteral("s")),
+                     QStringLiteral("(%1 OR %2)").arg(product, collection),
+                     days.isoCondition(QStringLiteral("s.tarih"))},
+                    QStringLiteral("s.tarih, s.satis_no")),
+             QStringLiteral("satisgenel_") + word + QStringLiteral(".rpt")},
+            {}};
 }
 
 } // namespace zozir

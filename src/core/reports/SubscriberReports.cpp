@@ -1,6 +1,7 @@
 #include "SubscriberReports.h"
 #include "data/ReportSelection.h"
 
+#include "SaleLines.h"
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "data/DbError.h"
@@ -9,7 +10,6 @@
 #include "data/OrderState.h"
 #include "data/Sql.h"
 #include "data/TurkishCollation.h"
-#include "SaleLines.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -57,13 +57,13 @@ QString addressColumns(bool withBalanceAndDate)
 // viewer's selections are texts without bound values.
 QString perSubscriber(const QString &dated)
 {
-    QString sql = QStringLiteral(
-                      "SELECT s.abone_no AS abone_no, SUM(COALESCE(s.miktar, 0)) AS miktar, "
-                      "SUM(COALESCE(s.kdv_tutar, 0)) AS kdv_tutar, "
-                      "SUM(COALESCE(s.alinan, 0)) AS alinan, SUM(COALESCE(s.kalan, 0)) AS kalan, "
-                      "MAX(s.tarih) AS tarih FROM satislar s WHERE ") +
-                  SaleLines::delivered(QStringLiteral("s")) + QStringLiteral(" AND ") +
-                  SaleLines::ofProduct(QStringLiteral("s"));
+    QString sql =
+        QStringLiteral("SELECT s.abone_no AS abone_no, SUM(COALESCE(s.miktar, 0)) AS miktar, "
+                       "SUM(COALESCE(s.kdv_tutar, 0)) AS kdv_tutar, "
+                       "SUM(COALESCE(s.alinan, 0)) AS alinan, SUM(COALESCE(s.kalan, 0)) AS kalan, "
+                       "MAX(s.tarih) AS tarih FROM satislar s WHERE ") +
+        SaleLines::delivered(QStringLiteral("s")) + QStringLiteral(" AND ") +
+        SaleLines::ofProduct(QStringLiteral("s"));
     if (!dated.isEmpty())
         sql += QStringLiteral(" AND ") + dated;
     return sql + QStringLiteral(" GROUP BY s.abone_no");
@@ -349,7 +349,8 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                                       "t.kdv_tutar AS kdv_tutar, t.kalan AS kalan"),
                        QStringLiteral("abone a JOIN (") + perSubscriber({}) +
                            QStringLiteral(") t ON t.abone_no = a.abone_no"),
-                       {registered}, TurkishCollation::orderBy(QStringLiteral("a.mahalle"), m_db) +
+                       {registered},
+                       TurkishCollation::orderBy(QStringLiteral("a.mahalle"), m_db) +
                            QStringLiteral(", a.abone_no")),
                 QStringLiteral("mahalle_abone.rpt")};
     case Criterion::Group: {
@@ -374,23 +375,23 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
     }
     case Criterion::PaymentPlace:
         // One row per subscriber who ordered, with the state of his latest order.
-        return {title,
-                select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "
-                                      "a.sonbakiye AS sonbakiye, a.hesap_adi AS hesap_adi, "
-                                      "a.abone_no AS abone_no, "
-                                      "(SELECT o.verildi FROM satislar o WHERE o.abone_no = "
-                                      "a.abone_no AND ") +
-                           SaleLines::ofProduct(QStringLiteral("o")) +
-                           QStringLiteral(" ORDER BY o.tarih DESC, o.satis_no DESC LIMIT 1) "
-                                          "AS verildi"),
-                       QStringLiteral("abone a"),
-                       {registered, QStringLiteral("EXISTS (SELECT 1 FROM satislar o WHERE "
-                                                   "o.abone_no = a.abone_no AND ") +
-                                        SaleLines::ofProduct(QStringLiteral("o")) +
-                                        QLatin1Char(')')},
-                       TurkishCollation::orderBy(QStringLiteral("a.hesap_adi"), m_db) +
-                           QStringLiteral(", a.abone_no")),
-                QStringLiteral("odeme_abone.rpt")};
+        return {
+            title,
+            select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "
+                                  "a.sonbakiye AS sonbakiye, a.hesap_adi AS hesap_adi, "
+                                  "a.abone_no AS abone_no, "
+                                  "(SELECT o.verildi FROM satislar o WHERE o.abone_no = "
+                                  "a.abone_no AND ") +
+                       SaleLines::ofProduct(QStringLiteral("o")) +
+                       QStringLiteral(" ORDER BY o.tarih DESC, o.satis_no DESC LIMIT 1) "
+                                      "AS verildi"),
+                   QStringLiteral("abone a"),
+                   {registered, QStringLiteral("EXISTS (SELECT 1 FROM satislar o WHERE "
+                                               "o.abone_no = a.abone_no AND ") +
+                                    SaleLines::ofProduct(QStringLiteral("o")) + QLatin1Char(')')},
+                   TurkishCollation::orderBy(QStringLiteral("a.hesap_adi"), m_db) +
+                       QStringLiteral(", a.abone_no")),
+            QStringLiteral("odeme_abone.rpt")};
     case Criterion::Registered:
         return {title,
                 select(QStringLiteral("a.abone_no AS abone_no, ") + addressColumns(true),

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zozir {
 
@@ -628,8 +629,11 @@ void CashWindow::showTotals(const CashBook::Totals &t)
     m_giderTotal->setText(totalText(t, [](const CashBook::CurrencyTotals &c) { return c.gider; }));
     m_kalanTotal->setText(
         totalText(t, [](const CashBook::CurrencyTotals &c) { return c.kalan(); }));
-    for (QLineEdit *box : {m_gelirTotal, m_giderTotal, m_kalanTotal})
+    // The box grows with its currencies, so a euro line beside the liras is read whole.
+    for (QLineEdit *box : {m_gelirTotal, m_giderTotal, m_kalanTotal}) {
+        box->setMinimumWidth(std::max(150, box->fontMetrics().horizontalAdvance(box->text()) + 16));
         box->setCursorPosition(0);
+    }
 }
 
 void CashWindow::setEditing(bool on)
