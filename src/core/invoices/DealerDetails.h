@@ -1,0 +1,3 @@
+#pragma once
+
+// "Firma Bilgileri": the dealer's own company details in `admin`.

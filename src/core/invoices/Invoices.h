@@ -1,0 +1,3 @@
+#pragma once
+
+// Stored invoices: `faturalar` and `faturalar_detay`.
