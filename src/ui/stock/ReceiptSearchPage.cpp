@@ -301,6 +301,13 @@ void ReceiptSearchPage::refresh()
         m_list->setCurrentIndex(m_model->index(row, 0));
 }
 
+void ReceiptSearchPage::searchInvoice(const QString &faturaNo)
+{
+    m_fatNo->setText(faturaNo);
+    m_irsNo->clear();
+    search();
+}
+
 void ReceiptSearchPage::search()
 {
     m_criteria.firmaAdi = m_firm->text().trimmed();

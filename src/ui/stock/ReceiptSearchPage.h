@@ -30,6 +30,8 @@ public:
     // The last search again, in the order chosen.
     void refresh();
     void search();           // "Ara"
+    // After "Faturalandır": the lines of that supplier invoice, whatever their delivery note.
+    void searchInvoice(const QString &faturaNo);
     void clearBoxes();       // "Temizle"
     void sortBy(int column); // a click on a column title
     void printList();        // "Rapor Al"
