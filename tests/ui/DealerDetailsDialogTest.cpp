@@ -51,6 +51,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(d, "telefon")->text(), QStringLiteral("02165550000"));
         QCOMPARE(child<QLineEdit>(d, "ilce")->text(), QStringLiteral("KADIKÖY"));
         QCOMPARE(QApplication::focusWidget(), firma);
+        test::screenshot(d, QStringLiteral("firma_bilgileri"));
         QTest::keyClick(firma, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "yetkili"));
         QVERIFY(d.isVisible()); // Enter never stores

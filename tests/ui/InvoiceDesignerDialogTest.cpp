@@ -142,6 +142,7 @@ private Q_SLOTS:
             QCOMPARE(d.caption(E::Aciklama1)->font().pointSize(), 8); // notes keep the form's face
             test::click(d, "save");
             QCOMPARE(saved.count(), 1);
+            test::screenshot(d, QStringLiteral("fatura_dizayn"));
         }
         const InvoiceLayout l = InvoiceLayout::load(dm->db());
         QVERIFY(l.positioned);
