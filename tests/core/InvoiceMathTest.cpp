@@ -100,6 +100,7 @@ TEST(InvoiceMath, LineRefusals)
          QStringLiteral("\"İskonto\" alanındaki \"x\" geçerli bir sayı değil.")},
         {input("1", "10", "18", "beş"),
          QStringLiteral("\"İskonto\" alanındaki \"beş\" geçerli bir sayı değil.")},
+        {input("99999999999", "2", "18"), AmountOutOfRange().message()},
     };
     for (const Case &c : cases) {
         QString why;

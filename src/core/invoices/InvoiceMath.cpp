@@ -54,32 +54,39 @@ std::optional<InvoiceLine> line(const LineInput &in, QString *why)
     if (!rate)
         return std::nullopt;
 
-    InvoiceLine l;
-    l.urun = in.urun;
-    l.miktar = quantity->toDouble();
-    l.birim = in.birim;
-    l.kdv = in.kdv;
-    l.elIskontosu = in.iskonto;
-    // price / (1 + rate/100), as one quotient rounded once.
-    l.birimFiyat = in.kdvli ? price->mulDiv(Hundred, Hundred + rate->raw()) : *price;
-    l.tutar = l.birimFiyat.times(*quantity);
+    // A product beyond Money's range is refused like any other amount that is no amount.
+    try {
+        InvoiceLine l;
+        l.urun = in.urun;
+        l.miktar = quantity->toDouble();
+        l.birim = in.birim;
+        l.kdv = in.kdv;
+        l.elIskontosu = in.iskonto;
+        // price / (1 + rate/100), as one quotient rounded once.
+        l.birimFiyat = in.kdvli ? price->mulDiv(Hundred, Hundred + rate->raw()) : *price;
+        l.tutar = l.birimFiyat.times(*quantity);
 
-    const QString discount = in.iskonto.trimmed();
-    if (discount.isEmpty()) {
-        l.iskTutar = l.tutar;
-    } else if (discount.startsWith(QLatin1Char('%'))) {
-        const QString percentText = discount.mid(1, 3).trimmed();
-        const auto percent = typedAmount(percentText, QStringLiteral("İskonto"), why);
-        if (!percent)
-            return std::nullopt;
-        l.iskTutar = l.tutar.mulDiv(Hundred - percent->raw(), Hundred);
-    } else {
-        const auto off = typedAmount(discount, QStringLiteral("İskonto"), why);
-        if (!off)
-            return std::nullopt;
-        l.iskTutar = l.tutar - *off;
+        const QString discount = in.iskonto.trimmed();
+        if (discount.isEmpty()) {
+            l.iskTutar = l.tutar;
+        } else if (discount.startsWith(QLatin1Char('%'))) {
+            const QString percentText = discount.mid(1, 3).trimmed();
+            const auto percent = typedAmount(percentText, QStringLiteral("İskonto"), why);
+            if (!percent)
+                return std::nullopt;
+            l.iskTutar = l.tutar.mulDiv(Hundred - percent->raw(), Hundred);
+        } else {
+            const auto off = typedAmount(discount, QStringLiteral("İskonto"), why);
+            if (!off)
+                return std::nullopt;
+            l.iskTutar = l.tutar - *off;
+        }
+        return l;
+    } catch (const AmountOutOfRange &e) {
+        if (why)
+            *why = e.message();
+        return std::nullopt;
     }
-    return l;
 }
 
 Totals totals(const QList<InvoiceLine> &lines)
