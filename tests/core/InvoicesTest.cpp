@@ -1,5 +1,7 @@
 #include "invoices/Invoices.h"
 #include "TestDb.h"
+#include "demo/DemoData.h"
+#include "invoices/InvoiceMath.h"
 
 using namespace zozir;
 using namespace zozir::test;
@@ -272,6 +274,27 @@ TEST_F(InvoicesTest, InvoicesStockReceiptsByDispatchNote)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT fatura_no FROM dolum WHERE irsaliye_no = 'İ9'"))
                     .toString()
                     .isEmpty());
+}
+
+// The demo's two invoices are written through this service: the first with a discount and
+// two VAT rates, totals stored as the window shows them.
+TEST_F(InvoicesTest, DemoHasTwoInvoices)
+{
+    DemoData::Options o;
+    o.subscribers = 40;
+    o.callsToday = 0;
+    o.withUser = false;
+    DemoData::create(db(), o);
+    const Invoices::Found all = invoices().search({});
+    ASSERT_EQ(all.rows.size(), 2);
+    const auto first = invoices().load(all.rows[1].siraNo);
+    ASSERT_TRUE(first);
+    const InvoiceMath::Totals t = InvoiceMath::totals(first->lines);
+    EXPECT_EQ(first->lines.size(), 3);
+    EXPECT_GT(t.discount(), Money());
+    EXPECT_TRUE(t.groups[0].amount > Money() && t.groups[1].amount > Money());
+    EXPECT_EQ(all.rows[1].toplam, InvoiceMath::currencyText(t.grand()));
+    EXPECT_FALSE(first->header.firmaAdi.isEmpty());
 }
 
 } // namespace
