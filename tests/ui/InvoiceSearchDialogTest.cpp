@@ -148,9 +148,17 @@ private Q_SLOTS:
         QTest::keyClicks(child<QLineEdit>(dialog, "firma"), QStringLiteral("a"));
         QCOMPARE(numbers(dialog), (QStringList{"B-2", "A-1"}));
 
+        // Shown again plainly (as the main window opens it), it lists every invoice.
+        dialog.reject();
+        child<QLineEdit>(dialog, "firma")->clear();
+        dialog.listForSubscriber(7);
+        dialog.reject();
+        test::showActive(&dialog);
+        QCOMPARE(numbers(dialog), (QStringList{"C-3", "B-2", "A-1"}));
+
         QSignalSpy reopen(&dialog, &InvoiceSearchDialog::reopenRequested);
         auto *grid = child<QTableWidget>(dialog, "grid");
-        const QRect cell = grid->visualItemRect(grid->item(1, 1));
+        const QRect cell = grid->visualItemRect(grid->item(2, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(reopen.size(), 1);

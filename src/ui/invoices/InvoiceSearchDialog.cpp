@@ -173,7 +173,16 @@ void InvoiceSearchDialog::showEvent(QShowEvent *event)
     m_from->setDate(Clock::today());
     m_to->setDate(Clock::today());
     updateRights();
+    // Shown plainly (the main window's "Fatura Ara") it lists every invoice.
+    search();
     m_faturaNo->setFocus();
+}
+
+void InvoiceSearchDialog::done(int result)
+{
+    // One subscriber's list lasts one showing.
+    m_aboneNo.reset();
+    QDialog::done(result);
 }
 
 void InvoiceSearchDialog::searchAll()

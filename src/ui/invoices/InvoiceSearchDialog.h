@@ -48,6 +48,9 @@ public:
 signals:
     void reopenRequested(qint64 siraNo);
 
+public slots:
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
