@@ -119,8 +119,8 @@ private Q_SLOTS:
         QCOMPARE(lineCount("A-1"), 1);
     }
 
-    // Copy, delete and cancel change invoices: a user without the right to issue them can
-    // search and look, not change.
+    // Copy, delete, cancel and reopening (stored again on closing) change invoices: a user
+    // without the right to issue them can search and see the sums, not change.
     void changesNeedTheInvoiceRight()
     {
         session->assume(QStringLiteral("veli"));
@@ -135,6 +135,12 @@ private Q_SLOTS:
         dialog.toggleCancel();
         QVERIFY(world.messages.shown.isEmpty());
         QCOMPARE(numbers(dialog).size(), 3);
+        QSignalSpy reopen(&dialog, &InvoiceSearchDialog::reopenRequested);
+        auto *grid = child<QTableWidget>(dialog, "grid");
+        const QRect cell = grid->visualItemRect(grid->item(0, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(reopen.size(), 0);
     }
 
     // The register's list is that subscriber's; a change of a box searches every invoice.

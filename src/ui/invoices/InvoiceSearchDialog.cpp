@@ -108,8 +108,9 @@ InvoiceSearchDialog::InvoiceSearchDialog(Database &dm, Session &session, QWidget
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        // Reopened, an invoice is stored again on closing: a change like the others.
         const QTableWidgetItem *item = m_grid->item(row, 0);
-        if (item)
+        if (item && m_session.can(Right::Invoice))
             emit reopenRequested(item->data(SiraNoRole).toLongLong());
     });
 
