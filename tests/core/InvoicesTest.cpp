@@ -107,6 +107,13 @@ TEST_F(InvoicesTest, StoresHeaderWithLinesAndRestoresUnderANewNumber)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM faturalar")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT toplam FROM faturalar")).toString(),
               QStringLiteral("236"));
+
+    // Deleted from the search while still open in the issue window: stored anew, not lost.
+    invoices().remove(no);
+    const qint64 again = invoices().store(h, {twoRates()[0]});
+    EXPECT_GT(again, no);
+    EXPECT_EQ(count("faturalar", "A-2"), 1);
+    EXPECT_EQ(count("faturalar_detay", "A-2"), 1);
 }
 
 // An empty number or one another invoice has is refused with its message, on insert and on
@@ -202,13 +209,13 @@ TEST_F(InvoicesTest, SearchesByFirmNumberAndDates)
         QStringList numbers;
         const char *toplam;
     } cases[] = {
-        {{QString(), QStringLiteral("abc")}, {"2", "6", "3", "1"}, "265,16+11,8+29,16"},
-        {{QStringLiteral("3"), QString()}, {"3"}, "29,16"},
-        {{QString(), QStringLiteral("ab%")}, {"5"}, "265,16"},
-        {{QString(), QString(), true, QDate(2026, 12, 2), QDate(2026, 12, 4)},
+        {{.firma = QStringLiteral("abc")}, {"2", "6", "3", "1"}, "265,16+11,8+29,16"},
+        {{.faturaNo = QStringLiteral("3")}, {"3"}, "29,16"},
+        {{.firma = QStringLiteral("ab%")}, {"5"}, "265,16"},
+        {{.range = true, .from = QDate(2026, 12, 2), .to = QDate(2026, 12, 4)},
          {"6", "3", "4"},
          "11,8+29,16+265,16"},
-        {{QString(), QString(), false, {}, {}, 9}, {"4"}, "265,16"},
+        {{.aboneNo = 9}, {"4"}, "265,16"},
     };
     for (const Case &k : cases) {
         const Invoices::Found f = invoices().search(k.c);
@@ -227,7 +234,7 @@ TEST_F(InvoicesTest, SearchesByFirmNumberAndDates)
     EXPECT_EQ(all.tutar, Money::lira(230 * 3 + 30 + 10));
 
     invoices().setCancelled(cancelled, false);
-    EXPECT_EQ(invoices().search({QStringLiteral("2")}).toplam, Money::lira(236));
+    EXPECT_EQ(invoices().search({.faturaNo = QStringLiteral("2")}).toplam, Money::lira(236));
 }
 
 // A copy has the lines, the header fields and the totals of its source under the new number,
@@ -252,7 +259,7 @@ TEST_F(InvoicesTest, CopiesUnderAFreeNumber)
     EXPECT_EQ(c->header.aboneNo, 7);
     EXPECT_EQ(c->header.sevkTarih, QStringLiteral("15.12.2026"));
     EXPECT_EQ(c->header.faturaTarih, QDate(2026, 12, 15));
-    EXPECT_EQ(invoices().search({QStringLiteral("K-2")}).toplam,
+    EXPECT_EQ(invoices().search({.faturaNo = QStringLiteral("K-2")}).toplam,
               Money::parse(QStringLiteral("265,16")));
     EXPECT_EQ(count("faturalar_detay", "K-1"), 2);
 }

@@ -186,7 +186,13 @@ qint64 Invoices::store(const InvoiceHeader &h, const QList<InvoiceLine> &lines, 
 
     Transaction tx(m_db);
     qint64 siraNo = h.siraNo;
-    if (siraNo < 0) {
+    const QVariant old =
+        siraNo < 0
+            ? QVariant()
+            : Sql::scalar(m_db, QStringLiteral("SELECT fatura_no FROM faturalar WHERE sira_no = ?"),
+                          {siraNo});
+    // A header deleted meanwhile (from the search) is written anew rather than lost.
+    if (!old.isValid()) {
         // Lines left under this number without a header (a discarded invoice of older data)
         // would otherwise show under the new one.
         dropLines(number, -1);
@@ -201,12 +207,8 @@ qint64 Invoices::store(const InvoiceHeader &h, const QList<InvoiceLine> &lines, 
                              {number})
                      .toLongLong();
     } else {
-        const QString old =
-            Sql::scalar(m_db, QStringLiteral("SELECT fatura_no FROM faturalar WHERE sira_no = ?"),
-                        {siraNo})
-                .toString();
-        dropLines(old, siraNo);
-        if (old != number)
+        dropLines(old.toString(), siraNo);
+        if (old.toString() != number)
             dropLines(number, siraNo);
         QStringList sets;
         for (const QString &c : columns.split(QStringLiteral(", ")))
@@ -285,8 +287,11 @@ Invoices::Found Invoices::search(const Criteria &c) const
 qint64 Invoices::copy(qint64 siraNo, const QString &newNumber, const QDate &today, QString *why)
 {
     const std::optional<Stored> from = load(siraNo);
-    if (!from)
+    if (!from) {
+        if (why)
+            *why = QStringLiteral("Fatura bulunamadı.");
         return -1;
+    }
     InvoiceHeader h = from->header;
     h.siraNo = -1;
     h.faturaNo = newNumber.trimmed();
