@@ -183,10 +183,10 @@ private Q_SLOTS:
         child<QTableWidget>(again, "grid")->selectRow(0);
         test::click(again, "remove");
         QCOMPARE(statusBar(again), (QStringList{"50", "0", "4", "54"}));
+        test::screenshot(again, QStringLiteral("fatura_kesme"));
         again.reject();
         QCOMPARE(column(siraNo, "toplam"), QStringLiteral("54"));
         QCOMPARE(Invoices(world.dm->db()).lines(QStringLiteral("B-2")).size(), 1);
-        test::screenshot(again, QStringLiteral("fatura_kesme"));
     }
 
     // Closing with an empty number discards the invoice, and no line is left behind.
