@@ -10,6 +10,8 @@
 #include "data/PaymentKind.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "invoices/InvoiceMath.h"
+#include "invoices/Invoices.h"
 #include "sales/Collections.h"
 #include "sales/Deposits.h"
 #include "sales/MessageLog.h"
@@ -900,6 +902,43 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
         else if (i % 3 == 0)
             Sql::exec(db, QStringLiteral("UPDATE satislar SET verildi = ? WHERE satis_no = ?"),
                       {OrderStates::toStored(OrderState::Announced), *no});
+    }
+    // Two invoices of the first firm: one with a discount and two VAT rates, one plain.
+    const QVariant firm = Sql::scalar(
+        db, QStringLiteral("SELECT abone_no FROM abone WHERE firma_adi <> '' ORDER BY abone_no"));
+    if (firm.isValid()) {
+        Invoices invoices(db);
+        struct Typed
+        {
+            const char *urun, *miktar, *fiyat, *kdv, *iskonto;
+        };
+        auto invoice = [&](const char *number, int daysAgo, std::initializer_list<Typed> typed) {
+            InvoiceHeader h = invoices.forSubscriber(firm.toInt(), Clock::now().addDays(-daysAgo));
+            h.faturaNo = QString::fromLatin1(number);
+            h.eden = QStringLiteral("KEMAL ARSLAN");
+            h.sevkTarih = DateText::shortDate(h.faturaTarih);
+            QList<InvoiceLine> lines;
+            for (const Typed &t : typed) {
+                InvoiceMath::LineInput in{h.faturaNo,
+                                          QString::fromUtf8(t.urun),
+                                          QString::fromLatin1(t.miktar),
+                                          QStringLiteral("Adet"),
+                                          QString::fromLatin1(t.fiyat),
+                                          QString::fromLatin1(t.kdv),
+                                          QString::fromLatin1(t.iskonto),
+                                          true};
+                if (const auto l = InvoiceMath::line(in))
+                    lines << *l;
+            }
+            QString why;
+            if (invoices.store(h, lines, &why) < 0)
+                throw DbError(why);
+        };
+        invoice("F-001041", 1,
+                {{"12 Kg Tüp", "10", "850", "20", "%5"},
+                 {"19 Lt Damacana Su", "4", "120", "1", ""},
+                 {"2 Kg Tüp", "2", "260", "20", "20"}});
+        invoice("F-001042", 0, {{"45 Kg Sanayi Tüpü", "2", "3150", "20", ""}});
     }
     tx.commit();
     return password;
