@@ -11,6 +11,9 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "demo/DemoData.h"
+#include "invoices/InvoiceIssueDialog.h"
+#include "invoices/InvoiceSearchDialog.h"
+#include "invoices/Invoices.h"
 #include "reports/ReportPreview.h"
 #include "reports/StockReportWindow.h"
 #include "sales/CallSaleWindow.h"
@@ -269,6 +272,17 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         cashReports->setRange(QDate(today.year(), today.month(), 1), today);
     });
     shoot(windows.window(WindowId::Cheques), "cek_senet", {});
+    // The invoice windows, over the demo's newest invoice.
+    shoot(windows.window(WindowId::InvoiceDesign), "fatura_dizayn", {});
+    shoot(windows.window(WindowId::FirmInfo), "firma_bilgileri", {});
+    auto *invoiceSearch =
+        qobject_cast<InvoiceSearchDialog *>(windows.window(WindowId::InvoiceSearch));
+    shoot(invoiceSearch, "fatura_arama", [invoiceSearch] { invoiceSearch->listAll(); });
+    const QList<Invoices::Row> invoices = Invoices(dm.db()).search({}).rows;
+    auto *issue = qobject_cast<InvoiceIssueDialog *>(windows.window(WindowId::Invoice));
+    if (!invoices.isEmpty())
+        shoot(issue, "fatura_kesme",
+              [issue, &invoices] { issue->loadStored(invoices.first().siraNo); });
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

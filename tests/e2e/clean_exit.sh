@@ -42,7 +42,8 @@ for name in "Abone Kayıt" "Arama ve Satış - Abone Arama" "Arama ve Satış - 
   "Arama ve Satış - Günlük Satışlar" "Abone Bilgileri" "Abone Raporu" "Satış Raporu" \
   "ayarlar_kullanici" "abone_aktar" "Zozir - Kullanıcı Girişi" \
   stok_fatura_giris stok_fatura_ara stok_urunler stok_depolar stok_aktarimlar zam_ekle \
-  stok_raporlari firma_ara kasa kasa_aktar hesap_bakiyeleri kasa_raporlari cek_senet; do
+  stok_raporlari firma_ara kasa kasa_aktar hesap_bakiyeleri kasa_raporlari cek_senet \
+  fatura_dizayn firma_bilgileri fatura_arama fatura_kesme; do
   if [ ! -s "$shots/$name.png" ]; then
     echo "screenshots: no picture $name.png"
     ls "$shots"

@@ -15,6 +15,11 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
+#include "invoices/DealerDetailsDialog.h"
+#include "invoices/InvoiceDesignerDialog.h"
+#include "invoices/InvoiceIssueDialog.h"
+#include "invoices/InvoiceSearchDialog.h"
+#include "invoices/ReceiptInvoicingDialog.h"
 #include "reports/SalesReportWindow.h"
 #include "reports/StockReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
@@ -32,6 +37,7 @@
 #include "shell/PickLists.h"
 #include "shell/SettingsDialog.h"
 #include "shell/WindowRegistry.h"
+#include "stock/ReceiptSearchPage.h"
 #include "stock/StockWindow.h"
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
@@ -81,6 +87,8 @@ struct Built
     StockWarningDialog *stockWarning = nullptr;
     CashWindow *cash = nullptr;
     AccountTransferDialog *cashTransfer = nullptr;
+    InvoiceIssueDialog *invoice = nullptr;
+    InvoiceSearchDialog *invoiceSearch = nullptr;
 };
 
 // After a posting that lowered stock: the warning, when a product went under its level.
@@ -155,7 +163,18 @@ void connectWindows(AppContext &c, const Built &w)
                              });
         }
     }
+    if (w.desk)
+        w.desk->setFutureWindows(nullptr, w.invoice, nullptr, nullptr);
+    if (w.invoice && w.invoiceSearch)
+        QObject::connect(w.invoiceSearch, &InvoiceSearchDialog::reopenRequested, w.invoice,
+                         &InvoiceIssueDialog::openStored);
     if (SubscriberRecordWindow *record = w.record) {
+        if (w.invoice)
+            QObject::connect(record, &SubscriberRecordWindow::invoiceRequested, w.invoice,
+                             &InvoiceIssueDialog::startForSubscriber);
+        if (w.invoiceSearch)
+            QObject::connect(record, &SubscriberRecordWindow::invoicesRequested, w.invoiceSearch,
+                             &InvoiceSearchDialog::showForSubscriber);
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
         QObject::connect(record, &SubscriberRecordWindow::mapRequested, record, showMap);
@@ -373,6 +392,31 @@ void registerWindows(AppContext &c)
                   [&c] { return new CashReportWindow(c.dm, c.session, &c.main); });
     c.windows.add(WindowId::Cheques, P::Hidden,
                   [&c] { return new ChequesWindow(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::InvoiceDesign, P::Hidden,
+                  [&c] { return new InvoiceDesignerDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::FirmInfo, P::Hidden, [&c] {
+        auto *w = new DealerDetailsDialog(c.dm, &c.main);
+        // The title carries the program's title and the dealer's name.
+        QObject::connect(w, &DealerDetailsDialog::saved, &c.main, &MainWindow::applyLogin);
+        return w;
+    });
+    c.windows.add(WindowId::Invoice, P::Hidden,
+                  [&c, built] { return built->invoice = new InvoiceIssueDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::InvoiceSearch, P::Hidden, [&c, built] {
+        return built->invoiceSearch = new InvoiceSearchDialog(c.dm, c.session, &c.main);
+    });
+    c.windows.add(WindowId::ReceiptInvoicing, P::Hidden, [&c, built] {
+        auto *w = new ReceiptInvoicingDialog(c.dm, &c.main);
+        // The products window lists the receipts of the invoice just given.
+        QObject::connect(w, &ReceiptInvoicingDialog::invoiceSearchRequested, w,
+                         [built](const QString &faturaNo) {
+                             if (StockWindow *stock = built->stock) {
+                                 stock->showPage(StockWindow::ReceiptSearch);
+                                 stock->receiptSearchPage()->searchInvoice(faturaNo);
+                             }
+                         });
+        return w;
+    });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 
