@@ -30,6 +30,33 @@ QList<InvoiceLine> twoRates()
             line("Damacana 19 lt", 3, "10", "8", "%10", "27")};
 }
 
+Invoices::Criteria byFirm(const QString &firma)
+{
+    Invoices::Criteria c;
+    c.firma = firma;
+    return c;
+}
+Invoices::Criteria byNumber(const QString &number)
+{
+    Invoices::Criteria c;
+    c.faturaNo = number;
+    return c;
+}
+Invoices::Criteria between(QDate from, QDate to)
+{
+    Invoices::Criteria c;
+    c.range = true;
+    c.from = from;
+    c.to = to;
+    return c;
+}
+Invoices::Criteria ofSubscriber(int aboneNo)
+{
+    Invoices::Criteria c;
+    c.aboneNo = aboneNo;
+    return c;
+}
+
 class InvoicesTest : public DbTest
 {
 protected:
@@ -209,13 +236,11 @@ TEST_F(InvoicesTest, SearchesByFirmNumberAndDates)
         QStringList numbers;
         const char *toplam;
     } cases[] = {
-        {{.firma = QStringLiteral("abc")}, {"2", "6", "3", "1"}, "265,16+11,8+29,16"},
-        {{.faturaNo = QStringLiteral("3")}, {"3"}, "29,16"},
-        {{.firma = QStringLiteral("ab%")}, {"5"}, "265,16"},
-        {{.range = true, .from = QDate(2026, 12, 2), .to = QDate(2026, 12, 4)},
-         {"6", "3", "4"},
-         "11,8+29,16+265,16"},
-        {{.aboneNo = 9}, {"4"}, "265,16"},
+        {byFirm(QStringLiteral("abc")), {"2", "6", "3", "1"}, "265,16+11,8+29,16"},
+        {byNumber(QStringLiteral("3")), {"3"}, "29,16"},
+        {byFirm(QStringLiteral("ab%")), {"5"}, "265,16"},
+        {between(QDate(2026, 12, 2), QDate(2026, 12, 4)), {"6", "3", "4"}, "11,8+29,16+265,16"},
+        {ofSubscriber(9), {"4"}, "265,16"},
     };
     for (const Case &k : cases) {
         const Invoices::Found f = invoices().search(k.c);
@@ -234,7 +259,7 @@ TEST_F(InvoicesTest, SearchesByFirmNumberAndDates)
     EXPECT_EQ(all.tutar, Money::lira(230 * 3 + 30 + 10));
 
     invoices().setCancelled(cancelled, false);
-    EXPECT_EQ(invoices().search({.faturaNo = QStringLiteral("2")}).toplam, Money::lira(236));
+    EXPECT_EQ(invoices().search(byNumber(QStringLiteral("2"))).toplam, Money::lira(236));
 }
 
 // A copy has the lines, the header fields and the totals of its source under the new number,
@@ -259,7 +284,7 @@ TEST_F(InvoicesTest, CopiesUnderAFreeNumber)
     EXPECT_EQ(c->header.aboneNo, 7);
     EXPECT_EQ(c->header.sevkTarih, QStringLiteral("15.12.2026"));
     EXPECT_EQ(c->header.faturaTarih, QDate(2026, 12, 15));
-    EXPECT_EQ(invoices().search({.faturaNo = QStringLiteral("K-2")}).toplam,
+    EXPECT_EQ(invoices().search(byNumber(QStringLiteral("K-2"))).toplam,
               Money::parse(QStringLiteral("265,16")));
     EXPECT_EQ(count("faturalar_detay", "K-1"), 2);
 }
