@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "DbError.h"
+#include "InvoicePositions.h"
 #include "TurkishText.h"
 #include "data/OrderState.h"
 #include "data/PaymentKind.h"
@@ -424,6 +425,17 @@ QString columnType(const QString &type, Sql::Dialect d)
 }
 
 } // namespace
+
+const std::vector<InvoicePosition> &invoicePositions()
+{
+    static const std::vector<InvoicePosition> positions = [] {
+        std::vector<InvoicePosition> out;
+        for (const Position &p : InvoicePositions)
+            out.push_back({QString::fromLatin1(p.left), QString::fromLatin1(p.top), p.x, p.y});
+        return out;
+    }();
+    return positions;
+}
 
 const QStringList &Schema::gridColumns()
 {

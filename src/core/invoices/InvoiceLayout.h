@@ -86,7 +86,7 @@ public:
 
     QPoint position(Element e) const { return positions.value(e, info(e).defaultPosition); }
     int linePitch() const;   // `satir_arasi` as a number (25 when empty)
-    int pointSize() const;   // `punto` as a number (12 when empty)
+    int pointSize() const;   // `punto` as a number (9, the print's fallback, when empty)
     QFont printFont() const; // face, bold, size
 };
 

@@ -41,6 +41,9 @@ struct Totals
     Money net;   // N: Σ isk_tutar
     Money vat;   // V: Σ isk_tutar × kdv / 100, each share rounded to four decimals
     std::array<VatGroup, 5> groups;
+    // A line of a sixth rate with VAT to show: no group holds it, so the print would leave its
+    // VAT out. The issue window and the print refuse such an invoice.
+    bool vatOverflow = false;
     Money discount() const { return gross - net; }
     Money grand() const { return net + vat; }
 };
