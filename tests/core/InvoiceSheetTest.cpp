@@ -54,6 +54,7 @@ InvoiceHeader header()
     h.sevkTarih = s("16.12.2026");
     h.eden = s("ALİ");
     h.alan = s("VELİ");
+    h.aciklama[0] = true;
     return h;
 }
 
@@ -436,8 +437,8 @@ TEST(InvoiceSheetTest, PdfHoldsEveryTextAtItsPlace)
         QPdfWriter probe(dir.filePath(s("probe.pdf")));
         probe.setResolution(sheet.pdfResolution());
         const QFontMetricsF fm(sheet.printFont(), &probe);
-        const qreal layoutPixel = 0.75; // one pixel of the 96-dpi sheet, in points
-        ASSERT_FALSE(words.isEmpty());
+        // Within one device pixel of the printer the PDF stands for, in either direction.
+        const QPointF pixel(72.0 / (96 * fx), 72.0 / (96 * fy));
         for (const PlacedText &t : sheet.printTexts()) {
             const QString trimmed = t.text.trimmed();
             if (trimmed.isEmpty())
@@ -446,13 +447,13 @@ TEST(InvoiceSheetTest, PdfHoldsEveryTextAtItsPlace)
                 trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
             const qreal lead = fm.horizontalAdvance(t.text.left(t.text.indexOf(first)));
             const QPointF expected((t.at.x() * sheet.pdfXScale() + lead) * pt, t.at.y() * pt);
-            qreal best = 1e9;
+            bool found = false;
             for (const Word &w : words)
-                if (w.text == first)
-                    best = std::min(best, std::max(std::abs(w.topLeft.x() - expected.x()),
-                                                   std::abs(w.topLeft.y() - expected.y())));
-            EXPECT_LE(best, layoutPixel)
-                << t.text.toStdString() << " expected at " << expected.x() << "," << expected.y();
+                found = found ||
+                        (w.text == first && std::abs(w.topLeft.x() - expected.x()) <= pixel.x() &&
+                         std::abs(w.topLeft.y() - expected.y()) <= pixel.y());
+            EXPECT_TRUE(found) << t.text.toStdString() << " expected at " << expected.x() << ","
+                               << expected.y() << " points";
         }
         // Layout pixel (464, 104) of "Tarih" is 348 × 78 points from the page's corner.
         const PlacedText tarih = of(sheet.printTexts(), E::Tarih)[0];

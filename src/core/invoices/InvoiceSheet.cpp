@@ -6,6 +6,7 @@
 #include "sales/DailySales.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -129,6 +130,13 @@ QString InvoiceSheet::amountInWords() const
 
 QList<PlacedText> InvoiceSheet::previewTexts() const
 {
+    if (!m_previewTexts)
+        m_previewTexts = placePreview();
+    return *m_previewTexts;
+}
+
+QList<PlacedText> InvoiceSheet::placePreview() const
+{
     QList<PlacedText> out;
     const InvoiceLayout &l = m_layout;
     const Geometry g;
@@ -251,6 +259,8 @@ QFont InvoiceSheet::printFont() const
 
 QSize InvoiceSheet::previewSize() const
 {
+    if (m_previewSize.isValid())
+        return m_previewSize;
     // Measured as the white sheet paints: a 96-dpi image.
     QImage probe(1, 1, QImage::Format_RGB32);
     const QFontMetrics fm(previewFont(), &probe);
@@ -261,7 +271,8 @@ QSize InvoiceSheet::previewSize() const
         height = std::max(height, t.at.y() + fm.height() + PreviewLinePitch);
         width = std::max(width, t.at.x() + fm.horizontalAdvance(t.text) + PreviewLinePitch);
     }
-    return {width, height};
+    m_previewSize = QSize(width, height);
+    return m_previewSize;
 }
 
 void InvoiceSheet::paint(QPainter &painter, const QList<PlacedText> &texts, const QFont &font,
@@ -270,7 +281,7 @@ void InvoiceSheet::paint(QPainter &painter, const QList<PlacedText> &texts, cons
     painter.setFont(font);
     painter.setPen(Qt::black);
     // The top of each text at its place: the baseline one ascent lower.
-    const qreal ascent = painter.fontMetrics().ascent();
+    const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
     for (const PlacedText &t : texts)
         if (!t.text.isEmpty())
             painter.drawText(QPointF(t.at.x() * xScale, t.at.y() + ascent), t.text);

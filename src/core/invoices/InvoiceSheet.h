@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QSqlRecord>
 #include <QString>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -98,9 +99,14 @@ public:
                       qreal xScale = 1.0);
 
 private:
+    QList<PlacedText> placePreview() const;
+
     InvoiceLayout m_layout;
     InvoiceHeader m_header;
     QList<InvoiceLine> m_lines;
+    // Placed and measured once: the sheet paints them on every paint event.
+    mutable std::optional<QList<PlacedText>> m_previewTexts;
+    mutable QSize m_previewSize;
 };
 
 // "Fatura (F10)" of the desk: the waiting order lines of one subscriber on one day (the rows
