@@ -292,7 +292,7 @@ TEST(InvoiceSheetTest, DispatchNoteFollowsTheLayoutOption)
     EXPECT_TRUE(of(InvoiceSheet(l, header(), {}).previewTexts(), E::Irsaliye).isEmpty());
 }
 
-TEST(InvoiceSheetTest, IncompleteLayoutIsNeitherShownNorPrinted)
+TEST(InvoiceSheetTest, IncompleteLayoutAndSixVatRatesAreRefused)
 {
     QTemporaryDir dir;
     InvoiceLayout l = layout();
@@ -314,6 +314,17 @@ TEST(InvoiceSheetTest, IncompleteLayoutIsNeitherShownNorPrinted)
     EXPECT_TRUE(sizeless.printRefusal().isEmpty());
     EXPECT_EQ(sizeless.printFont().pointSize(), 9);
     EXPECT_TRUE(InvoiceSheet(layout(), header(), {}).previewRefusal().isEmpty());
+
+    // Six VAT rates: the form has five VAT lines, so the sixth rate's VAT would be lost.
+    QList<InvoiceLine> six;
+    for (const char *rate : {"1", "8", "10", "18", "20", "0,5"})
+        six << line("A", 1, 100, rate);
+    const InvoiceSheet crowded(layout(), header(), six);
+    EXPECT_FALSE(crowded.previewRefusal().isEmpty());
+    EXPECT_FALSE(crowded.writePdf(dir.filePath(s("h.pdf")), &why));
+    EXPECT_TRUE(why.contains(s("KDV"))) << why.toStdString();
+    six.removeLast();
+    EXPECT_TRUE(InvoiceSheet(layout(), header(), six).printRefusal().isEmpty());
 }
 
 TEST(InvoiceSheetTest, PreviewShowsEveryLineOnAGrowingSheet)

@@ -102,12 +102,25 @@ InvoiceSheet::InvoiceSheet(InvoiceLayout layout, InvoiceHeader header, QList<Inv
 {
 }
 
+namespace {
+
+// Five VAT lines are all the form has room for; a sixth rate's VAT would be left out.
+QString vatRefusal(const QList<InvoiceLine> &lines)
+{
+    if (InvoiceMath::totals(lines).vatOverflow)
+        return QStringLiteral("Faturada beşten fazla KDV oranı var; formda beş KDV satırı "
+                              "olduğundan fatura bu haliyle gösterilemez ve yazdırılamaz.");
+    return {};
+}
+
+} // namespace
+
 QString InvoiceSheet::printRefusal() const
 {
     if (!m_layout.positioned)
         return QStringLiteral("Fatura dizaynı kaydedilmemiş. Yazdırmadan önce \"Fatura Dizayn\" "
                               "penceresinde yerleri ayarlayıp \"Kaydet\"e basınız.");
-    return {};
+    return vatRefusal(m_lines);
 }
 
 QString InvoiceSheet::previewRefusal() const
@@ -120,7 +133,7 @@ QString InvoiceSheet::previewRefusal() const
     if (!ok || size <= 0)
         return QStringLiteral("Fatura dizaynında yazı büyüklüğü seçilmemiş. \"Fatura Dizayn\" "
                               "penceresinde yazı büyüklüğünü seçip \"Kaydet\"e basınız.");
-    return {};
+    return vatRefusal(m_lines);
 }
 
 QString InvoiceSheet::amountInWords() const
@@ -241,20 +254,12 @@ QList<PlacedText> InvoiceSheet::printTexts() const
 
 QFont InvoiceSheet::previewFont() const
 {
-    QFont f = m_layout.printFont();
-    f.setPointSize(m_layout.pointSize());
-    f.setBold(m_layout.bold);
-    return f;
+    return m_layout.printFont();
 }
 
 QFont InvoiceSheet::printFont() const
 {
-    QFont f = m_layout.printFont();
-    bool ok = false;
-    const int size = m_layout.punto.trimmed().toInt(&ok);
-    f.setPointSize(ok && size > 0 ? size : 9);
-    f.setBold(m_layout.bold);
-    return f;
+    return m_layout.printFont(); // 9 points when the record has no size
 }
 
 QSize InvoiceSheet::previewSize() const

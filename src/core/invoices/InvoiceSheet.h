@@ -58,9 +58,10 @@ public:
     const InvoiceHeader &header() const { return m_header; }
     const QList<InvoiceLine> &lines() const { return m_lines; }
 
-    // Why this layout cannot be drawn, in Turkish; empty when it can. A layout without
+    // Why this invoice cannot be drawn, in Turkish; empty when it can. A layout without
     // positions (after "İlk Ayarlarına Dön") is neither shown nor printed; one without a font
-    // size is not shown (the print falls back to 9 points).
+    // size is not shown (the print falls back to 9 points); nor is an invoice with a sixth VAT
+    // rate, whose VAT the five VAT lines would leave out.
     QString previewRefusal() const;
     QString printRefusal() const;
 
