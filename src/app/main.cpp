@@ -12,6 +12,7 @@
 #include "data/Messages.h"
 #include "demo/DemoData.h"
 #include "invoices/InvoiceIssueDialog.h"
+#include "invoices/InvoicePreviewDialog.h"
 #include "invoices/InvoiceSearchDialog.h"
 #include "invoices/Invoices.h"
 #include "reports/ReportPreview.h"
@@ -283,6 +284,11 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
     if (!invoices.isEmpty())
         shoot(issue, "fatura_kesme",
               [issue, &invoices] { issue->loadStored(invoices.first().siraNo); });
+    auto *preview = qobject_cast<InvoicePreviewDialog *>(windows.window(WindowId::InvoicePreview));
+    if (!invoices.isEmpty())
+        if (const auto stored = Invoices(dm.db()).load(invoices.last().siraNo))
+            shoot(preview, "fatura_onizleme",
+                  [preview, &stored] { preview->setInvoice(stored->header, stored->lines); });
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

@@ -331,6 +331,9 @@ private Q_SLOTS:
                     target->close();
             });
             closer.start(20);
+            // An invoice from the desk's lines asks its number first.
+            if (id == WindowId::Invoice)
+                messages.inputs = {QStringLiteral("W-1")};
             if (button)
                 button->click();
             else

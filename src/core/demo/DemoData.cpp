@@ -10,6 +10,7 @@
 #include "data/PaymentKind.h"
 #include "data/Schema.h"
 #include "data/Sql.h"
+#include "invoices/InvoiceLayout.h"
 #include "invoices/InvoiceMath.h"
 #include "invoices/Invoices.h"
 #include "sales/Collections.h"
@@ -939,6 +940,24 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                  {"19 Lt Damacana Su", "4", "120", "1", ""},
                  {"2 Kg Tüp", "2", "260", "20", "20"}});
         invoice("F-001042", 0, {{"45 Kg Sanayi Tüpü", "2", "3150", "20", ""}});
+        // The dealer's own arrangement of his form: a smaller type, the district below the
+        // address's second line, the totals clear of the lines.
+        InvoiceLayout layout = InvoiceLayout::load(db);
+        layout.punto = QStringLiteral("9");
+        using E = InvoiceLayout::Element;
+        for (const auto &[e, y] : {std::pair{E::Il, 124},
+                                   {E::AraToplam, 312},
+                                   {E::Iskonto, 328},
+                                   {E::Ttutar, 344},
+                                   {E::Kdv, 360},
+                                   {E::KdvTutar, 360},
+                                   {E::Gtoplam, 400},
+                                   {E::Yazi, 400}})
+            layout.positions[e] = QPoint(layout.position(e).x(), y);
+        // Longer product names and the VAT amounts beside their rates.
+        for (const auto &[e, x] : {std::pair{E::Miktar, 176}, {E::Birim, 208}, {E::KdvTutar, 410}})
+            layout.positions[e] = QPoint(x, layout.position(e).y());
+        layout.save(db);
     }
     tx.commit();
     return password;

@@ -18,6 +18,7 @@
 #include "invoices/DealerDetailsDialog.h"
 #include "invoices/InvoiceDesignerDialog.h"
 #include "invoices/InvoiceIssueDialog.h"
+#include "invoices/InvoicePreviewDialog.h"
 #include "invoices/InvoiceSearchDialog.h"
 #include "invoices/ReceiptInvoicingDialog.h"
 #include "reports/SalesReportWindow.h"
@@ -89,6 +90,7 @@ struct Built
     AccountTransferDialog *cashTransfer = nullptr;
     InvoiceIssueDialog *invoice = nullptr;
     InvoiceSearchDialog *invoiceSearch = nullptr;
+    InvoicePreviewDialog *invoicePreview = nullptr;
 };
 
 // After a posting that lowered stock: the warning, when a product went under its level.
@@ -164,7 +166,9 @@ void connectWindows(AppContext &c, const Built &w)
         }
     }
     if (w.desk)
-        w.desk->setFutureWindows(nullptr, w.invoice, nullptr, nullptr);
+        w.desk->setFutureWindows(nullptr, w.invoice, w.invoicePreview, nullptr);
+    if (w.invoice)
+        w.invoice->setPreviewer(w.invoicePreview);
     if (w.invoice && w.invoiceSearch)
         QObject::connect(w.invoiceSearch, &InvoiceSearchDialog::reopenRequested, w.invoice,
                          &InvoiceIssueDialog::openStored);
@@ -402,6 +406,9 @@ void registerWindows(AppContext &c)
     });
     c.windows.add(WindowId::Invoice, P::Hidden,
                   [&c, built] { return built->invoice = new InvoiceIssueDialog(c.dm, &c.main); });
+    c.windows.add(WindowId::InvoicePreview, P::Hidden, [&c, built] {
+        return built->invoicePreview = new InvoicePreviewDialog(c.dm, c.windows, &c.main);
+    });
     c.windows.add(WindowId::InvoiceSearch, P::Hidden, [&c, built] {
         return built->invoiceSearch = new InvoiceSearchDialog(c.dm, c.session, &c.main);
     });

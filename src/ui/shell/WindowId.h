@@ -30,24 +30,24 @@ enum class WindowId {
     PriceIncrease,    // "Zam Ekle" (from the products window)
     StockWarning,     // "Stoğunuz Azalıyor" (from the products window)
     StockReport,      // "Stok Raporları" (from the products and stock window)
+    Stock,            // "Stok & Ürün"
+    Cash,             // "Kasa"
+    CashTransfer,     // "Hesabtan Hesaba Aktar" (from the cash book)
+    AccountBalances,  // "Hesap Bakiyeleri" (from the cash book)
+    CashReports,      // "Kasa Raporları" (from the cash book)
+    Cheques,          // "Çek - Senet" (from the cash book)
+    InvoiceDesign,    // "Fatura Dizayn"
+    InvoiceSearch,    // "Fatura Arama"
+    FirmInfo,         // "Firma Bilgileri"
+    Invoice,          // "Fatura Kesme"
+    ReceiptInvoicing, // "Faturalandır" (invoice number and date on received lines)
+    InvoicePreview,   // "Önizleme"
     // Still to come.
-    Stock,          // "Stok & Ürün"
-    Cash,           // "Kasa"
-    CashTransfer,   // "Hesabtan Hesaba Aktar" (from the cash book)
-    AccountBalances, // "Hesap Bakiyeleri" (from the cash book)
-    CashReports,    // "Kasa Raporları" (from the cash book)
-    Cheques,        // "Çek - Senet" (from the cash book)
     Tasks,          // "Hatırlatmalar"
     Personnel,      // "Personel"
-    InvoiceDesign,  // "Fatura Dizayn"
-    InvoiceSearch,  // "Fatura Arama"
-    FirmInfo,       // "Firma Bilgileri"
     BulkSms,        // "Toplu SMS" (the older service)
     BulkSmsNew,     // "Toplu SMS"
     Sms,            // "SMS Gönder"
-    Invoice,        // "Fatura Kesme"
-    ReceiptInvoicing, // "Faturalandır" (invoice number and date on received lines)
-    InvoicePreview, // "Önizleme"
     VehicleExchange // "İnternet Üzerinde Araca Bildir"
 };
 
