@@ -56,16 +56,6 @@ Cheques::Row rowOf(const QSqlQuery &q)
     return r;
 }
 
-// A prefix for LIKE: the typed %, _ and the escape letter are letters, not wildcards.
-QString prefixPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return escaped + QLatin1Char('%');
-}
-
 // A typed date: empty, or a day "dd.MM.yyyy" stored in that form.
 bool readDate(const QString &typed, QString *stored)
 {
@@ -161,7 +151,7 @@ QList<Cheques::Row> Cheques::search(const Criteria &c, const Sort &sort) const
     } else if (!c.durum.isEmpty()) {
         where << Schema::searchFoldExpression(QStringLiteral("durum")) +
                      QStringLiteral(" LIKE ? ESCAPE '!'");
-        binds << prefixPattern(TurkishText::searchFold(c.durum));
+        binds << Sql::likePrefix(TurkishText::searchFold(c.durum));
     }
     auto range = [&](bool on, const QString &column, const QDate &from, const QDate &to) {
         if (!on)

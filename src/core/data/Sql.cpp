@@ -129,4 +129,13 @@ void Transaction::close()
         openDepth.remove(name);
 }
 
+QString Sql::likePrefix(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return escaped + QLatin1Char('%');
+}
+
 } // namespace zozir

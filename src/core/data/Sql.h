@@ -24,6 +24,11 @@ QStringList texts(const QSqlDatabase &db, const QString &sql, const QVariantList
 // Rows affected by an update or delete.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
+// A typed start of a text as a LIKE pattern, compared with `LIKE ? ESCAPE '!'`: the text's
+// own %, _ and '!' are letters, not wildcards. '!' needs no escaping of its own in either
+// dialect's literals.
+QString likePrefix(const QString &text);
+
 } // namespace Sql
 
 // All of a posting or none of it. SQLite takes the write lock at the start (BEGIN IMMEDIATE)

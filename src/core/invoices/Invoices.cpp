@@ -51,16 +51,6 @@ QVariant isoOrEmpty(const QDate &d)
     return d.isValid() ? DateText::isoDate(d) : QString();
 }
 
-// A prefix for LIKE: the typed text's own %, _ and the escape letter are letters.
-QString prefixPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return escaped + QLatin1Char('%');
-}
-
 } // namespace
 
 QString Invoices::takenMessage(const QString &number)
@@ -232,7 +222,7 @@ Invoices::Found Invoices::search(const Criteria &c) const
     if (!c.firma.isEmpty()) {
         where << Schema::searchFoldExpression(QStringLiteral("firma_adi")) +
                      QStringLiteral(" LIKE ? ESCAPE '!'");
-        binds << prefixPattern(TurkishText::searchFold(c.firma));
+        binds << Sql::likePrefix(TurkishText::searchFold(c.firma));
     }
     if (!c.faturaNo.isEmpty()) {
         where << QStringLiteral("fatura_no = ?");

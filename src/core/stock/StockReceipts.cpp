@@ -21,16 +21,6 @@ namespace {
 const QString BosAlan = QStringLiteral("Boş Alan");
 const QString Uyari = QStringLiteral("Uyarı");
 
-// A prefix for LIKE: the typed %, _ and the escape letter are letters, not wildcards.
-QString prefixPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return escaped + QLatin1Char('%');
-}
-
 const QString ProductColumns =
     QStringLiteral("SELECT urun_adi, barkod, birim, stok_durumu, alis_fiyati, kdv_orani "
                    "FROM urunler ");
@@ -92,7 +82,7 @@ QList<StockReceipts::Product> StockReceipts::products(const QString &prefix) con
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '!'")
                    .arg(Schema::searchFoldExpression(QStringLiteral("urun_adi")));
-        binds << prefixPattern(TurkishText::searchFold(prefix));
+        binds << Sql::likePrefix(TurkishText::searchFold(prefix));
     }
     sql +=
         QStringLiteral(" ORDER BY ") + TurkishCollation::orderBy(QStringLiteral("urun_adi"), m_db);
@@ -458,12 +448,12 @@ QList<StockReceipts::Line> StockReceipts::search(const Criteria &c, const Sort &
     if (!c.firmaAdi.isEmpty()) {
         where << Schema::searchFoldExpression(QStringLiteral("firma_adi")) +
                      QStringLiteral(" LIKE ? ESCAPE '!'");
-        binds << prefixPattern(TurkishText::searchFold(c.firmaAdi));
+        binds << Sql::likePrefix(TurkishText::searchFold(c.firmaAdi));
     }
     if (!c.urunAdi.isEmpty()) {
         where << Schema::searchFoldExpression(QStringLiteral("urun_adi")) +
                      QStringLiteral(" LIKE ? ESCAPE '!'");
-        binds << prefixPattern(TurkishText::searchFold(c.urunAdi));
+        binds << Sql::likePrefix(TurkishText::searchFold(c.urunAdi));
     }
     if (!c.irsaliyeNo.isEmpty()) {
         where << QStringLiteral("irsaliye_no = ?");

@@ -9,21 +9,6 @@
 
 namespace zozir {
 
-namespace {
-
-// A prefix for LIKE: the typed text's own %, _ and the escape letter are letters, not
-// wildcards. '!' escapes, as it needs no escaping of its own in either dialect's literals.
-QString prefixPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return escaped + QLatin1Char('%');
-}
-
-} // namespace
-
 QList<FirmSearch::Firm> FirmSearch::find(const QString &prefix) const
 {
     // Both sides folded alike, so "ist" finds "İSTANBUL GAZ" and "ıspart" "ISPARTA SU".
@@ -33,7 +18,7 @@ QList<FirmSearch::Firm> FirmSearch::find(const QString &prefix) const
     if (!prefix.isEmpty()) {
         sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '!'")
                    .arg(Schema::searchFoldExpression(QStringLiteral("firma_adi")));
-        binds << prefixPattern(TurkishText::searchFold(prefix));
+        binds << Sql::likePrefix(TurkishText::searchFold(prefix));
     }
     sql += QStringLiteral(" ORDER BY ") +
            TurkishCollation::orderBy(QStringLiteral("firma_adi"), m_db) +
