@@ -182,11 +182,12 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
 namespace {
 
 // Turns the new database of the fixture into one of an older version: no record of imported
-// call files; before version 4 no folded search text, and the indexes that version had (the
+// call files, no modem outbox; before version 4 no folded search text, and the indexes that version had (the
 // case-insensitive search indexes from version 2 on).
 void makeOlder(const QSqlDatabase &db, int version)
 {
     Sql::exec(db, QStringLiteral("DROP TABLE `aktarilan_dosyalar`"));
+    Sql::exec(db, QStringLiteral("DROP TABLE `bekleyen_sms`"));
     // Before version 8: no running account totals, no transfer number index.
     for (const char *t : {"hesap_toplam_ekle", "hesap_toplam_degistir", "hesap_toplam_sil"})
         Sql::exec(db, QStringLiteral("DROP TRIGGER `%1`").arg(QString::fromLatin1(t)));
@@ -269,6 +270,7 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
         EXPECT_EQ(totals(), (QStringList{":70000:0", "Kasa:1002500:0"}));
         // The record of imported call files, empty.
         EXPECT_EQ(count("SELECT COUNT(*) FROM aktarilan_dosyalar"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM bekleyen_sms"), 0);
         // Every subscriber of the old file is found, deleted ones by the register only.
         auto listed = [&](const SubscriberRegister::Query &q) {
             QList<int> out;

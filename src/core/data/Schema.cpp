@@ -380,6 +380,11 @@ std::vector<Schema::Table> buildTables()
                        "sms_tipi:B=0", "sms_onodeme:B=0"})});
     t.push_back({QStringLiteral("giden_sms"),
                  cols({"sira_no:K", "numara:T20", "mesaj:M", "tarih:T10", "id:T50"})});
+    // Messages for the GSM modem until it took them: "B" waiting, "H" failed with its reason
+    // (kept for the operator to send again).
+    t.push_back({QStringLiteral("bekleyen_sms"),
+                 cols({"sira_no:K", "numara:T20", "mesaj:M", "zaman:T19", "durum:T1",
+                       "hata:T255"})});
     t.push_back(
         {QStringLiteral("hazir_mesaj"), cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
     t.push_back(
@@ -705,7 +710,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 8;
+    return 9;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -807,6 +812,8 @@ void Schema::migrate(const QSqlDatabase &db)
             Sql::exec(db, s);
         fillAccountTotals(db);
     }
+    if (v >= 1 && v < 9) // the modem's messages until sent
+        Sql::exec(db, createStatement(*table(QStringLiteral("bekleyen_sms")), d));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }

@@ -70,6 +70,18 @@ inline const SettingValue<QString> user{"guncelleme/kullanici"};
 inline const SettingValue<QString> password{"guncelleme/sifre"};
 } // namespace UpdateServer
 
+// The SMS web service: the address of each interface ("https://host[:port]"; the fixed path
+// goes after it), the code the service gave this software, the gateway's suffix after the
+// user name, and how long a request may take.
+namespace SmsService {
+inline const SettingValue<QString> processing{"sms/isleme_adresi"};
+inline const SettingValue<QString> manySender{"sms/coklu_adresi"};
+inline const SettingValue<QString> gateway{"sms/gecit_adresi"};
+inline const SettingValue<QString> developerCode{"sms/gelistirici_kodu"};
+inline const SettingValue<QString> accountSuffix{"sms/hesap_eki"};
+inline const SettingValue<int> timeoutMs{"sms/zaman_asimi_ms", 15000};
+} // namespace SmsService
+
 // The maker's contact, shown in the about box; the web site also takes suggestions.
 namespace Contact {
 inline const SettingValue<QString> phone{"iletisim/telefon"};

@@ -42,12 +42,14 @@ enum class WindowId {
     Invoice,          // "Fatura Kesme"
     ReceiptInvoicing, // "Faturalandır" (invoice number and date on received lines)
     InvoicePreview,   // "Önizleme"
+    Sms,              // "SMS Gönder"
+    BulkSms,          // "Toplu SMS" (the first window: processing and many-sender services)
+    BulkSmsNew,       // "Toplu SMS" (the second window: the gateway service)
+    SmsReport,        // "SMS Rapor" (the first window's)
+    SmsReportNew,     // "SMS Rapor" (the second window's)
     // Still to come.
     Tasks,          // "Hatırlatmalar"
     Personnel,      // "Personel"
-    BulkSms,        // "Toplu SMS" (the older service)
-    BulkSmsNew,     // "Toplu SMS"
-    Sms,            // "SMS Gönder"
     VehicleExchange // "İnternet Üzerinde Araca Bildir"
 };
 

@@ -1,0 +1,6 @@
+#include "BenchMain.h"
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv, {});
+}

@@ -1,0 +1,21 @@
+#include "messaging/SmsReportWindow.h"
+#include "TestMain.h"
+#include "WindowTestKit.h"
+
+#include <QtTest>
+
+using namespace zozir;
+
+class SmsReportWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("ZozirUiTest"));
+    }
+};
+
+ZOZIR_TEST_MAIN(SmsReportWindowTest)
+#include "SmsReportWindowTest.moc"
