@@ -628,6 +628,20 @@ private:
                 QStringLiteral("INSERT INTO mesajlar (mesaj_no, tarih, mesaj) VALUES (?, ?, ?)"),
                 {i + 1, DateText::isoDateTime(QDateTime(m_first.addDays(40 + i * 90), QTime(9, 0))),
                  QString::fromUtf8(texts[i])});
+        // The campaigns sent to the subscribers each month through the bulk window, with the
+        // job numbers the service gave; the report window asks about them.
+        for (int i = 0; i < 12; ++i)
+            Sql::exec(m_db, QStringLiteral("INSERT INTO giden_sms (id, tarih) VALUES (?, ?)"),
+                      {QString::number(4817203 + i * 3917),
+                       DateText::shortDate(m_first.addDays(20 + i * 30))});
+        // An order SMS the modem did not take yesterday, kept for the operator.
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata) "
+                                 "VALUES (?, ?, ?, 'H', ?)"),
+                  {QStringLiteral("05321110011"),
+                   QStringLiteral("Kayitli Degil. Telefon: 02163334455"),
+                   DateText::isoDateTime(QDateTime(m_today.addDays(-1), QTime(10, 42))),
+                   QStringLiteral("Hata oluştu: modem cevap vermedi.")});
     }
 
     static inline const QString SupplierNames[2] = {QStringLiteral("ANADOLU GAZ DOLUM A.Ş."),

@@ -21,6 +21,11 @@
 #include "invoices/InvoicePreviewDialog.h"
 #include "invoices/InvoiceSearchDialog.h"
 #include "invoices/ReceiptInvoicingDialog.h"
+#include "messaging/BulkSms.h"
+#include "messaging/BulkSmsWindow.h"
+#include "messaging/SmsReportWindow.h"
+#include "messaging/SmsSendDialog.h"
+#include "messaging/SmsWebClient.h"
 #include "reports/SalesReportWindow.h"
 #include "reports/StockReportWindow.h"
 #include "reports/SubscriberReportWindow.h"
@@ -91,6 +96,7 @@ struct Built
     InvoiceIssueDialog *invoice = nullptr;
     InvoiceSearchDialog *invoiceSearch = nullptr;
     InvoicePreviewDialog *invoicePreview = nullptr;
+    SmsSendDialog *sms = nullptr;
 };
 
 // After a posting that lowered stock: the warning, when a product went under its level.
@@ -165,8 +171,31 @@ void connectWindows(AppContext &c, const Built &w)
                              });
         }
     }
-    if (w.desk)
-        w.desk->setFutureWindows(nullptr, w.invoice, w.invoicePreview, nullptr);
+    if (CallSaleWindow *desk = w.desk) {
+        desk->setFutureWindows(w.sms, w.invoice, w.invoicePreview, nullptr);
+        // The desk's own messages go to the web service; the answer comes while the operator
+        // works on.
+        auto *client = new SmsWebClient(desk);
+        auto path = [&c, client, desk](SmsInterface via) {
+            return [&c, client, desk, via](const QString &number, const QString &text,
+                                           DeskLinks::SmsDone done) {
+                BulkSms::sendSingle(c.dm.db(), *client, via, number, text, desk,
+                                    [done](const BulkSms::Outcome &o) {
+                                        if (!o.jobId.isEmpty())
+                                            done({});
+                                        else if (!o.error.isEmpty())
+                                            done(o.error);
+                                        else if (!o.status.isEmpty())
+                                            done(o.status);
+                                        else
+                                            done(QStringLiteral(
+                                                "SMS servisi mesajı kabul etmedi."));
+                                    });
+            };
+        };
+        desk->smsProcessing = path(SmsInterface::Processing);
+        desk->smsGateway = path(SmsInterface::Gateway);
+    }
     if (w.invoice)
         w.invoice->setPreviewer(w.invoicePreview);
     if (w.invoice && w.invoiceSearch)
@@ -179,6 +208,11 @@ void connectWindows(AppContext &c, const Built &w)
         if (w.invoiceSearch)
             QObject::connect(record, &SubscriberRecordWindow::invoicesRequested, w.invoiceSearch,
                              &InvoiceSearchDialog::showForSubscriber);
+        if (SmsSendDialog *sms = w.sms)
+            QObject::connect(record, &SubscriberRecordWindow::smsRequested, sms,
+                             [sms](const QString &phone, const QString &text) {
+                                 sms->openWith(phone, text);
+                             });
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
         QObject::connect(record, &SubscriberRecordWindow::mapRequested, record, showMap);
@@ -270,6 +304,10 @@ void connectWindows(AppContext &c, const Built &w)
         cards->setObjectName(QStringLiteral("callerCards"));
         desk->openCard = [cards](qint64 kimlik) { cards->openFromList(kimlik); };
         cards->orderBooked = [&c](qint64, QDate day) { c.salesDay.bring(day); };
+        // The automatic order SMS goes into the modem's queue; one that fails is kept there.
+        cards->smsSender = [&c](const QString &number, const QString &text) {
+            return c.smsOutbox.enqueue(number, text) >= 0;
+        };
         if (w.record)
             cards->registerCaller = [&windows, record = w.record](const QString &tel) {
                 windows.show(WindowId::SubscriberRecord);
@@ -424,11 +462,30 @@ void registerWindows(AppContext &c)
                          });
         return w;
     });
+    c.windows.add(WindowId::Sms, P::Hidden, [&c, built] {
+        return built->sms = new SmsSendDialog(c.dm, c.smsOutbox, &c.main);
+    });
+    c.windows.add(WindowId::BulkSms, P::Hidden, [&c] {
+        return new BulkSmsWindow(c.dm, c.windows, BulkSms::Window::First, &c.main);
+    });
+    c.windows.add(WindowId::SmsReport, P::Hidden,
+                  [&c] { return new SmsReportWindow(c.dm, BulkSms::Window::First, &c.main); });
+    c.windows.add(WindowId::BulkSmsNew, P::Hidden, [&c] {
+        return new BulkSmsWindow(c.dm, c.windows, BulkSms::Window::Second, &c.main);
+    });
+    c.windows.add(WindowId::SmsReportNew, P::Hidden,
+                  [&c] { return new SmsReportWindow(c.dm, BulkSms::Window::Second, &c.main); });
     c.windows.afterCreation([&c, built] { connectWindows(c, *built); });
 }
 
 void startupChecks(AppContext &c)
 {
+    // Modem messages a closed program left unsent wait for the operator, not for a resend.
+    try {
+        c.smsOutbox.recoverInterrupted();
+    } catch (const DbError &e) {
+        qWarning("Bekleyen SMS'ler okunamadı: %s", qPrintable(e.message()));
+    }
     try {
         if (!c.lowStock.anyLow())
             return;

@@ -20,9 +20,13 @@ struct DeskLinks
 {
     // Where the caller's card goes (a new card for a listed call); wired at start-up.
     std::function<void(qint64 kimlik)> openCard;
-    // The SMS paths of the messaging subsystem; unset means not configured.
-    std::function<bool(const QString &number, const QString &text)> smsProcessing;
-    std::function<bool(const QString &number, const QString &text)> smsGateway;
+    // The SMS web service's processing and gateway interfaces; unset means not configured. The
+    // answer comes later: `done` gets an empty text when the service took the message (the
+    // path has logged it), else the reason in Turkish.
+    using SmsDone = std::function<void(const QString &error)>;
+    using SmsPath = std::function<void(const QString &number, const QString &text, SmsDone done)>;
+    SmsPath smsProcessing;
+    SmsPath smsGateway;
     // The remote copy of a deleted line (the vehicle exchange); unset: nothing remote.
     std::function<void(qint64 satisNo)> remoteRemoval;
     // When set, F3 writes the graphic ticket to this PDF file instead of the default printer.

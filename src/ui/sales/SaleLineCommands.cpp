@@ -293,27 +293,23 @@ void SaleLineCommands::salesReport()
 
 namespace {
 
-// A message through a messaging path, logged when it went out.
-void sendLogged(Database &dm, const std::function<bool(const QString &, const QString &)> &path,
-                const QString &number, const QString &text)
+// A message through a web-service path (which logs it when the service took it); the outcome
+// is told when the answer comes, the desk stays usable meanwhile.
+void sendLogged(const DeskLinks::SmsPath &path, const QString &number, const QString &text)
 {
     if (!path) {
         Messages::instance().warning(QStringLiteral("Uyarı"),
                                      QStringLiteral("SMS servisi ayarlanmamış."));
         return;
     }
-    if (!path(number, text)) {
-        Messages::instance().warning(QStringLiteral("Uyarı"),
-                                     QStringLiteral("Mesaj gönderilemedi."));
-        return;
-    }
-    try {
-        MessageLog(dm.db()).logSent(number, text, Clock::today());
-    } catch (const DbError &) {
-        // The message went out; a log failure does not take that back.
-    }
-    Messages::instance().information(QStringLiteral("Bilgi"),
-                                     QStringLiteral("Mesajınız Gönderildi"));
+    path(number, text, [](const QString &error) {
+        if (!error.isEmpty())
+            Messages::instance().warning(QStringLiteral("Uyarı"),
+                                         QStringLiteral("Mesaj gönderilemedi.\n") + error);
+        else
+            Messages::instance().information(QStringLiteral("Bilgi"),
+                                             QStringLiteral("Mesajınız Gönderildi"));
+    });
 }
 
 } // namespace
@@ -359,7 +355,7 @@ void SaleLineCommands::smsToPlace()
     QSqlRecord line, abone;
     QString mobile;
     if (placeMessage(QStringLiteral("Telefon numarası Yok."), &line, &abone, &mobile))
-        sendLogged(m_dm, m_links.smsProcessing, mobile, DailySales::subscriberMessage(line, abone));
+        sendLogged(m_links.smsProcessing, mobile, DailySales::subscriberMessage(line, abone));
 }
 
 void SaleLineCommands::creditSms()
@@ -384,11 +380,11 @@ void SaleLineCommands::creditSms()
                                          QStringLiteral("Müşteriye cep telefonu tanımlanmamış."));
             return;
         }
-        const bool processing = Flags::on(MessageLog(m_dm.db()).smsType());
+        const bool processing = Flags::boolean(MessageLog(m_dm.db()).smsType());
         const QString text = DailySales::creditMessage(
             a.value(QStringLiteral("adi")).toString(), a.value(QStringLiteral("soyadi")).toString(),
             Money::fromVariant(l.value(QStringLiteral("kalan"))), processing);
-        sendLogged(m_dm, processing ? m_links.smsProcessing : m_links.smsGateway, mobile, text);
+        sendLogged(processing ? m_links.smsProcessing : m_links.smsGateway, mobile, text);
     } catch (const DbError &e) {
         Messages::instance().warning(QStringLiteral("Dikkat"), e.message());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "messaging/SmsOutbox.h"
 #include "sales/SalesDay.h"
 #include "sales/StockWarning.h"
 #include "subscribers/SubscriberListing.h"
@@ -27,6 +28,7 @@ struct AppContext
     SalesDay salesDay{};                 // the desk's day of order lines
     SubscriberListing subscriberList{}; // the record window's list
     LowStockWatch lowStock{dm.db()};     // when to show "Stoğunuz Azalıyor"
+    SmsOutbox smsOutbox{dm.db()};        // the GSM modem's messages, one at a time
 };
 
 } // namespace zozir
