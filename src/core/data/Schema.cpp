@@ -812,7 +812,8 @@ void Schema::migrate(const QSqlDatabase &db)
             Sql::exec(db, s);
         fillAccountTotals(db);
     }
-    if (v >= 1 && v < 9) // the modem's messages until sent
+    // The modem's messages until sent (a file lowered by hand to an older version has it).
+    if (v >= 1 && v < 9 && !db.tables().contains(QStringLiteral("bekleyen_sms")))
         Sql::exec(db, createStatement(*table(QStringLiteral("bekleyen_sms")), d));
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
