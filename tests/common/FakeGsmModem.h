@@ -29,6 +29,11 @@ public:
         if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
             return;
         m_slave = QString::fromLocal8Bit(ptsname(m_master));
+        // Opened and closed once, the line reads as hung up until the program opens it: a
+        // master whose far end was never open does not tell.
+        const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+        if (slave >= 0)
+            ::close(slave);
         termios t{};
         tcgetattr(m_master, &t);
         cfmakeraw(&t);

@@ -1,7 +1,7 @@
+#include "messaging/GsmModem.h"
 #include "FakeGsmModem.h"
 #include "TestDb.h"
 #include "data/SnapshotModel.h"
-#include "messaging/GsmModem.h"
 #include "messaging/SmsOutbox.h"
 
 #include <QSerialPort>
@@ -53,9 +53,9 @@ TEST(GsmModem, WritesTheCommandsTextAndOneCtrlZ)
     FakeGsmModem fake;
     ASSERT_FALSE(fake.slavePath().isEmpty());
     GsmModem modem;
-    const Outcome o = sendOne(modem, fake.slavePath(), QStringLiteral("0"),
-                              QStringLiteral("05321112233"),
-                              QStringLiteral("Şişe ve ÇİĞ Ölçü geldi") + QChar(26));
+    const Outcome o =
+        sendOne(modem, fake.slavePath(), QStringLiteral("0"), QStringLiteral("05321112233"),
+                QStringLiteral("Şişe ve ÇİĞ Ölçü geldi") + QChar(26));
     ASSERT_TRUE(o.done);
     EXPECT_TRUE(o.sent) << o.error.toStdString();
     EXPECT_TRUE(o.error.isEmpty());
@@ -74,9 +74,9 @@ TEST(GsmModem, NumberAndTextCannotCutTheCommands)
 {
     FakeGsmModem fake;
     GsmModem modem;
-    const Outcome o = sendOne(modem, fake.slavePath(), QStringLiteral("0"),
-                              QStringLiteral("0532\"\rATD112;\r"),
-                              QStringLiteral("a") + QChar(26) + QStringLiteral("b") + QChar(27));
+    const Outcome o =
+        sendOne(modem, fake.slavePath(), QStringLiteral("0"), QStringLiteral("0532\"\rATD112;\r"),
+                QStringLiteral("a") + QChar(26) + QStringLiteral("b") + QChar(27));
     ASSERT_TRUE(o.done);
     EXPECT_TRUE(o.sent) << o.error.toStdString();
     const QByteArray r = fake.received();
@@ -144,7 +144,9 @@ TEST(GsmModem, RefusalsComeThroughFinished)
         Outcome o;
         QObject listening;
         QObject::connect(&modem, &GsmModem::finished, &listening,
-                         [&o](bool sent, const QString &e) { o = {true, sent, e}; });
+                         [&o](bool sent, const QString &e) {
+                             o = {true, sent, e};
+                         });
         ASSERT_TRUE(modem.send(c.port, c.wait, QStringLiteral("05321112233"), QStringLiteral("x")));
         EXPECT_FALSE(o.done); // a caller connecting after send() still hears it
         ASSERT_TRUE(waitFor([&o] { return o.done; }));
@@ -238,8 +240,9 @@ TEST_F(SmsOutboxTest, FailedIsKeptRetriedAndRemoved)
     usePort(QStringLiteral("/dev/zozir-no-such-modem"));
     SmsOutbox outbox(db());
     QList<std::pair<qint64, QString>> failed;
-    QObject::connect(&outbox, &SmsOutbox::failed,
-                     [&failed](qint64 id, const QString &e) { failed.append({id, e}); });
+    QObject::connect(&outbox, &SmsOutbox::failed, [&failed](qint64 id, const QString &e) {
+        failed.append({id, e});
+    });
     const qint64 a = outbox.enqueue(QStringLiteral("05321112233"), QStringLiteral("Su geldi"));
     ASSERT_TRUE(waitFor([&] { return failed.size() == 1; }));
     EXPECT_EQ(failed[0].first, a);
@@ -280,9 +283,9 @@ TEST_F(SmsOutboxTest, FailedIsKeptRetriedAndRemoved)
     outbox.remove(c);
     EXPECT_EQ(state(c), QStringLiteral("B"));
     outbox.remove(b);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM bekleyen_sms WHERE sira_no = ?"), {b})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM bekleyen_sms WHERE sira_no = ?"), {b}).toInt(),
+        0);
     outbox.modem().abort();
 }
 
@@ -306,9 +309,9 @@ TEST_F(SmsOutboxTest, InterruptedMessagesAreKept)
                                     "'eski'"))
                   .toString(),
               QStringLiteral("H|Program kapanırken gönderilmemişti."));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT hata FROM bekleyen_sms WHERE mesaj = 'kalan'"))
-                  .toString(),
-              QStringLiteral("ERROR"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT hata FROM bekleyen_sms WHERE mesaj = 'kalan'")).toString(),
+        QStringLiteral("ERROR"));
 
     ASSERT_TRUE(waitFor([&] { return fake.messages() == 1; }));
     outbox.modem().abort();

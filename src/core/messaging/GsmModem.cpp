@@ -35,8 +35,9 @@ GsmModem::GsmModem(QObject *parent) : QObject(parent), m_port(this), m_timer(thi
         // A modem pulled out while the message goes out: nothing more can arrive.
         if (m_port.isOpen() && isBusy() &&
             (e == QSerialPort::ResourceError || e == QSerialPort::PermissionError))
-            finish(false, failure(QStringLiteral("modem bağlantısı koptu (%1).")
-                                      .arg(m_port.errorString())));
+            finish(
+                false,
+                failure(QStringLiteral("modem bağlantısı koptu (%1).").arg(m_port.errorString())));
     });
 }
 
@@ -88,13 +89,14 @@ bool GsmModem::send(const QString &portSetting, const QString &waitTicks, const 
 
     // A quote or a line end in the number would end the command and start another.
     QString dial = number;
-    dial.removeIf([](QChar c) { return c == QLatin1Char('"') || c.category() == QChar::Other_Control; });
+    dial.removeIf(
+        [](QChar c) { return c == QLatin1Char('"') || c.category() == QChar::Other_Control; });
     // Ctrl-Z sends and Esc cancels: inside the text either would cut the message short.
     QByteArray body = SmsTexts::modemText(text).toLatin1();
     body.removeIf([](char c) { return c == CtrlZ || c == Escape; });
 
-    m_writes = {QByteArrayLiteral("AT+CMGF=0\r"), QByteArrayLiteral("AT+CMGF=1\r"),
-                QByteArrayLiteral("AT+CSDH=1\r"), QByteArrayLiteral("AT+CSMP=17,167,0,0\r"),
+    m_writes = {QByteArrayLiteral("AT+CMGF=0\r"),        QByteArrayLiteral("AT+CMGF=1\r"),
+                QByteArrayLiteral("AT+CSDH=1\r"),        QByteArrayLiteral("AT+CSMP=17,167,0,0\r"),
                 "AT+CMGS=\"" + dial.toLatin1() + "\"\r", body + CtrlZ};
     step();
     return true;
@@ -102,7 +104,8 @@ bool GsmModem::send(const QString &portSetting, const QString &waitTicks, const 
 
 void GsmModem::later(const QString &error)
 {
-    QMetaObject::invokeMethod(this, [this, error] { finish(false, error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, error] { finish(false, error); }, Qt::QueuedConnection);
 }
 
 // One write and its pause per step; after the last one the answer is waited for.
@@ -159,9 +162,8 @@ void GsmModem::readAnswers()
         if (line == "OK")
             finish(true, {});
         else
-            finish(false,
-                   failure(QStringLiteral("modem mesajı göndermedi (%1).")
-                               .arg(QString::fromLatin1(line))));
+            finish(false, failure(QStringLiteral("modem mesajı göndermedi (%1).")
+                                      .arg(QString::fromLatin1(line))));
         return;
     }
 }

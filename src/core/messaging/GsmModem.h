@@ -20,7 +20,7 @@ class GsmModem : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int TickMs = 55;              // one tick of the pause setting
+    static constexpr int TickMs = 55;                  // one tick of the pause setting
     static constexpr int DefaultAnswerTimeout = 30000; // ms after Ctrl-Z
 
     explicit GsmModem(QObject *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "SmsOutbox.h"
 
 #include "data/Clock.h"
+#include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/SnapshotModel.h"
@@ -33,12 +34,11 @@ qint64 SmsOutbox::enqueue(const QString &number, const QString &text)
 {
     qint64 id = -1;
     try {
-        QSqlQuery q = Sql::exec(
-            m_db,
-            QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata) "
-                           "VALUES (?, ?, ?, ?, '')"),
-            {number, text, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             Waiting});
+        QSqlQuery q =
+            Sql::exec(m_db,
+                      QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata) "
+                                     "VALUES (?, ?, ?, ?, '')"),
+                      {number, text, DateText::isoDateTime(Clock::now()), Waiting});
         id = q.lastInsertId().toLongLong();
     } catch (const DbError &e) {
         tell(e);
@@ -78,11 +78,12 @@ void SmsOutbox::remove(qint64 id)
 
 void SmsOutbox::loadFailed(SnapshotModel &into) const
 {
-    QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT zaman AS \"Zaman\", numara AS \"Telefon\", mesaj AS "
-                             "\"Mesaj\", hata AS \"Hata\", sira_no FROM bekleyen_sms WHERE "
-                             "durum = ? ORDER BY sira_no DESC"),
-        {Failed});
+    QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT zaman AS \"Zaman\", numara AS \"Telefon\", mesaj AS "
+                                 "\"Mesaj\", hata AS \"Hata\", sira_no FROM bekleyen_sms WHERE "
+                                 "durum = ? ORDER BY sira_no DESC"),
+                  {Failed});
     into.load(q);
 }
 
@@ -148,14 +149,14 @@ void SmsOutbox::next()
     }
 }
 
-void SmsOutbox::done(bool sent, const QString &error)
+void SmsOutbox::done(bool delivered, const QString &error)
 {
     const qint64 id = m_current;
     m_current = -1;
     if (id < 0)
         return;
     try {
-        if (sent)
+        if (delivered)
             Sql::exec(m_db, QStringLiteral("DELETE FROM bekleyen_sms WHERE sira_no = ?"), {id});
         else
             Sql::exec(m_db,
@@ -170,7 +171,7 @@ void SmsOutbox::done(bool sent, const QString &error)
     // at the next start.
     if (!m_modem.wasAborted())
         next();
-    if (sent)
+    if (delivered)
         emit sent(id);
     else
         emit failed(id, error);

@@ -50,12 +50,12 @@ signals:
 
 private:
     void next();
-    void done(bool sent, const QString &error);
+    void done(bool delivered, const QString &error);
 
     QSqlDatabase m_db;
     GsmModem m_modem;
-    qint64 m_current = -1;       // the message the modem has
-    QList<qint64> m_queue;       // this outbox's messages waiting, oldest first
+    qint64 m_current = -1; // the message the modem has
+    QList<qint64> m_queue; // this outbox's messages waiting, oldest first
 };
 
 } // namespace zozir
