@@ -44,10 +44,23 @@ public:
     void answer(const QString &path, const QString &body) { answer(path, body.toUtf8()); }
     // The next request to `path` is read and never answered (the client's timeout).
     void silent(const QString &path) { push(path, {Kind::Silent, {}}); }
-    // The next request to `path` is read and its connection closed without an answer.
-    void close(const QString &path) { push(path, {Kind::Close, {}}); }
+    // The next request to `path` is read and its connection closed without an answer. Qt's
+    // client sends a request once more when its connection closes before any answer, so a
+    // service that closes closes that second try too (`times`).
+    void close(const QString &path, int times = 2)
+    {
+        for (int i = 0; i < times; ++i)
+            push(path, {Kind::Close, {}});
+    }
     // Stops listening: a client then finds no service at the address.
-    void stop() { m_server.close(); }
+    // Stops listening and drops the open connections: a client then finds no service at the
+    // address, not even on a connection it kept alive.
+    void stop()
+    {
+        m_server.close();
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            socket->abort();
+    }
 
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const

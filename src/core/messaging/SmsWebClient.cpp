@@ -88,10 +88,9 @@ void SmsWebClient::post(const SmsRequest &request, QObject *context, Done done)
     connect(reply, &QNetworkReply::finished, this, [this, reply, deliver] {
         reply->deleteLater();
         Reply out;
-        const QByteArray body = reply->readAll();
         if (reply->error() == QNetworkReply::NoError) {
             // The services answer in plain ASCII codes, numbers and ids.
-            out.answer = QString::fromUtf8(body);
+            out.answer = QString::fromUtf8(reply->readAll());
         } else if (reply->error() == QNetworkReply::OperationCanceledError ||
                    reply->error() == QNetworkReply::TimeoutError) {
             out.error = QStringLiteral("SMS servisi zamanında cevap vermedi.");
