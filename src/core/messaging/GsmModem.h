@@ -20,7 +20,7 @@ class GsmModem : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int TickMs = 55;              // one tick of the pause setting
+    static constexpr int TickMs = 55;                  // one tick of the pause setting
     static constexpr int DefaultAnswerTimeout = 30000; // ms after Ctrl-Z
 
     explicit GsmModem(QObject *parent = nullptr);
@@ -38,6 +38,8 @@ public:
     // The program is closing: the message is given up (finished with an error) and the port
     // closed at once.
     void abort();
+    // The last message was given up by abort(): whoever queues messages stops there.
+    bool wasAborted() const { return m_aborted; }
     // Everything the modem answered during the last message.
     QByteArray answers() const { return m_answers; }
 
@@ -49,12 +51,15 @@ private:
     void step();
     void readAnswers();
     void finish(bool sent, const QString &error);
+    // A failure found before anything was written, told once send() has returned.
+    void later(const QString &error);
 
     QSerialPort m_port;
     QTimer m_timer;
     QByteArray m_answers;
     QList<QByteArray> m_writes;
     int m_step = -1;
+    bool m_aborted = false;
     int m_pauseMs = 0;
     int m_answerTimeout = DefaultAnswerTimeout;
     qsizetype m_answerFrom = 0; // where the answers to the message begin

@@ -2,6 +2,7 @@
 
 #include "GsmModem.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,10 +50,12 @@ signals:
 
 private:
     void next();
+    void done(bool delivered, const QString &error);
 
     QSqlDatabase m_db;
     GsmModem m_modem;
-    qint64 m_current = -1;
+    qint64 m_current = -1; // the message the modem has
+    QList<qint64> m_queue; // this outbox's messages waiting, oldest first
 };
 
 } // namespace zozir

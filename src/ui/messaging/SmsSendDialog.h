@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,20 +38,28 @@ public:
     void removeCurrent(); // "Sil" on the kept list
     bool isSending() const { return m_sending >= 0; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void finished(qint64 id, bool sent, const QString &error);
+    void messageEdited();
+    void showBusy();
+    qint64 currentFailed() const;
     void reloadFailed();
 
     Database &m_dm;
     SmsOutbox &m_outbox;
     QPlainTextEdit *m_message = nullptr;
     QLineEdit *m_phone = nullptr;
-    QLabel *m_left = nullptr;   // characters left of 160
-    QLabel *m_state = nullptr;  // "Gönderiliyor…", the last failure
+    QLabel *m_left = nullptr;  // characters left of 160
+    QLabel *m_state = nullptr; // "Gönderiliyor…", the last failure
     QPushButton *m_send = nullptr;
+    QProgressBar *m_busy = nullptr; // while the modem works
     QTableView *m_failed = nullptr;
     SnapshotModel *m_failedModel = nullptr;
-    qint64 m_sending = -1; // the outbox row this window waits for
+    qint64 m_sending = -1;  // the outbox row this window waits for
+    qint64 m_retrying = -1; // a kept message sent again from the list
 };
 
 } // namespace zozir
