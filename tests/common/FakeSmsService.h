@@ -87,7 +87,7 @@ private:
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
             auto *buffer = new QByteArray;
-            QObject::connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+            QObject::connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
                 buffer->append(socket->readAll());
@@ -131,9 +131,14 @@ private:
         if (!m_script.value(path).isEmpty())
             s = m_script[path].dequeue();
         switch (s.kind) {
-        case Kind::Silent: return;
-        case Kind::Close: socket->abort(); socket->deleteLater(); return;
-        case Kind::Answer: break;
+        case Kind::Silent:
+            return;
+        case Kind::Close:
+            socket->abort();
+            socket->deleteLater();
+            return;
+        case Kind::Answer:
+            break;
         }
         QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
                          QByteArray::number(s.body.size()) + "\r\n\r\n" + s.body;

@@ -1,11 +1,11 @@
 #include "messaging/BulkSms.h"
-#include "messaging/SmsWebClient.h"
 #include "FakeKeyring.h"
 #include "FakeSmsService.h"
 #include "TestDb.h"
 #include "TestText.h"
 #include "data/Settings.h"
 #include "data/SnapshotModel.h"
+#include "messaging/SmsWebClient.h"
 #include "shell/SmsSettings.h"
 
 #include <QSignalSpy>
@@ -34,8 +34,8 @@ protected:
     {
         DbTest::SetUp();
         ASSERT_TRUE(service.listening());
-        for (SmsInterface i : {SmsInterface::Processing, SmsInterface::ManySender,
-                               SmsInterface::Gateway})
+        for (SmsInterface i :
+             {SmsInterface::Processing, SmsInterface::ManySender, SmsInterface::Gateway})
             client.setBaseAddress(i, service.address());
         client.setTimeout(3000);
         Settings::SmsService::developerCode.setValue(s("DEV9"));
@@ -64,12 +64,12 @@ protected:
     // Runs a send to its end.
     std::optional<BulkSms::Outcome> send(BulkSms::Window w, const QString &text,
                                          const QStringList &numbers,
-                                         const QDateTime &when = {QDate(2026, 3, 5),
-                                                                  QTime(9, 7)})
+                                         const QDateTime &when = {QDate(2026, 3, 5), QTime(9, 7)})
     {
         BulkSms bulk(db(), client, w);
         std::optional<BulkSms::Outcome> out;
-        if (!bulk.send(text, numbers, when, &window, [&out](const BulkSms::Outcome &o) { out = o; }))
+        if (!bulk.send(text, numbers, when, &window,
+                       [&out](const BulkSms::Outcome &o) { out = o; }))
             return std::nullopt;
         EXPECT_TRUE(waitFor([&out] { return out.has_value(); }));
         return out;
@@ -121,15 +121,14 @@ TEST_F(BulkSmsTest, SendGoesToTheWindowsInterfaceAndLogsTheJob)
         const char *loggedId;
     };
     const Case cases[] = {
-        {"first, type true", BulkSms::Window::First, true, "/GetContour.aspx",
-         "/xml/process.aspx", "ID:123", "<Numbers>905321112233,905334445566</Numbers>",
-         "<SDate>05032026090700</SDate>", "123"},
+        {"first, type true", BulkSms::Window::First, true, "/GetContour.aspx", "/xml/process.aspx",
+         "ID:123", "<Numbers>905321112233,905334445566</Numbers>", "<SDate>05032026090700</SDate>",
+         "123"},
         {"first, type false", BulkSms::Window::First, false, nullptr, "/ManySender.aspx",
          "ID:77\r\n", "<Numbers>905321112233,905334445566</Numbers>",
          "<SDate>05032026090700</SDate>", "77"},
-        {"second", BulkSms::Window::Second, true, "/com.mobilus", "/com.mobilus",
-         "ID: 5544  \n", "<Numbers>05321112233,05334445566</Numbers>",
-         "<SDate>050320260907</SDate>", "5544"},
+        {"second", BulkSms::Window::Second, true, "/com.mobilus", "/com.mobilus", "ID: 5544  \n",
+         "<Numbers>05321112233,05334445566</Numbers>", "<SDate>050320260907</SDate>", "5544"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,13 +215,20 @@ TEST_F(BulkSmsTest, CreditCheckRefusesAPrepaidAccountThatCannotCoverTheList)
 
 TEST_F(BulkSmsTest, CreditAnswerThatIsNoNumberStopsTheSend)
 {
-    for (const char *answer : {"WP:00", "", "12.5", "abc"}) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"WP:00", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n"
+                  "Hatalı Kullanıcı Adı yada Şifresi"},
+        {"", "Kalan kontör öğrenilemedi, mesaj gönderilmedi."},
+        {"12.5", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n12.5"},
+        {"-", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n-"},
+    };
+    for (const auto &[answer, refusal] : cases) {
         SCOPED_TRACE(answer);
         service.clearRequests();
         service.answer(Contour, s(answer));
         const auto out = send(BulkSms::Window::First, s("Merhaba"), TwoNumbers);
         ASSERT_TRUE(out.has_value());
-        EXPECT_FALSE(out->refusal.isEmpty());
+        EXPECT_EQ(s(out->refusal), refusal);
         EXPECT_FALSE(out->reached);
         EXPECT_EQ(service.requests().size(), 1);
     }
@@ -323,7 +329,8 @@ TEST_F(BulkSmsTest, CreditsShowTheTranslatedAnswer)
     const Case cases[] = {
         {BulkSms::Window::First, true, "/GetContour.aspx", "1500", "1500"},
         {BulkSms::Window::First, false, "/xml/process.aspx", "NKO", "Müşteri Tipi Kontörlü Değil"},
-        {BulkSms::Window::Second, false, "/com.mobilus", "WP:05\r\n", "Kullanıcı hesabı aktif değil"},
+        {BulkSms::Window::Second, false, "/com.mobilus", "WP:05\r\n",
+         "Kullanıcı hesabı aktif değil"},
     };
     for (const Case &c : cases) {
         setAccount(c.smsType, false);
@@ -388,12 +395,18 @@ TEST_F(BulkSmsTest, SingleMessagesGoOutAndAreLoggedWithTheirNumber)
 
 TEST_F(BulkSmsTest, RecipientSearchGroupsAndReadyMessages)
 {
-    addSubscriber(1, {{s("adi"), s("İsmail")}, {s("soyadi"), s("Işık")}, {s("cep_tel"), s("05321112233")}});
-    addSubscriber(2, {{s("adi"), s("ismet")}, {s("soyadi"), s("Öz")}, {s("cep_tel"), s("05334445566")},
-                      {s("aktif"), s("0")}, {s("grup"), s("İş")}});
+    addSubscriber(
+        1, {{s("adi"), s("İsmail")}, {s("soyadi"), s("Işık")}, {s("cep_tel"), s("05321112233")}});
+    addSubscriber(2, {{s("adi"), s("ismet")},
+                      {s("soyadi"), s("Öz")},
+                      {s("cep_tel"), s("05334445566")},
+                      {s("aktif"), s("0")},
+                      {s("grup"), s("İş")}});
     addSubscriber(3, {{s("adi"), s("İsmail")}, {s("soyadi"), s("Kaya")}, {s("cep_tel"), s("")}});
-    addSubscriber(4, {{s("adi"), s("Ali")}, {s("soyadi"), s("Işıl")}, {s("cep_tel"), s("05350001122")}});
-    addSubscriber(5, {{s("adi"), s("a%b")}, {s("soyadi"), s("X")}, {s("cep_tel"), s("05350001123")}});
+    addSubscriber(
+        4, {{s("adi"), s("Ali")}, {s("soyadi"), s("Işıl")}, {s("cep_tel"), s("05350001122")}});
+    addSubscriber(5,
+                  {{s("adi"), s("a%b")}, {s("soyadi"), s("X")}, {s("cep_tel"), s("05350001123")}});
 
     const auto names = [](const SnapshotModel &m) {
         QStringList out;

@@ -34,8 +34,8 @@ TEST(SmsReports, ProcessingJobReport)
     // Number in characters 1 to 12, the state in 14; the line after the last line feed is no
     // line.
     EXPECT_EQ(SmsReports::processingJobLines(s("905321112233;3;x\n905334445566;5\r\n"
-                                                "905350001122;6\n905350001123;9\n"
-                                                "905350001124;7\n905350001125;3")),
+                                               "905350001122;6\n905350001123;9\n"
+                                               "905350001124;7\n905350001125;3")),
               join({{"905321112233", Delivered},
                     {"905334445566", Cancelled},
                     {"905350001122", Trying},
@@ -67,11 +67,11 @@ TEST(SmsReports, ManySenderJobReport)
 
 TEST(SmsReports, MonthList)
 {
-    const QStringList expected = texts(
-        {"4711    05.03.2026 09:07  Toplam:        7  Başarılı:        5  Bekleyen:        1"
-         "  Hatalı:        1  Zaman Aşımı:        0",
-         "98765432    10.03.2026 15:30  Toplam:12345  Başarılı:12000  Bekleyen:    300"
-         "  Hatalı:      45  Zaman Aşımı:123456"});
+    const QStringList expected =
+        texts({"4711    05.03.2026 09:07  Toplam:        7  Başarılı:        5  Bekleyen:        1"
+               "  Hatalı:        1  Zaman Aşımı:        0",
+               "98765432    10.03.2026 15:30  Toplam:12345  Başarılı:12000  Bekleyen:    300"
+               "  Hatalı:      45  Zaman Aşımı:123456"});
     const char *const lines = "4711|202603050907|a|b|7|5|1|1|0\r\n"
                               "98765432|202603101530|ab|cd|12345|12000|300|45|123456";
     // The appended terminator reads the last line with or without its own line feed.
@@ -143,8 +143,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        for (SmsInterface i : {SmsInterface::Processing, SmsInterface::ManySender,
-                               SmsInterface::Gateway})
+        for (SmsInterface i :
+             {SmsInterface::Processing, SmsInterface::ManySender, SmsInterface::Gateway})
             client.setBaseAddress(i, service.address());
         client.setTimeout(3000);
     }

@@ -1,6 +1,6 @@
-#include "messaging/SmsRequests.h"
 #include "messaging/SmsTexts.h"
 #include "TestText.h"
+#include "messaging/SmsRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ TEST(SmsTexts, TimeStampAndNumberList)
     const QDateTime march5{QDate(2026, 3, 5), QTime(9, 7, 42)};
     EXPECT_EQ(s(SmsTexts::timeStamp(march5, true)), "05032026090700");
     EXPECT_EQ(s(SmsTexts::timeStamp(march5, false)), "050320260907");
-    EXPECT_EQ(s(SmsTexts::timeStamp({QDate(2026, 12, 31), QTime(23, 59)}, false)),
-              "311220262359");
+    EXPECT_EQ(s(SmsTexts::timeStamp({QDate(2026, 12, 31), QTime(23, 59)}, false)), "311220262359");
 
     const QStringList two = {s("05321112233"), s("05334445566")};
     EXPECT_EQ(s(SmsTexts::numberList(two, true)), "905321112233,905334445566");
@@ -236,7 +235,9 @@ TEST(SmsRequests, ManySenderBodyIsInIso8859_9)
     a.organizer = s("ŞİŞECİ");
     // Turkish letters at their ISO-8859-9 places, Latin-1 letters as they are, the rest '?'.
     const SmsRequest r = SmsRequests::sendManySender(a, s("ğĞıİşŞ çÇöÖüÜ é € ð"), s("9"), s("x"));
-    EXPECT_NE(r.body.indexOf(QByteArray("<Originator><![CDATA[\xDE\xDD\xDE" "EC\xDD]]>")), -1);
+    EXPECT_NE(r.body.indexOf(QByteArray("<Originator><![CDATA[\xDE\xDD\xDE"
+                                        "EC\xDD]]>")),
+              -1);
     EXPECT_NE(r.body.indexOf(QByteArray("<![CDATA[\xF0\xD0\xFD\xDD\xFE\xDE \xE7\xC7\xF6\xD6\xFC"
                                         "\xDC \xE9 ? ?]]>")),
               -1);

@@ -82,11 +82,12 @@ int BulkSms::searchRecipients(const QSqlDatabase &db, const QString &adi, const 
                                  "TRIM(COALESCE(cep_tel, '')) <> ''");
     QVariantList binds;
     // Typed starts are folded on both sides, as the register searches: "ış" finds "Işık".
-    for (const auto &[column, text] : {std::pair{QStringLiteral("adi"), adi},
-                                       std::pair{QStringLiteral("soyadi"), soyadi}}) {
+    for (const auto &[column, text] :
+         {std::pair{QStringLiteral("adi"), adi}, std::pair{QStringLiteral("soyadi"), soyadi}}) {
         if (text.isEmpty())
             continue;
-        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '!'").arg(Schema::searchFoldExpression(column));
+        sql +=
+            QStringLiteral(" AND %1 LIKE ? ESCAPE '!'").arg(Schema::searchFoldExpression(column));
         binds << Sql::likePrefix(TurkishText::searchFold(text));
     }
     if (!grup.isEmpty()) {
@@ -115,9 +116,10 @@ QStringList BulkSms::groups(const QSqlDatabase &db)
 
 QList<std::pair<QString, QString>> BulkSms::readyMessages(const QSqlDatabase &db)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT hazir_mesaj_adi, mesaj_icerik FROM "
-                                               "hazir_mesaj ORDER BY ") +
-                                    TurkishCollation::orderBy(QStringLiteral("hazir_mesaj_adi"), db));
+    QSqlQuery q =
+        Sql::exec(db, QStringLiteral("SELECT hazir_mesaj_adi, mesaj_icerik FROM "
+                                     "hazir_mesaj ORDER BY ") +
+                          TurkishCollation::orderBy(QStringLiteral("hazir_mesaj_adi"), db));
     QList<std::pair<QString, QString>> out;
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString()});
@@ -161,27 +163,28 @@ bool BulkSms::send(const QString &text, const QStringList &numbers, const QDateT
     QSqlDatabase db = m_db;
     SmsWebClient *client = &m_client;
     const auto post = [db, client, request, first, context, done](Outcome out) {
-        client->post(request, context, [db, first, done, out](const SmsWebClient::Reply &r) mutable {
-            if (!r.reached()) {
-                out.error = r.error;
-                done(out);
-                return;
-            }
-            out.reached = true;
-            if (r.answer.startsWith(QLatin1String("ID"))) {
-                const QString id = jobIdOf(r.answer, !first);
-                if (!id.isEmpty()) {
-                    try {
-                        logJob(db, id, Clock::today());
-                        out.jobId = id;
-                    } catch (const DbError &e) {
-                        out.error = e.message();
-                    }
-                }
-            }
-            out.status = SmsTexts::sendAnswerText(r.answer);
-            done(out);
-        });
+        client->post(request, context,
+                     [db, first, done, out](const SmsWebClient::Reply &r) mutable {
+                         if (!r.reached()) {
+                             out.error = r.error;
+                             done(out);
+                             return;
+                         }
+                         out.reached = true;
+                         if (r.answer.startsWith(QLatin1String("ID"))) {
+                             const QString id = jobIdOf(r.answer, !first);
+                             if (!id.isEmpty()) {
+                                 try {
+                                     logJob(db, id, Clock::today());
+                                     out.jobId = id;
+                                 } catch (const DbError &e) {
+                                     out.error = e.message();
+                                 }
+                             }
+                         }
+                         out.status = SmsTexts::sendAnswerText(r.answer);
+                         done(out);
+                     });
     };
 
     if (first && !type) {
@@ -204,9 +207,12 @@ bool BulkSms::send(const QString &text, const QStringList &numbers, const QDateT
                       bool ok = false;
                       const int credits = firstLine(r.answer).trimmed().toInt(&ok);
                       if (!ok) {
+                          // The service's own words after ours, so the dealer sees why.
                           outcome.refusal =
-                              QStringLiteral("Kalan kontör öğrenilemedi, mesaj gönderilmedi.\r%1")
-                                  .arg(SmsTexts::sendAnswerText(r.answer));
+                              QStringLiteral("Kalan kontör öğrenilemedi, mesaj gönderilmedi.");
+                          const QString said = SmsTexts::sendAnswerText(r.answer);
+                          if (!said.isEmpty())
+                              outcome.refusal += QLatin1Char('\n') + said;
                           done(outcome);
                           return;
                       }
@@ -250,30 +256,31 @@ void BulkSms::sendSingle(const QSqlDatabase &db, SmsWebClient &client, SmsInterf
         processing ? SmsRequests::sendProcessing(acc, text, QLatin1Char('9') + number,
                                                  SmsTexts::timeStamp(now, true))
                    : SmsRequests::sendGateway(acc, text, number, SmsTexts::timeStamp(now, false));
-    client.post(request, context, [db, number, text, processing, done](const SmsWebClient::Reply &r) {
-        Outcome out;
-        out.message = text;
-        if (!r.reached()) {
-            out.error = r.error;
-            done(out);
-            return;
-        }
-        out.reached = true;
-        if (r.answer.startsWith(QLatin1String("ID"))) {
-            const QString id = jobIdOf(r.answer, !processing);
-            try {
-                Sql::exec(db,
-                          QStringLiteral("INSERT INTO giden_sms (numara, mesaj, tarih, id) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {number, text, DateText::shortDate(Clock::today()), id});
-                out.jobId = id;
-            } catch (const DbError &e) {
-                out.error = e.message();
+    client.post(
+        request, context, [db, number, text, processing, done](const SmsWebClient::Reply &r) {
+            Outcome out;
+            out.message = text;
+            if (!r.reached()) {
+                out.error = r.error;
+                done(out);
+                return;
             }
-        }
-        out.status = SmsTexts::sendAnswerText(r.answer);
-        done(out);
-    });
+            out.reached = true;
+            if (r.answer.startsWith(QLatin1String("ID"))) {
+                const QString id = jobIdOf(r.answer, !processing);
+                try {
+                    Sql::exec(db,
+                              QStringLiteral("INSERT INTO giden_sms (numara, mesaj, tarih, id) "
+                                             "VALUES (?, ?, ?, ?)"),
+                              {number, text, DateText::shortDate(Clock::today()), id});
+                    out.jobId = id;
+                } catch (const DbError &e) {
+                    out.error = e.message();
+                }
+            }
+            out.status = SmsTexts::sendAnswerText(r.answer);
+            done(out);
+        });
 }
 
 } // namespace zozir

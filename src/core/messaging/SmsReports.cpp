@@ -105,10 +105,10 @@ void loadJobs(const QSqlDatabase &db, SnapshotModel &into)
 
 QStringList monthNames()
 {
-    return {QStringLiteral("Ocak"),    QStringLiteral("Şubat"),   QStringLiteral("Mart"),
-            QStringLiteral("Nisan"),   QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
-            QStringLiteral("Temmuz"),  QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
-            QStringLiteral("Ekim"),    QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
+    return {QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),
+            QStringLiteral("Nisan"),  QStringLiteral("Mayıs"),   QStringLiteral("Haziran"),
+            QStringLiteral("Temmuz"), QStringLiteral("Ağustos"), QStringLiteral("Eylül"),
+            QStringLiteral("Ekim"),   QStringLiteral("Kasım"),   QStringLiteral("Aralık")};
 }
 
 QStringList years()
@@ -165,7 +165,8 @@ QStringList manySenderJobLines(const QString &answer)
         else if (state == QLatin1String("2"))
             stateText = QStringLiteral("İletilen Numara");
         else if (state == QLatin1String("3"))
-            stateText = QStringLiteral("Sistem Hatası (bu numara kullanımda değil yada servis dışı)");
+            stateText =
+                QStringLiteral("Sistem Hatası (bu numara kullanımda değil yada servis dışı)");
         else if (state == QLatin1String("4"))
             stateText = QStringLiteral("Geçerlilik Süresi bitene kadar gönderilmeye çalışılmış "
                                        "fakat, başarılı olamamış numaralar");
@@ -194,9 +195,8 @@ QStringList monthListLines(const QString &answer)
                    when.left(4).toString() + QLatin1Char(' ') + when.mid(8, 2).toString() +
                    QLatin1Char(':') + when.mid(10, 2).toString() + QStringLiteral("  Toplam:") +
                    padded(field(4)) + QStringLiteral("  Başarılı:") + padded(field(5)) +
-                   QStringLiteral("  Bekleyen:") + padded(field(6)) +
-                   QStringLiteral("  Hatalı:") + padded(field(7)) +
-                   QStringLiteral("  Zaman Aşımı:") + padded(field(8));
+                   QStringLiteral("  Bekleyen:") + padded(field(6)) + QStringLiteral("  Hatalı:") +
+                   padded(field(7)) + QStringLiteral("  Zaman Aşımı:") + padded(field(8));
     }
     return out;
 }
@@ -235,15 +235,16 @@ void firstJobReport(const QSqlDatabase &db, SmsWebClient &client, const QString 
 void firstMonthList(const QSqlDatabase &db, SmsWebClient &client, int year, int month,
                     QObject *context, Done done)
 {
-    ask(client, SmsRequests::monthList(BulkSms::account(db), year, month), context,
-        std::move(done), [](const QString &a) { return fromLines(monthListLines(a)); });
+    ask(client, SmsRequests::monthList(BulkSms::account(db), year, month), context, std::move(done),
+        [](const QString &a) { return fromLines(monthListLines(a)); });
 }
 
 void secondJobReport(const QSqlDatabase &db, SmsWebClient &client, const QString &jobId,
                      QObject *context, Done done)
 {
     ask(client, SmsRequests::jobReportGateway(BulkSms::account(db), jobId), context,
-        std::move(done), [jobId](const QString &a) { return fromGateway(gatewayJobLines(a, jobId)); });
+        std::move(done),
+        [jobId](const QString &a) { return fromGateway(gatewayJobLines(a, jobId)); });
 }
 
 void secondPeriodReport(const QSqlDatabase &db, SmsWebClient &client, const QString &jobId,

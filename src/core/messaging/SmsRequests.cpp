@@ -97,17 +97,17 @@ const char *const GatewayPath = "/com.mobilus";
 
 QString SmsRequest::masked() const
 {
-    QString text = body.startsWith(QByteArray(ManySenderDeclaration.data(),
-                                              ManySenderDeclaration.size()))
-                       ? fromLatin5(body)
-                       : QString::fromUtf8(body);
+    QString text =
+        body.startsWith(QByteArray(ManySenderDeclaration.data(), ManySenderDeclaration.size()))
+            ? fromLatin5(body)
+            : QString::fromUtf8(body);
     if (password.isEmpty())
         return text;
     // Only the password element: the same characters elsewhere (a number, the text) stay.
     const QString open = QStringLiteral("<PassWord>");
     const QString element = open + password + QStringLiteral("</PassWord>");
-    const QString hidden = open + QString(password.size(), QLatin1Char('*')) +
-                           QStringLiteral("</PassWord>");
+    const QString hidden =
+        open + QString(password.size(), QLatin1Char('*')) + QStringLiteral("</PassWord>");
     text.replace(element, hidden);
     return text;
 }
@@ -125,8 +125,7 @@ SmsRequest sendProcessing(const SmsAccount &a, const QString &text, const QStrin
         tag("Mesgbody", SmsTexts::xmlValue(text)) + QLatin1Char(' ') +
         tag("Numbers", SmsTexts::xmlValue(numbers)) + QLatin1Char(' ') +
         QStringLiteral("<Type>1</Type><Originator></Originator> ") +
-        tag("SDate", SmsTexts::xmlValue(stamp)) +
-        QStringLiteral("<EDate></EDate> </MainmsgBody>");
+        tag("SDate", SmsTexts::xmlValue(stamp)) + QStringLiteral("<EDate></EDate> </MainmsgBody>");
     return make(SmsInterface::Processing, ProcessingPath, body, password(a));
 }
 
@@ -155,8 +154,7 @@ SmsRequest sendGateway(const SmsAccount &a, const QString &text, const QString &
                          tag("Mesgbody", SmsTexts::xmlValue(text)) + QLatin1Char(' ') +
                          tag("Numbers", SmsTexts::xmlValue(numbers)) +
                          QStringLiteral(" <Originator></Originator> ") +
-                         tag("SDate", SmsTexts::xmlValue(stamp)) +
-                         QStringLiteral("</MainmsgBody>");
+                         tag("SDate", SmsTexts::xmlValue(stamp)) + QStringLiteral("</MainmsgBody>");
     return make(SmsInterface::Gateway, GatewayPath, body, password(a));
 }
 
@@ -192,8 +190,8 @@ SmsRequest jobReportProcessing(const SmsAccount &a, const QString &jobId)
         QStringLiteral("<MainReportRoot> <Command>3</Command> <PlatformID>1</PlatformID>") +
         tag("UserName", user(a)) + QLatin1Char(' ') +
         tag("ChannelCode", SmsTexts::xmlValue(a.channel)) + QLatin1Char(' ') +
-        tag("PassWord", password(a)) + QLatin1Char(' ') +
-        tag("MsgID", SmsTexts::xmlValue(jobId)) + QStringLiteral(" </MainReportRoot>");
+        tag("PassWord", password(a)) + QLatin1Char(' ') + tag("MsgID", SmsTexts::xmlValue(jobId)) +
+        QStringLiteral(" </MainReportRoot>");
     return make(SmsInterface::Processing, ProcessingPath, body, password(a));
 }
 
@@ -208,8 +206,9 @@ SmsRequest jobReportManySender(const SmsAccount &a, const QString &jobId)
 
 SmsRequest monthList(const SmsAccount &a, int year, int month)
 {
-    const QString period =
-        QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    const QString period = QStringLiteral("%1%2")
+                               .arg(year, 4, 10, QLatin1Char('0'))
+                               .arg(month, 2, 10, QLatin1Char('0'));
     const QString body = QStringLiteral("<ReportMain>") + tag("UserName", user(a)) +
                          QLatin1Char(' ') + tag("PassWord", password(a)) + QLatin1Char(' ') +
                          tag("DateGuid", period) + QStringLiteral("</ReportMain>");
@@ -218,24 +217,23 @@ SmsRequest monthList(const SmsAccount &a, int year, int month)
 
 SmsRequest jobReportGateway(const SmsAccount &a, const QString &jobId)
 {
-    const QString body = QStringLiteral("<MainReportRoot> ") + tag("UserName", gatewayUser(a)) +
-                         QLatin1Char(' ') + tag("PassWord", password(a)) +
-                         QStringLiteral(" <Action>3</Action>") +
-                         tag("MsgID", SmsTexts::xmlValue(jobId)) +
-                         QStringLiteral(" </MainReportRoot>");
+    const QString body =
+        QStringLiteral("<MainReportRoot> ") + tag("UserName", gatewayUser(a)) + QLatin1Char(' ') +
+        tag("PassWord", password(a)) + QStringLiteral(" <Action>3</Action>") +
+        tag("MsgID", SmsTexts::xmlValue(jobId)) + QStringLiteral(" </MainReportRoot>");
     return make(SmsInterface::Gateway, GatewayPath, body, password(a));
 }
 
 SmsRequest periodReportGateway(const SmsAccount &a, const QString &jobId, const QDate &from,
                                const QDate &to)
 {
-    const QString body =
-        QStringLiteral("<MainReportRoot> ") + tag("UserName", gatewayUser(a)) + QLatin1Char(' ') +
-        tag("PassWord", password(a)) + QStringLiteral(" <Action>2</Action>") +
-        tag("MsgID", SmsTexts::xmlValue(jobId)) + QLatin1Char(' ') +
-        tag("FDate", from.toString(QStringLiteral("yyyy-MM-dd"))) +
-        tag("LDate", to.toString(QStringLiteral("yyyy-MM-dd"))) +
-        QStringLiteral("</MainReportRoot>");
+    const QString body = QStringLiteral("<MainReportRoot> ") + tag("UserName", gatewayUser(a)) +
+                         QLatin1Char(' ') + tag("PassWord", password(a)) +
+                         QStringLiteral(" <Action>2</Action>") +
+                         tag("MsgID", SmsTexts::xmlValue(jobId)) + QLatin1Char(' ') +
+                         tag("FDate", from.toString(QStringLiteral("yyyy-MM-dd"))) +
+                         tag("LDate", to.toString(QStringLiteral("yyyy-MM-dd"))) +
+                         QStringLiteral("</MainReportRoot>");
     return make(SmsInterface::Gateway, GatewayPath, body, password(a));
 }
 

@@ -14,9 +14,12 @@ namespace {
 QString settingAddress(SmsInterface interface)
 {
     switch (interface) {
-    case SmsInterface::Processing: return Settings::SmsService::processing.value();
-    case SmsInterface::ManySender: return Settings::SmsService::manySender.value();
-    case SmsInterface::Gateway: return Settings::SmsService::gateway.value();
+    case SmsInterface::Processing:
+        return Settings::SmsService::processing.value();
+    case SmsInterface::ManySender:
+        return Settings::SmsService::manySender.value();
+    case SmsInterface::Gateway:
+        return Settings::SmsService::gateway.value();
     }
     return {};
 }
@@ -71,7 +74,8 @@ void SmsWebClient::post(const SmsRequest &request, QObject *context, Done done)
     if (base.isEmpty() || !url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         // Told asynchronously like every other answer, so callers have one path.
         const Reply reply{{}, QStringLiteral("SMS servisinin adresi ayarlanmamış.")};
-        QMetaObject::invokeMethod(this, [deliver, reply] { deliver(reply); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [deliver, reply] { deliver(reply); }, Qt::QueuedConnection);
         return;
     }
 
