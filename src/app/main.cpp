@@ -434,6 +434,9 @@ int main(int argc, char **argv)
     mainForm.showMaximized();
     QTimer::singleShot(0, &mainForm, [&context] { startupChecks(context); });
     const int rc = app.exec();
+    // A message half-way through the modem stays queued; the next start keeps it for the
+    // operator.
+    context.smsOutbox.modem().abort();
     Messages::install(nullptr);
     return rc;
 }

@@ -213,7 +213,7 @@ TEST_F(BulkSmsTest, CreditCheckRefusesAPrepaidAccountThatCannotCoverTheList)
     EXPECT_EQ(jobs().size(), 2);
 }
 
-TEST_F(BulkSmsTest, CreditAnswerThatIsNoNumberStopsTheSend)
+TEST_F(BulkSmsTest, CreditAnswerThatIsNoNumberStopsAPrepaidSend)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"WP:00", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n"
@@ -233,6 +233,17 @@ TEST_F(BulkSmsTest, CreditAnswerThatIsNoNumberStopsTheSend)
         EXPECT_EQ(service.requests().size(), 1);
     }
     EXPECT_TRUE(jobs().isEmpty());
+
+    // An account billed afterwards is not held back by an answer that counts no credits.
+    setAccount(true, false);
+    service.clearRequests();
+    service.answer(Contour, s("NKO"));
+    service.answer(Processing, s("ID:77"));
+    const auto out = send(BulkSms::Window::First, s("Merhaba"), TwoNumbers);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(out->refusal.isEmpty());
+    EXPECT_EQ(s(out->jobId), "77");
+    EXPECT_EQ(service.requests().size(), 2);
 }
 
 TEST_F(BulkSmsTest, EmptyMessageAndEmptyList)

@@ -206,6 +206,12 @@ bool BulkSms::send(const QString &text, const QStringList &numbers, const QDateT
                       }
                       bool ok = false;
                       const int credits = firstLine(r.answer).trimmed().toInt(&ok);
+                      // Only a prepaid account needs the count: an account billed afterwards
+                      // ("NKO", not counted in credits) sends whatever the answer.
+                      if (!ok && !isPrepaid) {
+                          post(outcome);
+                          return;
+                      }
                       if (!ok) {
                           // The service's own words after ours, so the dealer sees why.
                           outcome.refusal =
