@@ -423,14 +423,13 @@ void BulkSmsWindow::clearSearch()
 }
 
 namespace {
-// A result row as the list holds it: "adi soyadi" and the mobile number.
+// A result row as the list holds it: "adi soyadi" and the mobile number (the search's columns
+// are "Adı", "Soyadı", "Cep Tel").
 std::pair<QString, QString> recipientOf(const SnapshotModel &m, int row)
 {
-    auto text = [&](const char *column, int fallback) {
-        const int c = m.column(QLatin1String(column));
-        return m.row(row).value(c >= 0 ? c : fallback).toString().trimmed();
-    };
-    return {text("adi", 0) + QLatin1Char(' ') + text("soyadi", 1), text("cep_tel", 2)};
+    const QVariantList &r = m.row(row);
+    return {r.value(0).toString().trimmed() + QLatin1Char(' ') + r.value(1).toString().trimmed(),
+            r.value(2).toString().trimmed()};
 }
 } // namespace
 

@@ -213,8 +213,7 @@ QString currentJob(const QTableView &grid, const SnapshotModel &jobs)
     const QModelIndex at = grid.currentIndex();
     if (!at.isValid())
         return {};
-    const int c = jobs.column(QStringLiteral("id"));
-    return jobs.row(at.row()).value(c >= 0 ? c : 1).toString().trimmed();
+    return jobs.row(at.row()).value(1).toString().trimmed(); // "Tarih", "ID"
 }
 } // namespace
 
