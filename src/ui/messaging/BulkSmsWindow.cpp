@@ -223,7 +223,10 @@ void BulkSmsWindow::build()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableView::doubleClicked, this, &BulkSmsWindow::addCurrent);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &at) {
+        m_grid->setCurrentIndex(at);
+        addCurrent();
+    });
     m_total = new QLabel(QStringLiteral("0"));
     m_total->setObjectName(QStringLiteral("toplam"));
     auto *totalRow = new QHBoxLayout;
