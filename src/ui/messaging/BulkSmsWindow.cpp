@@ -436,6 +436,16 @@ std::pair<QString, QString> recipientOf(const SnapshotModel &m, int row)
 }
 } // namespace
 
+namespace {
+// A list entry as tall as the grid's rows: at the font's own height the dots of "Ö" and "İ"
+// are cut off.
+void addEntry(QListWidget *list, const QString &name)
+{
+    auto *item = new QListWidgetItem(name, list);
+    item->setSizeHint(QSize(0, list->fontMetrics().height() + 6));
+}
+} // namespace
+
 void BulkSmsWindow::addCurrent()
 {
     const QModelIndex at = m_grid->currentIndex();
@@ -444,7 +454,7 @@ void BulkSmsWindow::addCurrent()
     const auto [name, number] = recipientOf(*m_found, at.row());
     m_names << name;
     m_numbers << number;
-    m_list->addItem(name);
+    addEntry(m_list, name);
     m_count->setText(QString::number(m_names.size()));
 }
 
@@ -454,7 +464,7 @@ void BulkSmsWindow::addAll()
         const auto [name, number] = recipientOf(*m_found, r);
         m_names << name;
         m_numbers << number;
-        m_list->addItem(name);
+        addEntry(m_list, name);
     }
     m_count->setText(QString::number(m_names.size()));
 }
@@ -467,7 +477,7 @@ void BulkSmsWindow::addSpecial(const QString &number)
     const QString name = QStringLiteral("Özel Numara");
     m_names << name;
     m_numbers << typed;
-    m_list->addItem(name);
+    addEntry(m_list, name);
     m_count->setText(QString::number(m_names.size()));
 }
 
