@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace zozir;
@@ -363,6 +364,33 @@ private Q_SLOTS:
         window->close();
         window->show();
         QVERIFY(!view->isVisible());
+    }
+
+    // The toolbar opens the settings, the report window of the same interface and the about
+    // box by their ids.
+    void toolbarOpensItsWindows()
+    {
+        SmsSettings::Service s;
+        QVERIFY(SmsSettings(world.dm->db()).saveService(s));
+        for (const auto &[kind, report] :
+             {std::pair{BulkSms::Window::First, WindowId::SmsReport},
+              std::pair{BulkSms::Window::Second, WindowId::SmsReportNew}}) {
+            WindowRegistry registry;
+            QWidget *opened = nullptr;
+            registry.add(report, WindowRegistry::Placement::Hidden,
+                         [&] { return opened = new QDialog; });
+            registry.createAll(nullptr);
+            const std::unique_ptr<QWidget> owned(opened);
+            BulkSmsWindow w(*world.dm, registry, kind);
+            showActive(&w);
+            QCOMPARE(Openers::of(child<QToolButton>(w, "rapor")), int(report));
+            QCOMPARE(Openers::of(child<QToolButton>(w, "ayarlar")), int(WindowId::Settings));
+            QCOMPARE(Openers::of(child<QToolButton>(w, "hakkinda")), int(WindowId::About));
+            QTest::mouseClick(child<QToolButton>(w, "rapor"), Qt::LeftButton);
+            QVERIFY(opened->isVisible());
+            QTest::mouseClick(child<QToolButton>(w, "kapat"), Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        }
     }
 
     // The first window has no diagnostic view: its "Karakter" is only a caption.
