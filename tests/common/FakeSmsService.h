@@ -87,7 +87,7 @@ private:
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             socket->setParent(this);
             auto *buffer = new QByteArray;
-            QObject::connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });
+            QObject::connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
                 buffer->append(socket->readAll());

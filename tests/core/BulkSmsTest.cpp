@@ -215,13 +215,20 @@ TEST_F(BulkSmsTest, CreditCheckRefusesAPrepaidAccountThatCannotCoverTheList)
 
 TEST_F(BulkSmsTest, CreditAnswerThatIsNoNumberStopsTheSend)
 {
-    for (const char *answer : {"WP:00", "", "12.5", "abc"}) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"WP:00", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n"
+                  "Hatalı Kullanıcı Adı yada Şifresi"},
+        {"", "Kalan kontör öğrenilemedi, mesaj gönderilmedi."},
+        {"12.5", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n12.5"},
+        {"-", "Kalan kontör öğrenilemedi, mesaj gönderilmedi.\n-"},
+    };
+    for (const auto &[answer, refusal] : cases) {
         SCOPED_TRACE(answer);
         service.clearRequests();
         service.answer(Contour, s(answer));
         const auto out = send(BulkSms::Window::First, s("Merhaba"), TwoNumbers);
         ASSERT_TRUE(out.has_value());
-        EXPECT_FALSE(out->refusal.isEmpty());
+        EXPECT_EQ(s(out->refusal), refusal);
         EXPECT_FALSE(out->reached);
         EXPECT_EQ(service.requests().size(), 1);
     }

@@ -207,9 +207,12 @@ bool BulkSms::send(const QString &text, const QStringList &numbers, const QDateT
                       bool ok = false;
                       const int credits = firstLine(r.answer).trimmed().toInt(&ok);
                       if (!ok) {
+                          // The service's own words after ours, so the dealer sees why.
                           outcome.refusal =
-                              QStringLiteral("Kalan kontör öğrenilemedi, mesaj gönderilmedi.\r%1")
-                                  .arg(SmsTexts::sendAnswerText(r.answer));
+                              QStringLiteral("Kalan kontör öğrenilemedi, mesaj gönderilmedi.");
+                          const QString said = SmsTexts::sendAnswerText(r.answer);
+                          if (!said.isEmpty())
+                              outcome.refusal += QLatin1Char('\n') + said;
                           done(outcome);
                           return;
                       }
