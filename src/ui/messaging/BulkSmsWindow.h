@@ -40,15 +40,15 @@ public:
     // The service connection (tests point it at their server, the bench too).
     SmsWebClient &client() { return *m_client; }
 
-    void search();          // "Ara"
-    void clearSearch();     // "Temizle"
-    void addCurrent();      // "Ekle"
-    void addAll();          // "Tümünü Ekle"
+    void search();                          // "Ara"
+    void clearSearch();                     // "Temizle"
+    void addCurrent();                      // "Ekle"
+    void addAll();                          // "Tümünü Ekle"
     void addSpecial(const QString &number); // "Özel Ekle" with the typed number
-    void removeCurrent();   // "Sil"
-    void removeAll();       // "Tümünü Sil"
-    void sendToList();      // "Listedekilere Mesaj Gönder"
-    void queryCredits();    // "Kalan Kontör"
+    void removeCurrent();                   // "Sil"
+    void removeAll();                       // "Tümünü Sil"
+    void sendToList();                      // "Listedekilere Mesaj Gönder"
+    void queryCredits();                    // "Kalan Kontör"
 
     QStringList names() const { return m_names; }
     QStringList numbers() const { return m_numbers; }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "messaging/BulkSms.h"
+#include "messaging/SmsReports.h"
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -44,6 +47,8 @@ protected:
 private:
     void build();
     void setBusy(bool busy);
+    // Empties the text, posts the request through the given call and shows its lines.
+    void run(const std::function<void(QObject *, SmsReports::Done)> &request);
 
     Database &m_dm;
     BulkSms::Window m_kind;
@@ -54,6 +59,8 @@ private:
     QComboBox *m_month = nullptr, *m_year = nullptr;
     QDateEdit *m_from = nullptr, *m_to = nullptr;
     QLabel *m_total = nullptr, *m_delivered = nullptr, *m_waiting = nullptr, *m_failed = nullptr;
+    QLabel *m_state = nullptr;       // a Turkish line when the service was not reached
+    QList<QPushButton *> m_commands; // off while a request is out
     QProgressBar *m_busy = nullptr;
 };
 
