@@ -15,6 +15,9 @@
 #include "invoices/InvoicePreviewDialog.h"
 #include "invoices/InvoiceSearchDialog.h"
 #include "invoices/Invoices.h"
+#include "messaging/BulkSmsWindow.h"
+#include "messaging/SmsReportWindow.h"
+#include "messaging/SmsSendDialog.h"
 #include "reports/ReportPreview.h"
 #include "reports/StockReportWindow.h"
 #include "sales/CallSaleWindow.h"
@@ -34,18 +37,22 @@
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/FirmPickerDialog.h"
+#include "subscribers/SubscriberPrints.h"
+#include "subscribers/SubscriberRegister.h"
 #include "subscribers/SubscriberImportWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 using namespace zozir;
 
@@ -289,6 +296,47 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         if (const auto stored = Invoices(dm.db()).load(invoices.last().siraNo))
             shoot(preview, "fatura_onizleme",
                   [preview, &stored] { preview->setInvoice(stored->header, stored->lines); });
+    // The SMS windows: the register's message to the courier of the first subscriber whose
+    // vehicle has a mobile, with the modem's kept message below; both bulk windows with a few
+    // recipients; the first report window's job list.
+    if (auto *sms = qobject_cast<SmsSendDialog *>(windows.window(WindowId::Sms))) {
+        for (int no = 1; no < 50; ++no) {
+            const QSqlRecord row = SubscriberRegister(dm.db()).row(no);
+            if (row.isEmpty())
+                continue;
+            if (const auto courier = SubscriberPrints::forCourier(dm, row)) {
+                shoot(sms, "sms_gonder", [sms, &courier] { sms->fill(courier->phone, courier->text); });
+                break;
+            }
+        }
+    }
+    // The first with the subscribers named "Ay…" and a campaign typed, the second with one
+    // group's subscribers.
+    const std::tuple<WindowId, const char *, const char *, const char *, const char *> bulks[] = {
+        {WindowId::BulkSms, "toplu_sms_1", "adi", "Ay",
+         "Bu hafta 19 Lt damacana su alana ikincisi yarı fiyatına! Sipariş için 0216 333 44 55"},
+        {WindowId::BulkSmsNew, "toplu_sms_2", "grup", "İşyeri", ""}};
+    for (const auto &[id, name, box, typed, text] : bulks) {
+        auto *bulk = qobject_cast<BulkSmsWindow *>(windows.window(id));
+        shoot(bulk, name, [bulk, box = box, typed = typed, text = text] {
+            if (auto *e = bulk->findChild<QLineEdit *>(QLatin1String(box)))
+                e->setText(QString::fromUtf8(typed));
+            bulk->search();
+            bulk->addAll();
+            if (auto *m = bulk->findChild<QPlainTextEdit *>(QStringLiteral("mesaj")))
+                m->setPlainText(QString::fromUtf8(text));
+        });
+    }
+    auto *smsReport = qobject_cast<SmsReportWindow *>(windows.window(WindowId::SmsReport));
+    shoot(smsReport, "sms_rapor", [smsReport] {
+        smsReport->reloadJobs();
+        // What the service answers for the month of the demo's latest campaign.
+        SmsReports::Result month;
+        month.lines = SmsReports::monthListLines(
+            QStringLiteral("4860290|202612011030|1|0|400|371|6|19|4\r\n"
+                           "4860311|202612011412|1|0|12|12|0|0|0"));
+        smsReport->showResult(month);
+    });
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

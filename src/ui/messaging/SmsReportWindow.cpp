@@ -175,7 +175,7 @@ void SmsReportWindow::build()
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
-    resize(820, 480);
+    resize(1020, 480);
 }
 
 void SmsReportWindow::showEvent(QShowEvent *event)
@@ -279,23 +279,27 @@ void SmsReportWindow::run(const std::function<void(QObject *, SmsReports::Done)>
             if (!self)
                 return;
             self->setBusy(false);
-            self->m_text->setPlainText(r.lines.join(QLatin1Char('\n')));
-            if (self->m_total) {
-                self->m_total->setText(QString::number(r.total));
-                self->m_delivered->setText(QString::number(r.delivered));
-                self->m_waiting->setText(QString::number(r.waiting));
-                self->m_failed->setText(QString::number(r.failed));
-            }
-            if (!r.error.isEmpty()) {
-                self->m_state->setText(QStringLiteral("Servise ulaşılamadı: ") + r.error);
-                self->m_state->show();
-            }
+            self->showResult(r);
         });
     } catch (const DbError &e) {
         setBusy(false);
         Messages::instance().warning(Caution,
                                      QStringLiteral("SMS ayarları okunamadı.\n") + e.message());
     }
+}
+
+void SmsReportWindow::showResult(const SmsReports::Result &r)
+{
+    m_text->setPlainText(r.lines.join(QLatin1Char('\n')));
+    if (m_total) {
+        m_total->setText(QString::number(r.total));
+        m_delivered->setText(QString::number(r.delivered));
+        m_waiting->setText(QString::number(r.waiting));
+        m_failed->setText(QString::number(r.failed));
+    }
+    m_state->setVisible(!r.error.isEmpty());
+    if (!r.error.isEmpty())
+        m_state->setText(QStringLiteral("Servise ulaşılamadı: ") + r.error);
 }
 
 QString SmsReportWindow::reportText() const

@@ -38,6 +38,8 @@ public:
     void jobReport();    // "ID Rapor Al"
     void monthList();    // "Dönem gönderim listesi" (first window)
     void periodReport(); // "Tarih Bazında Rapor" (second window)
+    // The lines and counters of a report as the service's answer gave them.
+    void showResult(const SmsReports::Result &result);
     QString reportText() const;
     bool isBusy() const;
 

@@ -17,12 +17,27 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace zozir {
 
 namespace {
+
+// The kept messages' time as the dealer reads it ("15.12.2026 10:42").
+class LocalTime : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QDateTime t =
+            QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                           : QStyledItemDelegate::displayText(value, locale);
+    }
+};
 const QString Caption = QStringLiteral("SMS Gönder");
 constexpr int PhoneLength = 11;
 constexpr int IdColumn = 4; // the row number behind the kept list's four columns
@@ -95,6 +110,7 @@ SmsSendDialog::SmsSendDialog(Database &dm, SmsOutbox &outbox, QWidget *parent)
     m_failed->setSelectionMode(QAbstractItemView::SingleSelection);
     m_failed->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_failed->verticalHeader()->hide();
+    m_failed->setItemDelegateForColumn(0, new LocalTime(m_failed));
     new ColumnFit(m_failed);
 
     auto *retry = new QPushButton(QStringLiteral("Tekrar Gönder"), this);
@@ -117,7 +133,7 @@ SmsSendDialog::SmsSendDialog(Database &dm, SmsOutbox &outbox, QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Gönderilemeyen Mesajlar"), this));
     layout->addWidget(m_failed, 1);
     layout->addLayout(failedButtons);
-    resize(560, 420);
+    resize(760, 440);
 
     connect(&m_outbox, &SmsOutbox::sent, this,
             [this](qint64 id) { finished(id, true, QString()); });
