@@ -258,7 +258,9 @@ private Q_SLOTS:
     void everyOpenerOpensItsWindow()
     {
         // What the commands need: a subscriber in the record window and on the desk, an
-        // unregistered caller in the day's calls and an order line of the day.
+        // unregistered caller in the day's calls, an order line of the day, and a mobile for
+        // every vehicle (the messages to whoever delivers).
+        Sql::exec(dm.db(), QStringLiteral("UPDATE hesaplar SET ceptel = '05321110099'"));
         child<QTableView>(*record, "list")->setCurrentIndex(record->list()->index(2, 0));
         auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale));
         QVERIFY(desk);
@@ -366,7 +368,10 @@ private Q_SLOTS:
                             WindowId::SubscriberImport,
                             WindowId::Stock,
                             WindowId::PriceIncrease,
-                            WindowId::StockReport})
+                            WindowId::StockReport,
+                            WindowId::Sms,
+                            WindowId::BulkSmsNew,
+                            WindowId::SmsReportNew})
             QVERIFY2(reached.contains(int(id)), qPrintable(QString::number(int(id))));
     }
 
