@@ -1,9 +1,9 @@
+#include "tasks/Tasks.h"
 #include "TestDb.h"
 #include "data/Clock.h"
 #include "data/DateText.h"
 #include "tasks/Personnel.h"
 #include "tasks/TaskReminder.h"
-#include "tasks/Tasks.h"
 
 #include <optional>
 #include <vector>
@@ -40,10 +40,11 @@ protected:
     qint64 add(const char *konu, const QDate &day, const char *hhmm, const char *note = "")
     {
         QString why;
-        const qint64 no = tasks().add({QString::fromUtf8(konu), day,
-                                     QTime::fromString(QString::fromLatin1(hhmm), QStringLiteral("HH:mm")),
-                                     QString::fromUtf8(note)},
-                                    &why);
+        const qint64 no =
+            tasks().add({QString::fromUtf8(konu), day,
+                         QTime::fromString(QString::fromLatin1(hhmm), QStringLiteral("HH:mm")),
+                         QString::fromUtf8(note)},
+                        &why);
         EXPECT_GT(no, 0) << why.toStdString();
         return no;
     }
@@ -107,7 +108,7 @@ TEST_F(TasksTest, EditSnoozeAndDeleteTouchOnlyTheirTask)
     const qint64 a = add("Tüp siparişi", Today, "14:30");
     const qint64 b = add("Su siparişi", Today, "14:30");
     ASSERT_TRUE(tasks().update(a, {QStringLiteral(" Tüp siparişi ver "), Today.addDays(1),
-                                 QTime(8, 5), QStringLiteral("Ayşe Hanım")}));
+                                   QTime(8, 5), QStringLiteral("Ayşe Hanım")}));
     std::optional<Task> t = tasks().task(a);
     EXPECT_EQ(t->konu, QStringLiteral("Tüp siparişi ver"));
     EXPECT_EQ(t->tarih, Today.addDays(1));
@@ -152,9 +153,13 @@ TEST_F(TasksTest, ReminderChecksReportWhatFellDueSinceTheLastCheck)
         {"earlier today while the program was closed: at the first check",
          {{at("14:40:10"), {"earlier", "14:30"}}, {at("14:40:25"), {}}}},
         {"while the check was stopped: at the next check",
-         {{at("14:00:00"), {"earlier"}}, {at("14:29:45"), {}}, {at("14:55:00"), {"14:30", "14:45"}}}},
+         {{at("14:00:00"), {"earlier"}},
+          {at("14:29:45"), {}},
+          {at("14:55:00"), {"14:30", "14:45"}}}},
         {"yesterday's tasks are never reminded today",
-         {{at("00:00:05"), {}}, {at("09:00:00"), {"earlier"}}, {at("23:59:59"), {"14:30", "14:45"}}}},
+         {{at("00:00:05"), {}},
+          {at("09:00:00"), {"earlier"}},
+          {at("23:59:59"), {"14:30", "14:45"}}}},
         {"a new day starts at midnight",
          {{at("23:59:50", -1), {"yesterday", "yesterday"}},
           {at("16:00:00"), {"earlier", "14:30", "14:45"}},
@@ -240,16 +245,16 @@ TEST_F(PersonnelTest, SavedWithAmountAndDatesAndListedByName)
     ASSERT_TRUE(staff().save(0, entry("ışık ay")).saved);
     EXPECT_EQ(names(), (QStringList{"CEMİL AK", "ÇETİN ÖZ", "ışık ay", "İSMAİL UZ"}));
 
-    const QSqlRecord row = rows(QStringLiteral("SELECT * FROM teslim_eden WHERE personel_no = ?"),
-                                {r.personelNo})
-                               .first();
+    const QSqlRecord row =
+        rows(QStringLiteral("SELECT * FROM teslim_eden WHERE personel_no = ?"), {r.personelNo})
+            .first();
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("maas")).toDouble(), 17500.25);
     EXPECT_EQ(row.value(QStringLiteral("ise_baslama")).toString(), QStringLiteral("2024-03-01"));
     EXPECT_EQ(row.value(QStringLiteral("dogum_tarihi")).toString(), QStringLiteral("1990-11-09"));
 
     // An edit keeps its number; emptied dates are no dates.
     Personnel::Entry e = Personnel::entryOf(*staff().member(r.personelNo));
-    EXPECT_EQ(e.maas, QStringLiteral("17500,25"));
+    EXPECT_EQ(e.maas, QStringLiteral("17.500,25"));
     EXPECT_EQ(e.iseBaslama, QStringLiteral("01.03.2024"));
     e.adres = QStringLiteral("Yeni adres");
     e.dogumTarihi.clear();

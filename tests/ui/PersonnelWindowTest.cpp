@@ -37,8 +37,8 @@ private Q_SLOTS:
         QStringList captions;
         for (int c = 0; c < model->columnCount(); ++c)
             captions << model->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(captions, (QStringList{"P. No", "Adı Soyadı", "Telefon", "Cep Tel", "Maaş",
-                                        "Sigorta No"}));
+        QCOMPARE(captions,
+                 (QStringList{"P. No", "Adı Soyadı", "Telefon", "Cep Tel", "Maaş", "Sigorta No"}));
 
         click(w, "yeni");
         QCOMPARE(enabled(w), QStringLiteral("panel kaydet iptal"));
@@ -114,8 +114,9 @@ private Q_SLOTS:
         click(w, "kaydet");
         QCOMPARE(names(w), (QStringList{"ALİ ER", "AYŞE KARA"}));
         QCOMPARE(count(), 2);
-        QCOMPARE(Sql::scalar(dm->db(), QStringLiteral("SELECT adi_soyadi FROM teslim_eden WHERE "
-                                                      "personel_no = ?"),
+        QCOMPARE(Sql::scalar(dm->db(),
+                             QStringLiteral("SELECT adi_soyadi FROM teslim_eden WHERE "
+                                            "personel_no = ?"),
                              {no})
                      .toString(),
                  QStringLiteral("ALİ ER"));
@@ -143,7 +144,9 @@ private:
     qint64 addMember(const char *name, const char *cep)
     {
         const QSqlQuery q = Sql::exec(
-            dm->db(), QStringLiteral("INSERT INTO teslim_eden (adi_soyadi, cep_tel, maas) VALUES (?, ?, 1000)"),
+            dm->db(),
+            QStringLiteral(
+                "INSERT INTO teslim_eden (adi_soyadi, cep_tel, maas) VALUES (?, ?, 1000)"),
             {QString::fromUtf8(name), QString::fromUtf8(cep)});
         return q.lastInsertId().toLongLong();
     }
@@ -169,7 +172,8 @@ private:
         if (w.findChild<QWidget *>(QStringLiteral("panel"))->isEnabled())
             on << QStringLiteral("panel");
         for (const char *b : {"yeni", "kaydet", "duzenle", "iptal", "sil"})
-            if (auto *button = w.findChild<QPushButton *>(QLatin1String(b)); button && button->isEnabled())
+            if (auto *button = w.findChild<QPushButton *>(QLatin1String(b));
+                button && button->isEnabled())
                 on << QLatin1String(b);
         return on.join(QLatin1Char(' '));
     }

@@ -45,8 +45,9 @@ private Q_SLOTS:
         showActive(&w);
         QVERIFY(!w.reminder().isRunning());
         QCOMPARE(w.windowTitle(), QStringLiteral("Görevler"));
-        QCOMPARE(rows(w), (QStringList{"15.12.2026 09:15 Su siparişi", "15.12.2026 17:30 Kasa sayımı",
-                                       "20.12.2026 10:00 Depo", "05.01.2027 08:00 Ocak tüpleri"}));
+        QCOMPARE(rows(w),
+                 (QStringList{"15.12.2026 09:15 Su siparişi", "15.12.2026 17:30 Kasa sayımı",
+                              "20.12.2026 10:00 Depo", "05.01.2027 08:00 Ocak tüpleri"}));
         const auto *model = list(w)->model();
         QCOMPARE((QStringList{model->headerData(0, Qt::Horizontal).toString(),
                               model->headerData(1, Qt::Horizontal).toString(),
@@ -92,7 +93,7 @@ private Q_SLOTS:
         // Enter moves on from the subject.
         auto *konu = child<QLineEdit>(d, "konu");
         konu->setFocus();
-        QTest::keyClicks(konu, QStringLiteral("Tüp siparişi ver"));
+        konu->setText(QStringLiteral("Tüp siparişi ver"));
         QTest::keyClick(konu, Qt::Key_Return);
         QVERIFY(!konu->hasFocus());
         QVERIFY(d.isVisible());
@@ -109,6 +110,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(d, "tarih")->text(), QStringLiteral("18.12.2026"));
         child<QTimeEdit>(d, "saat")->setTime(QTime(16, 45));
         child<QPlainTextEdit>(d, "not")->setPlainText(QStringLiteral("Ayşe Hanım, 2 tüp"));
+        test::screenshot(d, QStringLiteral("gorev_tanimla"));
         click(d, "kaydet");
         QVERIFY(!d.isVisible());
         QCOMPARE(stored(), QStringList{"Tüp siparişi ver|2026-12-18|16:45|Ayşe Hanım, 2 tüp|1"});
@@ -196,7 +198,8 @@ private Q_SLOTS:
         QVERIFY(r.isModal());
         QVERIFY(!w.reminder().isRunning());
         QCOMPARE(r.windowTitle(), QStringLiteral("Anımsat"));
-        QCOMPARE(rows(r), (QStringList{"15.12.2026 09:00 Sabah işi", "15.12.2026 11:00 Tüp siparişi"}));
+        QCOMPARE(rows(r),
+                 (QStringList{"15.12.2026 09:00 Sabah işi", "15.12.2026 11:00 Tüp siparişi"}));
         QCOMPARE(child<QTimeEdit>(r, "saat")->time(), QTime(11, 0));
         QCOMPARE(child<QPushButton>(r, "yeniAnimsatma")->text(), QStringLiteral("Yeni Anımsatma"));
         QCOMPARE(child<QPushButton>(r, "bitir")->text(), QStringLiteral("Anımsamayı Bitir"));
@@ -261,11 +264,15 @@ private Q_SLOTS:
 private:
     qint64 add(const char *konu, const QDate &day, const char *hhmm, const char *note = "")
     {
-        return Tasks(dm->db()).add({QString::fromUtf8(konu), day,
-                                    QTime::fromString(QString::fromLatin1(hhmm), QStringLiteral("HH:mm")),
-                                    QString::fromUtf8(note)});
+        return Tasks(dm->db()).add(
+            {QString::fromUtf8(konu), day,
+             QTime::fromString(QString::fromLatin1(hhmm), QStringLiteral("HH:mm")),
+             QString::fromUtf8(note)});
     }
-    int count() { return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM gorevler")).toInt(); }
+    int count()
+    {
+        return Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM gorevler")).toInt();
+    }
     QStringList stored()
     {
         QSqlQuery q = Sql::exec(dm->db(), QStringLiteral("SELECT konu, tarih, saat, aciklama, "

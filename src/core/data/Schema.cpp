@@ -396,8 +396,8 @@ std::vector<Schema::Table> buildTables()
         {QStringLiteral("mesajlar"), cols({"sira_no:K", "mesaj_no:I", "tarih:T20", "mesaj:M"})});
     // Tasks: `tarih` is the ISO day, so days compare and sort as dates; `sira_no` names the row
     // the task list, the entry dialog and the reminder act on.
-    t.push_back({QStringLiteral("gorevler"), cols({"sira_no:K", "konu:T100", "tarih:T10",
-                                                   "saat:T5", "aciklama:M", "durum:T1"})});
+    t.push_back({QStringLiteral("gorevler"), cols({"sira_no:K", "konu:T100", "tarih:T10", "saat:T5",
+                                                   "aciklama:M", "durum:T1"})});
     t.push_back({QStringLiteral("sikayet_tanimlama"), cols({"sikayet:T50"})});
     t.push_back({QStringLiteral("sikayet_kategori"), cols({"kategori:T50"})});
     {
@@ -808,8 +808,9 @@ void rebuildTasks(const QSqlDatabase &db, Sql::Dialect d)
     QList<Old> rows;
     {
         QSqlQuery q = Sql::exec(
-            db, QStringLiteral("SELECT `konu`, `tarih`, `saat`, `aciklama`, `durum` FROM `gorevler`%1")
-                    .arg(d == Sql::Dialect::SQLite ? QStringLiteral(" ORDER BY rowid") : QString()));
+            db,
+            QStringLiteral("SELECT `konu`, `tarih`, `saat`, `aciklama`, `durum` FROM `gorevler`%1")
+                .arg(d == Sql::Dialect::SQLite ? QStringLiteral(" ORDER BY rowid") : QString()));
         while (q.next())
             rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
     }
@@ -818,12 +819,13 @@ void rebuildTasks(const QSqlDatabase &db, Sql::Dialect d)
     Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS `gorevler_yeni`"));
     Sql::exec(db, Schema::createStatement(fresh, d));
     for (const Old &r : rows)
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO `gorevler_yeni` (`konu`, `tarih`, `saat`, `aciklama`, "
-                                 "`durum`) VALUES (?, ?, ?, ?, ?)"),
-                  {r.konu, r.tarih.isNull() ? r.tarih : QVariant(isoTaskDay(r.tarih.toString())),
-                   r.saat.isNull() ? r.saat : QVariant(taskTime(r.saat.toString())), r.aciklama,
-                   r.durum});
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT INTO `gorevler_yeni` (`konu`, `tarih`, `saat`, `aciklama`, "
+                           "`durum`) VALUES (?, ?, ?, ?, ?)"),
+            {r.konu, r.tarih.isNull() ? r.tarih : QVariant(isoTaskDay(r.tarih.toString())),
+             r.saat.isNull() ? r.saat : QVariant(taskTime(r.saat.toString())), r.aciklama,
+             r.durum});
     Sql::exec(db, QStringLiteral("DROP TABLE `gorevler`"));
     Sql::exec(db, QStringLiteral("ALTER TABLE `gorevler_yeni` RENAME TO `gorevler`"));
 }

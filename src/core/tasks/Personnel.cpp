@@ -49,11 +49,11 @@ bool readDay(const QString &typed, QVariant *stored)
 
 QList<Personnel::Member> Personnel::list() const
 {
-    QSqlQuery q = Sql::exec(
-        m_db, Columns + QStringLiteral(" ORDER BY %1, personel_no")
-                            .arg(TurkishCollation::orderByColumn(QStringLiteral("teslim_eden"),
-                                                                 QStringLiteral("adi_soyadi"), {},
-                                                                 Sql::dialectOf(m_db))));
+    QSqlQuery q =
+        Sql::exec(m_db, Columns + QStringLiteral(" ORDER BY %1, personel_no")
+                                      .arg(TurkishCollation::orderByColumn(
+                                          QStringLiteral("teslim_eden"),
+                                          QStringLiteral("adi_soyadi"), {}, Sql::dialectOf(m_db))));
     QList<Member> out;
     while (q.next())
         out << memberOf(q);
@@ -75,7 +75,7 @@ Personnel::Entry Personnel::entryOf(const Member &m)
     e.adres = m.adres;
     e.telefon = m.telefon;
     e.cepTel = m.cepTel;
-    e.maas = m.maas.isZero() ? QString() : m.maas.toPlain();
+    e.maas = m.maas.isZero() ? QString() : m.maas.toDisplay();
     e.iseBaslama = m.iseBaslama.isValid() ? DateText::shortDate(m.iseBaslama) : QString();
     e.sigortaNo = m.sigortaNo;
     e.dogumTarihi = m.dogumTarihi.isValid() ? DateText::shortDate(m.dogumTarihi) : QString();
@@ -124,12 +124,12 @@ Personnel::SaveResult Personnel::save(qint64 personelNo, const Entry &entry) con
                   values + QVariantList{personelNo});
         r.personelNo = personelNo;
     } else {
-        const QSqlQuery q =
-            Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO teslim_eden (adi_soyadi, adres, telefon, cep_tel, "
-                                     "maas, ise_baslama, sigorta_no, dogum_tarihi) VALUES (?, ?, "
-                                     "?, ?, ?, ?, ?, ?)"),
-                      values);
+        const QSqlQuery q = Sql::exec(
+            m_db,
+            QStringLiteral("INSERT INTO teslim_eden (adi_soyadi, adres, telefon, cep_tel, "
+                           "maas, ise_baslama, sigorta_no, dogum_tarihi) VALUES (?, ?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            values);
         r.personelNo = q.lastInsertId().toLongLong();
     }
     r.saved = true;

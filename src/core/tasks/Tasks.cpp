@@ -17,11 +17,12 @@ QString Tasks::minuteOf(const QTime &time)
 
 QList<Task> Tasks::list(const QString &where, const QVariantList &binds) const
 {
-    QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT sira_no, konu, tarih, saat, aciklama FROM gorevler "
-                                           "WHERE durum = ?%1 ORDER BY tarih, saat, sira_no")
-                                .arg(where),
-                            QVariantList{Active} + binds);
+    QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT sira_no, konu, tarih, saat, aciklama FROM gorevler "
+                                 "WHERE durum = ?%1 ORDER BY tarih, saat, sira_no")
+                      .arg(where),
+                  QVariantList{Active} + binds);
     QList<Task> out;
     while (q.next()) {
         Task t;
@@ -76,11 +77,12 @@ qint64 Tasks::add(const Entry &entry, QString *why) const
         *why = refusal;
     if (!refusal.isEmpty())
         return 0;
-    const QSqlQuery q = Sql::exec(m_db,
-                                  QStringLiteral("INSERT INTO gorevler (konu, tarih, saat, aciklama, "
-                                                 "durum) VALUES (?, ?, ?, ?, ?)"),
-                                  {entry.konu.trimmed(), DateText::isoDate(entry.tarih),
-                                   storedTime(entry.saat), entry.aciklama, Active});
+    const QSqlQuery q =
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO gorevler (konu, tarih, saat, aciklama, "
+                                 "durum) VALUES (?, ?, ?, ?, ?)"),
+                  {entry.konu.trimmed(), DateText::isoDate(entry.tarih), storedTime(entry.saat),
+                   entry.aciklama, Active});
     return q.lastInsertId().toLongLong();
 }
 

@@ -15,9 +15,9 @@ struct Task
 {
     qint64 siraNo = 0;
     QString konu;
-    QDate tarih;        // invalid when the stored day is no day
-    QString storedDay;  // `tarih` as stored ("yyyy-MM-dd")
-    QString saat;       // "HH:mm"
+    QDate tarih;       // invalid when the stored day is no day
+    QString storedDay; // `tarih` as stored ("yyyy-MM-dd")
+    QString saat;      // "HH:mm"
     QString aciklama;
 };
 

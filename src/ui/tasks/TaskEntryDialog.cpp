@@ -33,7 +33,8 @@ TaskEntryDialog::TaskEntryDialog(Database &dm, QWidget *parent) : QDialog(parent
     m_tarih->setObjectName(QStringLiteral("tarih"));
     m_tarih->setReadOnly(true);
     m_tarih->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
-    m_tarih->setMaximumWidth(m_tarih->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    m_tarih->setMaximumWidth(
+        m_tarih->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
     m_datePicker = new QDateEdit;
     m_datePicker->setObjectName(QStringLiteral("tarihSec"));
     m_datePicker->setCalendarPopup(true);

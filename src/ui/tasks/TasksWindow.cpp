@@ -10,8 +10,8 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -183,8 +183,8 @@ void TasksWindow::removeCurrent()
 void TasksWindow::remind(const QList<Task> &tasks)
 {
     m_reminder.stop();
-    m_skipActivation = isVisible() && !qobject_cast<QMdiSubWindow *>(parentWidget()) &&
-                       isActiveWindow();
+    m_skipActivation =
+        isVisible() && !qobject_cast<QMdiSubWindow *>(parentWidget()) && isActiveWindow();
     m_reminderDialog->showTasks(tasks);
 }
 

@@ -44,9 +44,9 @@ public:
     void activated();
 
     // The commands, as their buttons run them.
-    void startNew();      // "&Yeni"
-    void startEdit();     // "&Düzenle"
-    void removeCurrent(); // "&Sil"
+    void startNew();                // "&Yeni"
+    void startEdit();               // "&Düzenle"
+    void removeCurrent();           // "&Sil"
     void showDay(const QDate &day); // a click in the calendar
 
 protected:
@@ -71,8 +71,8 @@ private:
     QPushButton *m_edit;
     QPushButton *m_delete;
     QPushButton *m_exit;
-    QDate m_day;                  // the calendar's day listed, invalid for every task
-    bool m_followsFrame = false;  // activations come from the frame's sub-window
+    QDate m_day;                   // the calendar's day listed, invalid for every task
+    bool m_followsFrame = false;   // activations come from the frame's sub-window
     bool m_skipActivation = false; // the activation our own dialog hands back
 };
 
