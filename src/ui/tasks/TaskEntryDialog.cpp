@@ -65,7 +65,10 @@ TaskEntryDialog::TaskEntryDialog(Database &dm, QWidget *parent) : QDialog(parent
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Konu"), m_konu);
     form->addRow(QStringLiteral("Tarih"), dayRow);
-    form->addRow(QStringLiteral("Saat"), m_saat);
+    auto *timeRow = new QHBoxLayout;
+    timeRow->addWidget(m_saat);
+    timeRow->addStretch(1);
+    form->addRow(QStringLiteral("Saat"), timeRow);
     form->addRow(QStringLiteral("Not"), m_not);
 
     m_save = new QPushButton(QStringLiteral("&Kaydet"));
