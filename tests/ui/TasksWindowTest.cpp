@@ -95,7 +95,7 @@ private Q_SLOTS:
         konu->setFocus();
         konu->setText(QStringLiteral("Tüp siparişi ver"));
         QTest::keyClick(konu, Qt::Key_Return);
-        QVERIFY(!konu->hasFocus());
+        QCOMPARE(d.focusWidget(), child<QLineEdit>(d, "tarih"));
         QVERIFY(d.isVisible());
 
         click(d, "kaydet");
