@@ -169,6 +169,8 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
         QStringLiteral("SELECT * FROM emanet WHERE abone_no = 5"),
         QStringLiteral("SELECT * FROM gelir_gider WHERE tarih >= '2026-12-15' AND tarih < "
                        "'2026-12-16' AND hesap_adi = 'Kasa'"),
+        QStringLiteral("SELECT * FROM gorevler WHERE durum = '1' AND tarih = '2026-12-15' AND "
+                       "saat >= '14:30' AND saat <= '14:31' ORDER BY tarih, saat, sira_no"),
     };
     for (const QString &sql : statements) {
         QString plan;
@@ -186,6 +188,11 @@ namespace {
 // case-insensitive search indexes from version 2 on).
 void makeOlder(const QSqlDatabase &db, int version)
 {
+    // Before version 10: tasks without a key, their days as "dd.MM.yyyy" texts.
+    Sql::exec(db, QStringLiteral("DROP TABLE `gorevler`"));
+    Sql::exec(db, QStringLiteral("CREATE TABLE `gorevler` (`konu` VARCHAR(100), `tarih` "
+                                 "VARCHAR(10), `saat` VARCHAR(5), `aciklama` TEXT, `durum` "
+                                 "VARCHAR(1))"));
     Sql::exec(db, QStringLiteral("DROP TABLE `aktarilan_dosyalar`"));
     Sql::exec(db, QStringLiteral("DROP TABLE `bekleyen_sms`"));
     // Before version 8: no running account totals, no transfer number index.
@@ -240,6 +247,11 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
         exec(QStringLiteral("INSERT INTO gelir_gider (tarih, hesap_adi, gelir, gider) VALUES "
                             "('2026-12-01', 'Kasa', 100.25, NULL), ('2026-12-02', 'Kasa', NULL, "
                             "40), ('2026-12-02', NULL, 7, 0)"));
+        exec(QStringLiteral("INSERT INTO gorevler (konu, tarih, saat, aciklama, durum) VALUES "
+                            "('Tüp siparişi', '05.01.2027', '9:05', 'iki tüp\nbir su', '1'), "
+                            "('Kasa', '20.12.2026', '14:30', NULL, '1'), "
+                            "('Okunamayan', 'yarın', '10:00', '', '1'), "
+                            "('Kısa', '7.1.2027', NULL, '', '0')"));
         dm.close();
         ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
         EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
@@ -271,6 +283,22 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
         // The record of imported call files, empty.
         EXPECT_EQ(count("SELECT COUNT(*) FROM aktarilan_dosyalar"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM bekleyen_sms"), 0);
+        // Tasks keep their order and text, get their numbers, and their days become dates
+        // (an unreadable day is kept for the dealer to correct).
+        QStringList taskRows;
+        for (const QSqlRecord &r : rows(QStringLiteral(
+                 "SELECT sira_no, konu, tarih, saat, aciklama, durum FROM gorevler ORDER BY "
+                 "sira_no")))
+            taskRows << QStringList{r.value(0).toString(), r.value(1).toString(),
+                                    r.value(2).toString(), r.value(3).toString(),
+                                    r.value(4).toString(), r.value(5).toString()}
+                            .join(QLatin1Char('|'));
+        EXPECT_EQ(taskRows, (QStringList{"1|Tüp siparişi|2027-01-05|09:05|iki tüp\nbir su|1",
+                                         "2|Kasa|2026-12-20|14:30||1",
+                                         "3|Okunamayan|yarın|10:00||1", "4|Kısa|2027-01-07|||0"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_gorevler_gun'"), 1);
+        exec(QStringLiteral("INSERT INTO gorevler (konu) VALUES ('yeni')"));
+        EXPECT_EQ(count("SELECT MAX(sira_no) FROM gorevler"), 5);
         // Every subscriber of the old file is found, deleted ones by the register only.
         auto listed = [&](const SubscriberRegister::Query &q) {
             QList<int> out;

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "DateText.h"
 #include "DbError.h"
 #include "InvoicePositions.h"
 #include "TurkishText.h"
@@ -38,6 +39,10 @@ const QString CashSearchIndex =
 // both legs.
 const QString TransferNumberIndex = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS `ix_gelir_gider_virman` ON `gelir_gider` (`virmanno`)");
+
+// The reminder's check every 15 seconds: the active tasks of one day within a span of minutes.
+const QString TaskDayIndex = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS `ix_gorevler_gun` ON `gorevler` (`durum`, `tarih`, `saat`)");
 
 std::vector<Col> cols(std::initializer_list<const char *> specs)
 {
@@ -389,8 +394,10 @@ std::vector<Schema::Table> buildTables()
         {QStringLiteral("hazir_mesaj"), cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
     t.push_back(
         {QStringLiteral("mesajlar"), cols({"sira_no:K", "mesaj_no:I", "tarih:T20", "mesaj:M"})});
-    t.push_back({QStringLiteral("gorevler"),
-                 cols({"konu:T100", "tarih:T10", "saat:T5", "aciklama:M", "durum:T1"})});
+    // Tasks: `tarih` is the ISO day, so days compare and sort as dates; `sira_no` names the row
+    // the task list, the entry dialog and the reminder act on.
+    t.push_back({QStringLiteral("gorevler"), cols({"sira_no:K", "konu:T100", "tarih:T10", "saat:T5",
+                                                   "aciklama:M", "durum:T1"})});
     t.push_back({QStringLiteral("sikayet_tanimlama"), cols({"sikayet:T50"})});
     t.push_back({QStringLiteral("sikayet_kategori"), cols({"kategori:T50"})});
     {
@@ -516,7 +523,7 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
       << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
       << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
       << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex << CashSearchIndex
-      << TransferNumberIndex;
+      << TransferNumberIndex << TaskDayIndex;
     return s;
 }
 
@@ -710,7 +717,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 9;
+    return 10;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -767,6 +774,64 @@ void Schema::seedOneRowTables(const QSqlDatabase &db)
                 "('Ciro Edildi'), ('Bankaya Verildi'), ('Karşılıksız'), ('İade Edildi')"));
 }
 
+namespace {
+
+// A task day as older versions wrote it, "dd.MM.yyyy" (or without leading zeros), as the ISO
+// day. A text that is no day is kept as it is: it never matches a day, so it is listed but
+// never reminded, and the dealer can still read and correct it.
+QString isoTaskDay(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    QDate d = DateText::parseShortDate(t);
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    return d.isValid() ? DateText::isoDate(d) : stored;
+}
+
+// "9:05" as "09:05", so times compare as texts.
+QString taskTime(const QString &stored)
+{
+    const QTime t = QTime::fromString(stored.trimmed().left(5), QStringLiteral("H:mm"));
+    return t.isValid() ? DateText::timeText(t) : stored;
+}
+
+void rebuildTasks(const QSqlDatabase &db, Sql::Dialect d)
+{
+    // Older tables had no key column; SQLite cannot add a key to a table, so the rows move into
+    // a table of the current shape, their days and times rewritten on the way.
+    struct Old
+    {
+        QVariant konu, tarih, saat, aciklama, durum;
+    };
+    QList<Old> rows;
+    {
+        QSqlQuery q = Sql::exec(
+            db,
+            QStringLiteral("SELECT `konu`, `tarih`, `saat`, `aciklama`, `durum` FROM `gorevler`%1")
+                .arg(d == Sql::Dialect::SQLite ? QStringLiteral(" ORDER BY rowid") : QString()));
+        while (q.next())
+            rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+    }
+    Schema::Table fresh = *Schema::table(QStringLiteral("gorevler"));
+    fresh.name = QStringLiteral("gorevler_yeni");
+    Sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS `gorevler_yeni`"));
+    Sql::exec(db, Schema::createStatement(fresh, d));
+    for (const Old &r : rows)
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT INTO `gorevler_yeni` (`konu`, `tarih`, `saat`, `aciklama`, "
+                           "`durum`) VALUES (?, ?, ?, ?, ?)"),
+            {r.konu, r.tarih.isNull() ? r.tarih : QVariant(isoTaskDay(r.tarih.toString())),
+             r.saat.isNull() ? r.saat : QVariant(taskTime(r.saat.toString())), r.aciklama,
+             r.durum});
+    Sql::exec(db, QStringLiteral("DROP TABLE `gorevler`"));
+    Sql::exec(db, QStringLiteral("ALTER TABLE `gorevler_yeni` RENAME TO `gorevler`"));
+}
+
+} // namespace
+
 void Schema::migrate(const QSqlDatabase &db)
 {
     int v = version(db);
@@ -815,6 +880,10 @@ void Schema::migrate(const QSqlDatabase &db)
     // The modem's messages until sent (a file lowered by hand to an older version has it).
     if (v >= 1 && v < 9 && !db.tables().contains(QStringLiteral("bekleyen_sms")))
         Sql::exec(db, createStatement(*table(QStringLiteral("bekleyen_sms")), d));
+    if (v >= 1 && v < 10) { // tasks with a key and ISO days
+        rebuildTasks(db, d);
+        Sql::exec(db, TaskDayIndex);
+    }
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
     tx.commit();
 }
