@@ -40,6 +40,10 @@
 #include "subscribers/SubscriberPrints.h"
 #include "subscribers/SubscriberRegister.h"
 #include "subscribers/SubscriberImportWindow.h"
+#include "tasks/PersonnelWindow.h"
+#include "tasks/ReminderDialog.h"
+#include "tasks/TaskEntryDialog.h"
+#include "tasks/TasksWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -337,6 +341,26 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
                            "4860311|202612011412|1|0|12|12|0|0|0"));
         smsReport->showResult(month);
     });
+    // The tasks with the first one being written and the reminder of it, and the staff.
+    if (auto *tasks = qobject_cast<TasksWindow *>(windows.window(WindowId::Tasks))) {
+        tasks->reminder().stop();
+        shoot(tasks, "gorevler", [tasks] { tasks->activated(); });
+        const QList<Task> listed = tasks->listed();
+        if (!listed.isEmpty()) {
+            TaskEntryDialog &entry = tasks->entryDialog();
+            entry.openTask(listed.first());
+            QApplication::processEvents();
+            ok = entry.grab().save(QDir(folder).filePath(QStringLiteral("gorev_tanimla.png"))) &&
+                 ok;
+            entry.reject();
+            ReminderDialog &remind = tasks->reminderDialog();
+            remind.showTasks(listed.mid(0, 2));
+            QApplication::processEvents();
+            ok = remind.grab().save(QDir(folder).filePath(QStringLiteral("animsat.png"))) && ok;
+            remind.reject();
+        }
+    }
+    shoot(windows.window(WindowId::Personnel), "personel", {});
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

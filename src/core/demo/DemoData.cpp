@@ -775,9 +775,38 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                           "Etiket yok", "Personel kaba", "Fatura hatalı", "Diğer"})
         Sql::exec(db, QStringLiteral("INSERT INTO sikayet_tanimlama (sikayet) VALUES (?)"),
                   {QString::fromUtf8(k)});
-    Sql::exec(db, QStringLiteral(
-                      "INSERT INTO teslim_eden (adi_soyadi, telefon, cep_tel) VALUES "
-                      "('KEMAL ARSLAN', '', '05321110011'), ('SİNAN KOÇ', '', '05321110022')"));
+    Sql::exec(db,
+              QStringLiteral(
+                  "INSERT INTO teslim_eden (adi_soyadi, adres, telefon, cep_tel, maas, "
+                  "ise_baslama, sigorta_no, dogum_tarihi) VALUES "
+                  "('KEMAL ARSLAN', 'Fikirtepe Mh. Dumlupınar Cd. No:14 D:3 Kadıköy', '', "
+                  "'05321110011', 28500, '2019-03-01', '34118822913', '1986-07-12'), "
+                  "('SİNAN KOÇ', 'Hasanpaşa Mh. Kurbağalıdere Sk. No:7 Kadıköy', '', "
+                  "'05321110022', 28500, '2021-09-15', '34125530871', '1994-02-03'), "
+                  "('ZEYNEP YURT', 'Moda Mh. Şair Nefi Sk. No:22 D:5 Kadıköy', '02163334455', "
+                  "'05354440718', 31000, '2017-05-02', '34099107354', '1989-11-27')"));
+    // The dealer's reminders for the coming days (none today, so the demo opens without one).
+    {
+        const QDate today = Clock::today();
+        const struct
+        {
+            int inDays;
+            const char *time, *subject, *note;
+        } tasks[] = {
+            {1, "09:30", "Dolum tesisine tüp siparişi ver",
+             "12 Kg: 80 adet, 45 Kg: 20 adet. Boşlar araç 1 ile gidecek."},
+            {1, "14:00", "Restoran Lezzet Durağı tahsilat", "Çek vadesi doldu, kasaya girecek."},
+            {3, "11:00", "Araç 2 muayene randevusu", "Ruhsat ve sigorta poliçesi araçta olsun."},
+            {7, "10:00", "Maaş ödemeleri", "Personel maaşları ve SGK primleri."},
+            {14, "16:30", "Damacana depozito sayımı", "Depodaki boş damacanaları say."},
+        };
+        for (const auto &t : tasks)
+            Sql::exec(db,
+                      QStringLiteral("INSERT INTO gorevler (konu, tarih, saat, aciklama, durum) "
+                                     "VALUES (?, ?, ?, ?, '1')"),
+                      {QString::fromUtf8(t.subject), DateText::isoDate(today.addDays(t.inDays)),
+                       QString::fromLatin1(t.time), QString::fromUtf8(t.note)});
+    }
 
     const QString groups[] = {QStringLiteral("Ev"),       QStringLiteral("Ev"),
                               QStringLiteral("Ev"),       QStringLiteral("İşyeri"),

@@ -54,6 +54,8 @@
 #include "subscribers/SubscriberImportWindow.h"
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
+#include "tasks/PersonnelWindow.h"
+#include "tasks/TasksWindow.h"
 
 #include <QLabel>
 #include <memory>
@@ -360,6 +362,15 @@ void registerWindows(AppContext &c)
                   [&c, built] { return built->about = new AboutDialog(c.dm, c.main, &c.main); });
     c.windows.add(WindowId::Deposit, P::Hidden,
                   [&c] { return new DepositDialog(c.dm, c.session, &c.main); });
+    c.windows.add(WindowId::Personnel, P::Hidden, [&c] {
+        auto *w = new PersonnelWindow(c.dm, &c.main);
+        // The desk's lists of who delivers are built again after a member is stored.
+        QObject::connect(w, &PersonnelWindow::staffChanged, w, [&c] {
+            PickLists::of(c.dm).reload(PickLists::List::Places);
+            PickLists::of(c.dm).reload(PickLists::List::PaymentPlaces);
+        });
+        return w;
+    });
     c.windows.add(WindowId::Order, P::Hidden, [&c, built] {
         built->order = new OrderDialog(c.dm, c.session, &c.main);
         built->order->setMapOpener([&c, built](int aboneNo) {
@@ -383,6 +394,8 @@ void registerWindows(AppContext &c)
                   [&c, built] { return built->orderDate = new OrderDateDialog(c.dm, &c.main); });
     c.windows.add(WindowId::Photo, P::Hidden,
                   [&c, built] { return built->photo = new PhotoWindow(c.dm, &c.main); });
+    // The reminder check runs from here on, whether or not the window is ever shown.
+    c.windows.add(WindowId::Tasks, P::Hidden, [&c] { return new TasksWindow(c.dm, &c.main); });
     c.windows.add(WindowId::SpecialTerms, P::Hidden,
                   [&c] { return new SpecialTermsDialog(c.dm, &c.main); });
     c.windows.add(WindowId::CustomerPhones, P::Hidden,

@@ -47,9 +47,9 @@ enum class WindowId {
     BulkSmsNew,       // "Toplu SMS" (the second window: the gateway service)
     SmsReport,        // "SMS Rapor" (the first window's)
     SmsReportNew,     // "SMS Rapor" (the second window's)
+    Tasks,            // "Görevler" (the main window's "Hatırlatmalar")
+    Personnel,        // "Personel"
     // Still to come.
-    Tasks,          // "Hatırlatmalar"
-    Personnel,      // "Personel"
     VehicleExchange // "İnternet Üzerinde Araca Bildir"
 };
 
