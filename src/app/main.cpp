@@ -37,9 +37,9 @@
 #include "subscribers/CallerCardWindow.h"
 #include "subscribers/CallerCards.h"
 #include "subscribers/FirmPickerDialog.h"
+#include "subscribers/SubscriberImportWindow.h"
 #include "subscribers/SubscriberPrints.h"
 #include "subscribers/SubscriberRegister.h"
-#include "subscribers/SubscriberImportWindow.h"
 #include "tasks/PersonnelWindow.h"
 #include "tasks/ReminderDialog.h"
 #include "tasks/TaskEntryDialog.h"
@@ -309,7 +309,8 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             if (row.isEmpty())
                 continue;
             if (const auto courier = SubscriberPrints::forCourier(dm, row)) {
-                shoot(sms, "sms_gonder", [sms, &courier] { sms->fill(courier->phone, courier->text); });
+                shoot(sms, "sms_gonder",
+                      [sms, &courier] { sms->fill(courier->phone, courier->text); });
                 break;
             }
         }
@@ -336,9 +337,9 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         smsReport->reloadJobs();
         // What the service answers for the month of the demo's latest campaign.
         SmsReports::Result month;
-        month.lines = SmsReports::monthListLines(
-            QStringLiteral("4860290|202612011030|1|0|400|371|6|19|4\r\n"
-                           "4860311|202612011412|1|0|12|12|0|0|0"));
+        month.lines =
+            SmsReports::monthListLines(QStringLiteral("4860290|202612011030|1|0|400|371|6|19|4\r\n"
+                                                      "4860311|202612011412|1|0|12|12|0|0|0"));
         smsReport->showResult(month);
     });
     // The tasks with the first one being written and the reminder of it, and the staff.
@@ -350,8 +351,8 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
             TaskEntryDialog &entry = tasks->entryDialog();
             entry.openTask(listed.first());
             QApplication::processEvents();
-            ok = entry.grab().save(QDir(folder).filePath(QStringLiteral("gorev_tanimla.png"))) &&
-                 ok;
+            ok =
+                entry.grab().save(QDir(folder).filePath(QStringLiteral("gorev_tanimla.png"))) && ok;
             entry.reject();
             ReminderDialog &remind = tasks->reminderDialog();
             remind.showTasks(listed.mid(0, 2));

@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 
 namespace zozir::test {
 
@@ -28,16 +31,33 @@ public:
     };
     enum class Kind { Answer, Silent, Close };
 
-    FakeSmsService()
+    FakeSmsService() : FakeSmsService(nullptr) {}
+    // With a configuration (certificate and key) the service speaks HTTPS.
+    explicit FakeSmsService(const QSslConfiguration *tls)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+        if (tls) {
+            auto ssl = std::make_unique<QSslServer>();
+            ssl->setSslConfiguration(*tls);
+            m_server = std::move(ssl);
+            m_tls = true;
+        } else {
+            m_server = std::make_unique<QTcpServer>();
+        }
+        m_server->listen(QHostAddress::LocalHost, 0);
+        // A TLS connection is pending once its handshake is done.
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+                         [this] { accept(); });
     }
 
-    bool listening() const { return m_server.isListening(); }
-    quint16 port() const { return m_server.serverPort(); }
+    bool listening() const { return m_server->isListening(); }
+    quint16 port() const { return m_server->serverPort(); }
     // What the client sets as the base address of every interface.
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+    QString address() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(port());
+    }
 
     // The next request to `path` gets `body` (bytes as given; a QString goes out as UTF-8).
     void answer(const QString &path, const QByteArray &body) { push(path, {Kind::Answer, body}); }
@@ -57,7 +77,7 @@ public:
     // address, not even on a connection it kept alive.
     void stop()
     {
-        m_server.close();
+        m_server->close();
         for (QTcpSocket *socket : findChildren<QTcpSocket *>())
             socket->abort();
     }
@@ -84,7 +104,7 @@ private:
 
     void accept()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             socket->setParent(this);
             auto *buffer = new QByteArray;
             QObject::connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
@@ -145,7 +165,8 @@ private:
         socket->write(out);
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     QHash<QString, QQueue<Scripted>> m_script;
     QList<Request> m_requests;
 };

@@ -8,7 +8,13 @@
 #include "messaging/SmsWebClient.h"
 #include "shell/SmsSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <optional>
 
 using namespace zozir;
@@ -451,4 +457,44 @@ TEST_F(BulkSmsTest, RecipientSearchGroupsAndReadyMessages)
     ASSERT_EQ(ready.size(), 2);
     EXPECT_EQ(s(ready[0].first), "Bayram");
     EXPECT_EQ(s(ready[0].second), "İyi bayramlar");
+}
+
+// A service behind HTTPS: the send goes through TLS to the same paths with the same bodies. The
+// test's certificate (tests/common/tls, for 127.0.0.1) is trusted for this process only.
+TEST_F(BulkSmsTest, HttpsServiceTakesTheSend)
+{
+    const QString tlsDir =
+        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(s("../common/tls"));
+    QFile certFile(tlsDir + s("/localhost.crt")), keyFile(tlsDir + s("/localhost.key"));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate cert(&certFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+    ASSERT_FALSE(cert.isNull());
+    ASSERT_FALSE(key.isNull());
+    QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
+    serverSide.setLocalCertificate(cert);
+    serverSide.setPrivateKey(key);
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(cert);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    FakeSmsService secure(&serverSide);
+    ASSERT_TRUE(secure.listening());
+    ASSERT_TRUE(secure.address().startsWith(s("https://")));
+    for (SmsInterface i :
+         {SmsInterface::Processing, SmsInterface::ManySender, SmsInterface::Gateway})
+        client.setBaseAddress(i, secure.address());
+    secure.answer(Contour, s("100"));
+    secure.answer(Processing, s("ID:4242"));
+    const auto out = send(BulkSms::Window::First, s("Şişe geldi"), TwoNumbers);
+    QSslConfiguration::setDefaultConfiguration(before);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_TRUE(out->error.isEmpty()) << out->error.toStdString();
+    EXPECT_EQ(s(out->jobId), "4242");
+    ASSERT_EQ(secure.requestsTo(Processing).size(), 1);
+    EXPECT_TRUE(
+        secure.requestsTo(Processing).first().body.contains("<Mesgbody>SISE GELDI</Mesgbody>"));
+    EXPECT_TRUE(service.requests().isEmpty()); // nothing went out in the clear
 }

@@ -775,16 +775,15 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                           "Etiket yok", "Personel kaba", "Fatura hatalı", "Diğer"})
         Sql::exec(db, QStringLiteral("INSERT INTO sikayet_tanimlama (sikayet) VALUES (?)"),
                   {QString::fromUtf8(k)});
-    Sql::exec(db,
-              QStringLiteral(
-                  "INSERT INTO teslim_eden (adi_soyadi, adres, telefon, cep_tel, maas, "
-                  "ise_baslama, sigorta_no, dogum_tarihi) VALUES "
-                  "('KEMAL ARSLAN', 'Fikirtepe Mh. Dumlupınar Cd. No:14 D:3 Kadıköy', '', "
-                  "'05321110011', 28500, '2019-03-01', '34118822913', '1986-07-12'), "
-                  "('SİNAN KOÇ', 'Hasanpaşa Mh. Kurbağalıdere Sk. No:7 Kadıköy', '', "
-                  "'05321110022', 28500, '2021-09-15', '34125530871', '1994-02-03'), "
-                  "('ZEYNEP YURT', 'Moda Mh. Şair Nefi Sk. No:22 D:5 Kadıköy', '02163334455', "
-                  "'05354440718', 31000, '2017-05-02', '34099107354', '1989-11-27')"));
+    Sql::exec(db, QStringLiteral(
+                      "INSERT INTO teslim_eden (adi_soyadi, adres, telefon, cep_tel, maas, "
+                      "ise_baslama, sigorta_no, dogum_tarihi) VALUES "
+                      "('KEMAL ARSLAN', 'Fikirtepe Mh. Dumlupınar Cd. No:14 D:3 Kadıköy', '', "
+                      "'05321110011', 28500, '2019-03-01', '34118822913', '1986-07-12'), "
+                      "('SİNAN KOÇ', 'Hasanpaşa Mh. Kurbağalıdere Sk. No:7 Kadıköy', '', "
+                      "'05321110022', 28500, '2021-09-15', '34125530871', '1994-02-03'), "
+                      "('ZEYNEP YURT', 'Moda Mh. Şair Nefi Sk. No:22 D:5 Kadıköy', '02163334455', "
+                      "'05354440718', 31000, '2017-05-02', '34099107354', '1989-11-27')"));
     // The dealer's reminders for the coming days (none today, so the demo opens without one).
     {
         const QDate today = Clock::today();

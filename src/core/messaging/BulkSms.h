@@ -50,12 +50,12 @@ public:
 
     struct Outcome
     {
-        QString message;   // the box's text after the send (upper-case plain)
-        QString refusal;   // shown in a message box and nothing posted ("Mesaj boş", the
-                           // credit counts, a credit answer that is no number)
-        QString error;     // the service was not reached (Turkish, with the reason)
-        QString status;    // the status box: the translated first line of the answer
-        QString jobId;     // set when the service took the job ("ID…") and it was logged
+        QString message;      // the box's text after the send (upper-case plain)
+        QString refusal;      // shown in a message box and nothing posted ("Mesaj boş", the
+                              // credit counts, a credit answer that is no number)
+        QString error;        // the service was not reached (Turkish, with the reason)
+        QString status;       // the status box: the translated first line of the answer
+        QString jobId;        // set when the service took the job ("ID…") and it was logged
         bool reached = false; // the send reached the service: the window empties the box
     };
     using Done = std::function<void(const Outcome &)>;
@@ -78,8 +78,7 @@ public:
     // interface, sent now. On an "ID" answer a `giden_sms` row with the number, the text, the
     // day and the id; `reached`, `jobId`, `status` and `error` as for send().
     static void sendSingle(const QSqlDatabase &db, SmsWebClient &client, SmsInterface via,
-                           const QString &number, const QString &text, QObject *context,
-                           Done done);
+                           const QString &number, const QString &text, QObject *context, Done done);
 
     // The last request posted by this window's client, password masked.
     QString lastRequest() const { return m_client.lastRequest(); }

@@ -44,7 +44,7 @@ struct Result
 {
     QStringList lines;
     int total = 0, delivered = 0, waiting = 0, failed = 0; // the second window's counters
-    QString error; // Turkish: the service was not reached
+    QString error;                                         // Turkish: the service was not reached
 };
 using Done = std::function<void(const Result &)>;
 

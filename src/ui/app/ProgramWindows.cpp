@@ -181,18 +181,17 @@ void connectWindows(AppContext &c, const Built &w)
         auto path = [&c, client, desk](SmsInterface via) {
             return [&c, client, desk, via](const QString &number, const QString &text,
                                            DeskLinks::SmsDone done) {
-                BulkSms::sendSingle(c.dm.db(), *client, via, number, text, desk,
-                                    [done](const BulkSms::Outcome &o) {
-                                        if (!o.jobId.isEmpty())
-                                            done({});
-                                        else if (!o.error.isEmpty())
-                                            done(o.error);
-                                        else if (!o.status.isEmpty())
-                                            done(o.status);
-                                        else
-                                            done(QStringLiteral(
-                                                "SMS servisi mesajı kabul etmedi."));
-                                    });
+                BulkSms::sendSingle(
+                    c.dm.db(), *client, via, number, text, desk, [done](const BulkSms::Outcome &o) {
+                        if (!o.jobId.isEmpty())
+                            done({});
+                        else if (!o.error.isEmpty())
+                            done(o.error);
+                        else if (!o.status.isEmpty())
+                            done(o.status);
+                        else
+                            done(QStringLiteral("SMS servisi mesajı kabul etmedi."));
+                    });
             };
         };
         desk->smsProcessing = path(SmsInterface::Processing);
@@ -211,10 +210,9 @@ void connectWindows(AppContext &c, const Built &w)
             QObject::connect(record, &SubscriberRecordWindow::invoicesRequested, w.invoiceSearch,
                              &InvoiceSearchDialog::showForSubscriber);
         if (SmsSendDialog *sms = w.sms)
-            QObject::connect(record, &SubscriberRecordWindow::smsRequested, sms,
-                             [sms](const QString &phone, const QString &text) {
-                                 sms->openWith(phone, text);
-                             });
+            QObject::connect(
+                record, &SubscriberRecordWindow::smsRequested, sms,
+                [sms](const QString &phone, const QString &text) { sms->openWith(phone, text); });
         QObject::connect(&c.main, &MainWindow::callWindowOpening, record,
                          &SubscriberRecordWindow::hideDeletedViewButtons);
         QObject::connect(record, &SubscriberRecordWindow::mapRequested, record, showMap);

@@ -25,10 +25,10 @@ struct AppContext
     CallerIdHost &host;
     MainWindow &main;
     WindowRegistry &windows;
-    SalesDay salesDay{};                 // the desk's day of order lines
+    SalesDay salesDay{};                // the desk's day of order lines
     SubscriberListing subscriberList{}; // the record window's list
-    LowStockWatch lowStock{dm.db()};     // when to show "Stoğunuz Azalıyor"
-    SmsOutbox smsOutbox{dm.db()};        // the GSM modem's messages, one at a time
+    LowStockWatch lowStock{dm.db()};    // when to show "Stoğunuz Azalıyor"
+    SmsOutbox smsOutbox{dm.db()};       // the GSM modem's messages, one at a time
 };
 
 } // namespace zozir
