@@ -145,8 +145,9 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
+    // The naive build grows with the square of the list: one run at the same size.
     benchmark::RegisterBenchmark("BM_BulkSendNaive", BM_BulkSendNaive)
-        ->Arg(std::max(1, g_recipients / 10))
+        ->Arg(g_recipients)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
