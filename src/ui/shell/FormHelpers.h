@@ -3,12 +3,24 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QString>
 
 #include "data/Clock.h"
 
 namespace zozir {
+
+// A command of a window's button row: named for tests, never the default button (Enter moves
+// between the fields), wide enough for the longest caption of the row.
+inline QPushButton *commandButton(const QString &caption, const char *objectName)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(88);
+    return b;
+}
 
 // A pick list on a text: typed into an editable list, chosen in a fixed one (none when absent).
 inline void chooseText(QComboBox *box, const QString &text)

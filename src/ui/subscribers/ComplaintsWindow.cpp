@@ -6,6 +6,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+#include "shell/FormHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,19 +202,12 @@ ComplaintsWindow::ComplaintsWindow(Database &dm, QWidget *parent)
     entryLayout->addLayout(dateRow);
     entryLayout->addLayout(groups);
 
-    auto button = [this](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(88);
-        return b;
-    };
-    m_new = button(QStringLiteral("&Yeni"), "yeni");
-    m_edit = button(QStringLiteral("&Düzenle"), "duzenle");
-    m_save = button(QStringLiteral("&Kaydet"), "kaydet");
-    m_cancel = button(QStringLiteral("İ&ptal"), "iptal");
-    m_delete = button(QStringLiteral("&Sil"), "sil");
-    m_close = button(QStringLiteral("Kapa&t"), "kapat");
+    m_new = commandButton(QStringLiteral("&Yeni"), "yeni");
+    m_edit = commandButton(QStringLiteral("&Düzenle"), "duzenle");
+    m_save = commandButton(QStringLiteral("&Kaydet"), "kaydet");
+    m_cancel = commandButton(QStringLiteral("İ&ptal"), "iptal");
+    m_delete = commandButton(QStringLiteral("&Sil"), "sil");
+    m_close = commandButton(QStringLiteral("Kapa&t"), "kapat");
     connect(m_new, &QPushButton::clicked, this, &ComplaintsWindow::startNew);
     connect(m_edit, &QPushButton::clicked, this, &ComplaintsWindow::startEdit);
     connect(m_save, &QPushButton::clicked, this, &ComplaintsWindow::save);

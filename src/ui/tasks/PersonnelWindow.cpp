@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "shell/ColumnFit.h"
+#include "shell/FormHelpers.h"
 
 #include <QAbstractTableModel>
 #include <QFormLayout>
@@ -83,17 +84,10 @@ PersonnelWindow::PersonnelWindow(Database &dm, QWidget *parent) : QWidget(parent
     setObjectName(QStringLiteral("PersonnelWindow"));
     setWindowTitle(QStringLiteral("Personel"));
 
-    auto button = [](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(88);
-        return b;
-    };
-    m_new = button(QStringLiteral("&Yeni"), "yeni");
-    m_save = button(QStringLiteral("&Kaydet"), "kaydet");
-    m_editCancel = button(QStringLiteral("&Düzenle"), "duzenle");
-    m_delete = button(QStringLiteral("&Sil"), "sil");
+    m_new = commandButton(QStringLiteral("&Yeni"), "yeni");
+    m_save = commandButton(QStringLiteral("&Kaydet"), "kaydet");
+    m_editCancel = commandButton(QStringLiteral("&Düzenle"), "duzenle");
+    m_delete = commandButton(QStringLiteral("&Sil"), "sil");
     connect(m_new, &QPushButton::clicked, this, &PersonnelWindow::startNew);
     connect(m_save, &QPushButton::clicked, this, &PersonnelWindow::save);
     connect(m_editCancel, &QPushButton::clicked, this,

@@ -5,6 +5,7 @@
 #include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+#include "shell/FormHelpers.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -71,14 +72,8 @@ TaskEntryDialog::TaskEntryDialog(Database &dm, QWidget *parent) : QDialog(parent
     form->addRow(QStringLiteral("Saat"), timeRow);
     form->addRow(QStringLiteral("Not"), m_not);
 
-    m_save = new QPushButton(QStringLiteral("&Kaydet"));
-    m_save->setObjectName(QStringLiteral("kaydet"));
-    m_cancel = new QPushButton(QStringLiteral("&İptal"));
-    m_cancel->setObjectName(QStringLiteral("iptal"));
-    for (QPushButton *b : {m_save, m_cancel}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(88);
-    }
+    m_save = commandButton(QStringLiteral("&Kaydet"), "kaydet");
+    m_cancel = commandButton(QStringLiteral("&İptal"), "iptal");
     connect(m_save, &QPushButton::clicked, this, &TaskEntryDialog::save);
     connect(m_cancel, &QPushButton::clicked, this, &TaskEntryDialog::cancel);
     auto *buttons = new QHBoxLayout;

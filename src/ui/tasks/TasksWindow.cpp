@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+#include "shell/FormHelpers.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -26,17 +27,10 @@ TasksWindow::TasksWindow(Database &dm, QWidget *parent)
     setObjectName(QStringLiteral("TasksWindow"));
     setWindowTitle(QStringLiteral("Görevler"));
 
-    auto button = [](const QString &caption, const char *name) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(88);
-        return b;
-    };
-    m_new = button(QStringLiteral("&Yeni"), "yeni");
-    m_edit = button(QStringLiteral("&Düzenle"), "duzenle");
-    m_delete = button(QStringLiteral("&Sil"), "sil");
-    m_exit = button(QStringLiteral("Çıkış"), "cikis");
+    m_new = commandButton(QStringLiteral("&Yeni"), "yeni");
+    m_edit = commandButton(QStringLiteral("&Düzenle"), "duzenle");
+    m_delete = commandButton(QStringLiteral("&Sil"), "sil");
+    m_exit = commandButton(QStringLiteral("Çıkış"), "cikis");
     connect(m_new, &QPushButton::clicked, this, &TasksWindow::startNew);
     connect(m_edit, &QPushButton::clicked, this, &TasksWindow::startEdit);
     connect(m_delete, &QPushButton::clicked, this, &TasksWindow::removeCurrent);
