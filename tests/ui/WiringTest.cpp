@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/Sql.h"
 #include "demo/DemoData.h"
+#include "messaging/SmsSendDialog.h"
 #include "sales/CallSaleWindow.h"
 #include "sales/Collections.h"
 #include "sales/OrderTaking.h"
@@ -22,6 +23,7 @@
 #include "shell/WindowId.h"
 #include "shell/WindowRegistry.h"
 #include "stock/StockWindow.h"
+#include "subscribers/CallerCards.h"
 #include "subscribers/SubscriberListModel.h"
 #include "subscribers/SubscriberRecordWindow.h"
 
@@ -112,6 +114,26 @@ private Q_SLOTS:
         QWidget *desk = windows.window(WindowId::CallSale);
         QVERIFY(desk && desk->parentWidget()->isMinimized());
         record->parentWidget()->showNormal();
+    }
+
+    // The caller card's automatic order SMS goes into the modem's queue; with no modem on the
+    // port it is kept, with its reason, in the list of "SMS Gönder" for the operator.
+    void automaticSmsIsKeptWhenTheModemFails()
+    {
+        auto *cards = windows.window(WindowId::CallSale)->findChild<CallerCards *>();
+        QVERIFY(cards && cards->smsSender);
+        Sql::exec(dm.db(), QStringLiteral("UPDATE admin SET sms_port = '/dev/zozir-yok', "
+                                          "bekleme_suresi = '0'"));
+        QVERIFY(cards->smsSender(QStringLiteral("05321110099"), QStringLiteral("Kayitli Degil")));
+        QTRY_COMPARE_WITH_TIMEOUT(context->smsOutbox.failedCount(), 1, 5000);
+        auto *sms = qobject_cast<SmsSendDialog *>(windows.window(WindowId::Sms));
+        QVERIFY(sms);
+        auto *kept = child<QTableView>(*sms, "gonderilemeyenler");
+        QTRY_COMPARE(kept->model()->rowCount(), 1);
+        QCOMPARE(kept->model()->index(0, 1).data().toString(), QStringLiteral("05321110099"));
+        QVERIFY(
+            kept->model()->index(0, 3).data().toString().startsWith(QStringLiteral("Hata oluştu")));
+        Sql::exec(dm.db(), QStringLiteral("DELETE FROM bekleyen_sms"));
     }
 
     void recordCommandsOpenTheirWindows_data()
