@@ -57,6 +57,8 @@ public:
 
     void fillLists(); // the filters' and the grid's pick lists
     void refreshSales();
+    // The vehicle import pass ended: "İnt. Kontrol" is back and the lines it posted show.
+    void vehicleImportEnded();
     void resetTo(QDate day); // a day's lines, filters off
     // The lines of a selection; keepCurrent keeps the current line where it still shows.
     void showSelection(const DailySales::Selection &s, bool keepCurrent = false);
@@ -68,9 +70,9 @@ signals:
     void orderDialogRequested(int aboneNo);
     void mapRequested(int aboneNo);
     void redateRequested(qint64 satisNo);
-    void statementRequested(); // "Müşteri Cari Kartı"
-    void linesChanged();       // a command changed lines, so balances may have changed
-    void delivered();          // lines went out, so stock fell
+    void statementRequested();  // "Müşteri Cari Kartı"
+    void linesChanged();        // a command changed lines, so balances may have changed
+    void delivered();           // lines went out, so stock fell
     void dayChanged(QDate day); // the date box shows another day
 
 private:
