@@ -70,9 +70,9 @@ signals:
     void orderDialogRequested(int aboneNo);
     void mapRequested(int aboneNo);
     void redateRequested(qint64 satisNo);
-    void statementRequested();  // "Müşteri Cari Kartı"
-    void linesChanged();        // a command changed lines, so balances may have changed
-    void delivered();           // lines went out, so stock fell
+    void statementRequested(); // "Müşteri Cari Kartı"
+    void linesChanged();       // a command changed lines, so balances may have changed
+    void delivered();          // lines went out, so stock fell
     void dayChanged(QDate day); // the date box shows another day
 
 private:
