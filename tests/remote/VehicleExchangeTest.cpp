@@ -219,6 +219,18 @@ TEST_F(VehicleExchangeTest, AMissingOrUnknownVehicleIsRefusedBeforeAnythingIsSen
         remoteScalar(s("SELECT COUNT(*) FROM internet_satislar WHERE bayi_kodu = ?"), {customer})
             .toInt(),
         0);
+
+    // No customer number: the row would belong to nobody on the server.
+    exec(s("UPDATE admin SET alan5 = ''"));
+    messages.shown.clear();
+    const qint64 no = addLine();
+    EXPECT_FALSE(workers->notify(VehicleExchangeWorkers::noticeOf(db(), no)));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].startsWith(s("Uyarı|Bu kurulumun müşteri numarası")));
+    EXPECT_FALSE(workers->importOnce());
+    EXPECT_EQ(
+        remoteScalar(s("SELECT COUNT(*) FROM internet_satislar WHERE bayi_kodu = ''"), {}).toInt(),
+        0);
 }
 
 TEST_F(VehicleExchangeTest, AnUnreachableServerIsLoggedWithItsStepAndLeavesTheLineAsItWas)
@@ -355,6 +367,30 @@ TEST_F(VehicleExchangeTest, AnUnreachableServerEndsThePassWithNothingPosted)
     EXPECT_EQ(localState(no), QStringLiteral("H"));
     EXPECT_EQ(remoteState(key), QStringLiteral("E"));
     EXPECT_FALSE(workers->importing());
+}
+
+} // namespace
+
+namespace {
+
+// At exit: the workers end within the wait and their answers reach nobody.
+TEST_F(VehicleExchangeTest, StoppingAtExitDropsTheAnswersStillToCome)
+{
+    const qint64 no = addLine();
+    report(no, QStringLiteral("1000"));
+    int ended = 0;
+    QObject::connect(workers.get(), &VehicleExchangeWorkers::importFinished, workers.get(),
+                     [&] { ++ended; });
+    QObject::connect(workers.get(), &VehicleExchangeWorkers::notifyFinished, workers.get(),
+                     [&] { ++ended; });
+    ASSERT_TRUE(workers->importOnce());
+    ASSERT_TRUE(workers->notify(VehicleExchangeWorkers::noticeOf(db(), no)));
+    workers->stop();
+    EXPECT_FALSE(workers->importing());
+    EXPECT_FALSE(workers->importOnce());
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(localState(no), QStringLiteral("H")); // nothing posted after the stop
 }
 
 } // namespace

@@ -26,6 +26,8 @@ namespace {
 const QString Caption = QStringLiteral("Uyarı");
 const QString Delivered = QStringLiteral("E");
 const QString Taken = QStringLiteral("T");
+const QString NoCustomer = QStringLiteral("Bu kurulumun müşteri numarası tanımlı değil; sipariş "
+                                          "internet sunucusuna gönderilemez.");
 
 // Steps the log names when a notification fails.
 enum Step { Started = 1, Connecting = 3, AccountKnown = 4, Written = 5, Stored = 10, Closed = 11 };
@@ -181,6 +183,11 @@ bool VehicleExchangeWorkers::notify(const Notice &notice)
     // Step 1: the dealer's number made readable, the vehicle checked here, where the operator
     // can be told.
     const QString customer = customerNumber();
+    // Without it the row would reach the server as nobody's and no vehicle would see it.
+    if (customer.trimmed().isEmpty()) {
+        Messages::instance().warning(Caption, NoCustomer);
+        return false;
+    }
     if (notice.teslimEden.trimmed().isEmpty()) {
         Messages::instance().warning(Caption, QStringLiteral("Araç adını boş bıraktınız."));
         return false;
@@ -304,10 +311,14 @@ bool VehicleExchangeWorkers::importOnce()
             .toBool();
     if (!on)
         return false;
+    m_customer = customerNumber();
+    if (m_customer.trimmed().isEmpty()) {
+        log(QStringLiteral("Hata Oluştu Aktarım %1 - %2")
+                .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), NoCustomer));
+        return false;
+    }
     m_importRunning = true;
     m_counts = {};
-    m_importError.clear();
-    m_customer = customerNumber();
     const QString customer = m_customer;
     const Server server = m_server;
     QPointer<VehicleExchangeWorkers> guard(this);

@@ -109,7 +109,6 @@ private:
     bool m_stopped = false;
     QString m_customer;
     ImportCounts m_counts;
-    QString m_importError;
     QList<QPointer<QThread>> m_threads;
 };
 
