@@ -17,6 +17,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <optional>
+
 namespace zozir {
 
 const QString VehicleExchangeWorkers::LogFileName = QStringLiteral("internet_satis.txt");
@@ -370,6 +372,14 @@ void VehicleExchangeWorkers::fetched(const QList<Reported> &rows, const QString 
     QVariantList taken;
     const SalePosting posting(m_db);
     const QString when = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The pass in one transaction, each row in a savepoint of its own: a row that fails is
+    // undone alone, and the disk is written once rather than once a row.
+    std::optional<Transaction> pass;
+    try {
+        pass.emplace(m_db);
+    } catch (const DbError &e) {
+        return endImport(e.message());
+    }
     for (const Reported &r : rows) {
         SalePosting::Result result = SalePosting::Result::BadAmount;
         QString why;
@@ -395,6 +405,14 @@ void VehicleExchangeWorkers::fetched(const QList<Reported> &rows, const QString 
                     .arg(why));
         }
     }
+    try {
+        pass->commit();
+    } catch (const DbError &e) {
+        // Nothing of the pass stayed, so nothing is marked taken.
+        m_counts = {0, 0, int(rows.size())};
+        return endImport(e.message());
+    }
+    pass.reset();
     emit importedLocally();
     if (taken.isEmpty() || m_stopped)
         return endImport({});
