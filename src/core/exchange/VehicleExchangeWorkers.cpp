@@ -184,7 +184,17 @@ bool VehicleExchangeWorkers::notify(const Notice &notice)
         return false;
     // Step 1: the dealer's number made readable, the vehicle checked here, where the operator
     // can be told.
-    const QString customer = customerNumber();
+    QString customer;
+    QVariant account;
+    try {
+        customer = customerNumber();
+        account =
+            Sql::scalar(m_db, QStringLiteral("SELECT hesap_no FROM hesaplar WHERE hesap_adi = ?"),
+                        {notice.teslimEden});
+    } catch (const DbError &e) {
+        Messages::instance().warning(Caption, e.message());
+        return false;
+    }
     // Without it the row would reach the server as nobody's and no vehicle would see it.
     if (customer.trimmed().isEmpty()) {
         Messages::instance().warning(Caption, NoCustomer);
@@ -194,9 +204,6 @@ bool VehicleExchangeWorkers::notify(const Notice &notice)
         Messages::instance().warning(Caption, QStringLiteral("Araç adını boş bıraktınız."));
         return false;
     }
-    const QVariant account =
-        Sql::scalar(m_db, QStringLiteral("SELECT hesap_no FROM hesaplar WHERE hesap_adi = ?"),
-                    {notice.teslimEden});
     if (!account.isValid() || account.isNull()) {
         Messages::instance().warning(
             Caption, QStringLiteral("Araç listenizde böyle bir araç bulunmamaktadır."));
@@ -212,7 +219,8 @@ bool VehicleExchangeWorkers::notify(const Notice &notice)
         qint64 key = notice.intSatisId;
         const bool insert = key <= 0;
         const QString error = withServer(server, [&](QSqlDatabase &db) -> QString {
-            step = AccountKnown; // the vehicle's account number is its local hesap_no
+            // The vehicle's account number on the server is its local hesap_no: known already.
+            step = AccountKnown;
             step = Written;
             QSqlQuery q(db);
             bool ok;
@@ -308,15 +316,22 @@ bool VehicleExchangeWorkers::importOnce()
 {
     if (m_importRunning || m_stopped)
         return false;
-    const bool on =
-        Sql::scalar(m_db, QStringLiteral("SELECT internet_otomatik FROM admin ORDER BY id LIMIT 1"))
-            .toBool();
-    if (!on)
-        return false;
-    m_customer = customerNumber();
-    if (m_customer.trimmed().isEmpty()) {
+    QString why;
+    try {
+        const bool on = Sql::scalar(m_db, QStringLiteral("SELECT internet_otomatik FROM admin "
+                                                         "ORDER BY id LIMIT 1"))
+                            .toBool();
+        if (!on)
+            return false;
+        m_customer = customerNumber();
+        if (m_customer.trimmed().isEmpty())
+            why = NoCustomer;
+    } catch (const DbError &e) {
+        why = e.message();
+    }
+    if (!why.isEmpty()) {
         log(QStringLiteral("Hata Oluştu Aktarım %1 - %2")
-                .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), NoCustomer));
+                .arg(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), why));
         return false;
     }
     m_importRunning = true;
