@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The include graph of the sources has no cycles and no upward arrows: each folder includes
 # only its own folder and folders of a lower layer. The core never includes the windows.
-#   core: data < callerid, sales, shell, tasks < subscribers < reports, messaging < stock, cash, invoices < demo
+#   core: data < callerid, sales, shell, tasks < subscribers, exchange < reports, messaging < stock, cash, invoices < demo
 #   ui:   shell < callerid < subscribers < sales, reports < stock, cash, invoices, messaging, tasks < app      (any core folder)
 set -uo pipefail
 src="${1:-$(dirname "$0")/../../src}"
-declare -A core_rank=([data]=0 [callerid]=1 [sales]=1 [shell]=1 [subscribers]=2 [reports]=3 [messaging]=3 [stock]=4 [cash]=4 [invoices]=4 [demo]=5 [tasks]=1)
+declare -A core_rank=([data]=0 [callerid]=1 [sales]=1 [shell]=1 [subscribers]=2 [reports]=3 [messaging]=3 [stock]=4 [cash]=4 [invoices]=4 [demo]=5 [tasks]=1 [exchange]=2)
 declare -A ui_rank=([shell]=0 [callerid]=1 [subscribers]=2 [sales]=3 [reports]=3 [stock]=4 [cash]=4 [invoices]=4 [messaging]=4 [tasks]=4 [app]=5)
 bad=0
 check() { # tree folder file

@@ -328,6 +328,12 @@ void DaySalesPage::refreshSales()
     showSelection(DailySales::day(filterNow()));
 }
 
+void DaySalesPage::vehicleImportEnded()
+{
+    m_buttons[QStringLiteral("intKontrol")]->setText(QStringLiteral("İnt. Kontrol"));
+    refreshSales();
+}
+
 void DaySalesPage::resetTo(QDate day)
 {
     m_filling = true;

@@ -57,6 +57,8 @@ public:
 
     void fillLists(); // the filters' and the grid's pick lists
     void refreshSales();
+    // The vehicle import pass ended: "İnt. Kontrol" is back and the lines it posted show.
+    void vehicleImportEnded();
     void resetTo(QDate day); // a day's lines, filters off
     // The lines of a selection; keepCurrent keeps the current line where it still shows.
     void showSelection(const DailySales::Selection &s, bool keepCurrent = false);
