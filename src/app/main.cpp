@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+#include "data/OrderState.h"
 #include "demo/DemoData.h"
 #include "invoices/InvoiceIssueDialog.h"
 #include "invoices/InvoicePreviewDialog.h"
@@ -21,7 +22,9 @@
 #include "reports/ReportPreview.h"
 #include "reports/StockReportWindow.h"
 #include "sales/CallSaleWindow.h"
+#include "sales/SalesLineModel.h"
 #include "sales/StockWarningDialog.h"
+#include "sales/VehicleNotifyDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
 #include "shell/FirstAdministratorDialog.h"
@@ -342,6 +345,27 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
                                                       "4860311|202612011412|1|0|12|12|0|0|0"));
         smsReport->showResult(month);
     });
+    // The notification of the day's first waiting line to its vehicle, with the exchange
+    // switched on for the picture.
+    auto *desk = qobject_cast<CallSaleWindow *>(windows.window(WindowId::CallSale));
+    auto *vehicles = qobject_cast<VehicleNotifyDialog *>(windows.window(WindowId::VehicleExchange));
+    if (desk && vehicles) {
+        const QVariant automatic = dm.setting(QStringLiteral("internet_otomatik"));
+        dm.setSetting(QStringLiteral("internet_otomatik"), true);
+        for (int row = 0; row < desk->sales()->rowCount(); ++row) {
+            if (OrderStates::fromStored(desk->sales()->stateAt(row)) != OrderState::Waiting)
+                continue;
+            if (vehicles->announce(desk->sales()->satisNoAt(row))) {
+                QApplication::processEvents();
+                ok = vehicles->grab().save(
+                         QDir(folder).filePath(QStringLiteral("araca_bildir.png"))) &&
+                     ok;
+                vehicles->hide();
+                break;
+            }
+        }
+        dm.setSetting(QStringLiteral("internet_otomatik"), automatic);
+    }
     // The tasks with the first one being written and the reminder of it, and the staff.
     if (auto *tasks = qobject_cast<TasksWindow *>(windows.window(WindowId::Tasks))) {
         tasks->reminder().stop();
@@ -510,6 +534,9 @@ int main(int argc, char **argv)
     // A message half-way through the modem stays queued; the next start keeps it for the
     // operator.
     context.smsOutbox.modem().abort();
+    if (auto *vehicles =
+            qobject_cast<VehicleNotifyDialog *>(windows.window(WindowId::VehicleExchange)))
+        vehicles->stop();
     Messages::install(nullptr);
     return rc;
 }

@@ -463,8 +463,7 @@ TEST_F(BulkSmsTest, RecipientSearchGroupsAndReadyMessages)
 // test's certificate (tests/common/tls, for 127.0.0.1) is trusted for this process only.
 TEST_F(BulkSmsTest, HttpsServiceTakesTheSend)
 {
-    const QString tlsDir =
-        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(s("../common/tls"));
+    const QString tlsDir = QString::fromUtf8(ZOZIR_TEST_TLS_DIR);
     QFile certFile(tlsDir + s("/localhost.crt")), keyFile(tlsDir + s("/localhost.key"));
     ASSERT_TRUE(certFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));

@@ -37,6 +37,7 @@
 #include "sales/OrderDialog.h"
 #include "sales/PriceIncreaseDialog.h"
 #include "sales/StockWarningDialog.h"
+#include "sales/VehicleNotifyDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/GeneralSettingsPage.h"
 #include "shell/MainWindow.h"
@@ -99,6 +100,7 @@ struct Built
     InvoiceSearchDialog *invoiceSearch = nullptr;
     InvoicePreviewDialog *invoicePreview = nullptr;
     SmsSendDialog *sms = nullptr;
+    VehicleNotifyDialog *vehicles = nullptr;
 };
 
 // After a posting that lowered stock: the warning, when a product went under its level.
@@ -174,7 +176,14 @@ void connectWindows(AppContext &c, const Built &w)
         }
     }
     if (CallSaleWindow *desk = w.desk) {
-        desk->setFutureWindows(w.sms, w.invoice, w.invoicePreview, nullptr);
+        desk->setFutureWindows(w.sms, w.invoice, w.invoicePreview, w.vehicles);
+        if (VehicleNotifyDialog *vehicles = w.vehicles) {
+            // A line sent to a vehicle, or the vehicles' deliveries posted: the day list again.
+            QObject::connect(vehicles, &VehicleNotifyDialog::notificationEnded, desk,
+                             [desk](const QString &) { desk->refreshSales(); });
+            QObject::connect(vehicles, &VehicleNotifyDialog::importFinished, desk->salesPage(),
+                             &DaySalesPage::vehicleImportEnded);
+        }
         // The desk's own messages go to the web service; the answer comes while the operator
         // works on.
         auto *client = new SmsWebClient(desk);
@@ -473,6 +482,8 @@ void registerWindows(AppContext &c)
                          });
         return w;
     });
+    c.windows.add(WindowId::VehicleExchange, P::Hidden,
+                  [&c, built] { return built->vehicles = new VehicleNotifyDialog(c.dm, &c.main); });
     c.windows.add(WindowId::Sms, P::Hidden, [&c, built] {
         return built->sms = new SmsSendDialog(c.dm, c.smsOutbox, &c.main);
     });

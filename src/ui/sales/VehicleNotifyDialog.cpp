@@ -2,8 +2,8 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Flags.h"
 #include "data/Messages.h"
-#include "data/Sql.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -106,10 +106,7 @@ void VehicleNotifyDialog::build()
 bool VehicleNotifyDialog::announce(qint64 line)
 {
     try {
-        const bool on = Sql::scalar(m_dm.db(), QStringLiteral("SELECT internet_otomatik FROM "
-                                                              "admin ORDER BY id LIMIT 1"))
-                            .toBool();
-        if (!on)
+        if (!Flags::boolean(m_dm.setting(QStringLiteral("internet_otomatik"))))
             return false;
         m_notice = VehicleExchangeWorkers::noticeOf(m_dm.db(), line);
     } catch (const DbError &e) {

@@ -49,8 +49,7 @@ enum class WindowId {
     SmsReportNew,     // "SMS Rapor" (the second window's)
     Tasks,            // "Görevler" (the main window's "Hatırlatmalar")
     Personnel,        // "Personel"
-    // Still to come.
-    VehicleExchange // "İnternet Üzerinde Araca Bildir"
+    VehicleExchange   // "İnternet Üzerinde Araca Bildir"
 };
 
 // The buttons and menu commands that open a window carry its id, so the program can disable
