@@ -78,8 +78,7 @@ CallSaleWindow::CallSaleWindow(Database &dm, Session &session, WindowRegistry &w
                                                        {"emanet", WindowId::Deposit},
                                                        {"fatura", WindowId::InvoicePreview},
                                                        {"satisRaporu", WindowId::SalesReport},
-                                                       {"smsArac", WindowId::Sms},
-                                                       {"intKontrol", WindowId::VehicleExchange}};
+                                                       {"smsArac", WindowId::Sms}};
     for (const auto &[name, window] : opens)
         Openers::tag(button(QLatin1String(name)), window);
 
