@@ -4,7 +4,9 @@
 #include "sales/SalePosting.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QUuid>
 
 using namespace zozir;
@@ -394,3 +396,83 @@ TEST_F(VehicleExchangeTest, StoppingAtExitDropsTheAnswersStillToCome)
 }
 
 } // namespace
+
+// The order server really stops in the middle of a pass: a server of the test's own is killed
+// once the delivery is posted here and before its row is marked. Nothing is lost: the row stays
+// "E" on the server, and when the server is back the next pass marks it "T" and posts nothing
+// again.
+TEST_F(VehicleExchangeTest, AServerStoppedMidPassLosesNoDeliveryAndPostsItOnce)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dir = home.filePath(s("sunucu"));
+    const QString script = QString::fromUtf8(ZOZIR_MARIADB_SCRIPT);
+    const int port = suiteServer().port + 11;
+    auto startServer = [&] {
+        return QProcess::execute(s("bash"), {script, s("start"), dir, QString::number(port)}) == 0;
+    };
+    ASSERT_TRUE(startServer());
+    VehicleExchangeWorkers::Server own = suiteServer();
+    own.port = port;
+    auto ownConnection = [&] {
+        QSqlDatabase r = QSqlDatabase::contains(s("kendi"))
+                             ? QSqlDatabase::database(s("kendi"), false)
+                             : QSqlDatabase::addDatabase(s("QMARIADB"), s("kendi"));
+        r.setHostName(own.host);
+        r.setPort(own.port);
+        r.setDatabaseName(own.database);
+        r.setUserName(own.user);
+        r.setPassword(own.password);
+        EXPECT_TRUE(r.open()) << r.lastError().text().toStdString();
+        return r;
+    };
+    const qint64 no = addLine();
+    {
+        QSqlDatabase r = ownConnection();
+        Sql::exec(r,
+                  s("INSERT INTO internet_satislar (siparis_no, abone_no, tarih, adi, urun, "
+                    "miktar, emanet_miktar, kullanici_no, verildi, bayi_kodu, teslim_eden, grup, "
+                    "aciklama, alinan, teslim_saati) VALUES (?, 7, '2026-12-15', 'AYŞE', "
+                    "'12 Kg Tüp', 2, 2, ?, 'E', ?, 'Araç 1', 'Ev', '', '1000', '11:05')"),
+                  {no, vehicleAccount, customer});
+        r.close();
+    }
+    auto ownState = [&] {
+        QSqlDatabase r = ownConnection();
+        const QString state =
+            Sql::scalar(r, s("SELECT verildi FROM internet_satislar WHERE siparis_no = ?"), {no})
+                .toString();
+        r.close();
+        return state;
+    };
+    workers->setServer(own);
+    const double before = balance();
+    QObject::connect(
+        workers.get(), &VehicleExchangeWorkers::importedLocally, workers.get(),
+        [&] {
+            // The server process ends; its data stays for the restart.
+            QProcess::execute(s("bash"),
+                              {s("-c"), s("kill $(cat '%1/pid'); for i in $(seq 100); do "
+                                          "[ -f '%1/pid' ] || break; sleep 0.1; done")
+                                            .arg(dir)});
+        },
+        Qt::SingleShotConnection);
+    const Pass cut = importNow();
+    EXPECT_NE(cut.error, QString());
+    EXPECT_EQ(cut.counts.posted, 1);
+    EXPECT_EQ(localState(no), QStringLiteral("E"));
+    const double posted = balance();
+    EXPECT_NE(posted, before);
+
+    ASSERT_TRUE(startServer());
+    EXPECT_EQ(ownState(), QStringLiteral("E")); // not marked: the server was gone
+    const Pass again = importNow();
+    ASSERT_EQ(again.error.toStdString(), "");
+    EXPECT_EQ(again.counts.posted, 0);
+    EXPECT_EQ(again.counts.skipped, 1);
+    EXPECT_EQ(ownState(), QStringLiteral("T"));
+    EXPECT_EQ(balance(), posted);
+
+    QSqlDatabase::removeDatabase(s("kendi"));
+    QProcess::execute(s("bash"), {script, s("stop"), dir});
+}
