@@ -12,6 +12,7 @@
 #include "data/Messages.h"
 #include "data/OrderState.h"
 #include "demo/DemoData.h"
+#include "exchange/VehicleExchangeWorkers.h"
 #include "invoices/InvoiceIssueDialog.h"
 #include "invoices/InvoicePreviewDialog.h"
 #include "invoices/InvoiceSearchDialog.h"
@@ -355,7 +356,12 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         for (int row = 0; row < desk->sales()->rowCount(); ++row) {
             if (OrderStates::fromStored(desk->sales()->stateAt(row)) != OrderState::Waiting)
                 continue;
-            if (vehicles->announce(desk->sales()->satisNoAt(row))) {
+            // A line a vehicle delivers, not one paid at the till.
+            const qint64 line = desk->sales()->satisNoAt(row);
+            if (!VehicleExchangeWorkers::noticeOf(dm.db(), line)
+                     .teslimEden.startsWith(QStringLiteral("Araç")))
+                continue;
+            if (vehicles->announce(line)) {
                 QApplication::processEvents();
                 ok = vehicles->grab().save(
                          QDir(folder).filePath(QStringLiteral("araca_bildir.png"))) &&
