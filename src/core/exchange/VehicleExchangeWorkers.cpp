@@ -5,9 +5,9 @@
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/Money.h"
-#include "data/Obscure.h"
 #include "data/OrderState.h"
 #include "data/Sql.h"
+#include "shell/SmsSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -142,9 +142,7 @@ VehicleExchangeWorkers::~VehicleExchangeWorkers()
 
 QString VehicleExchangeWorkers::customerNumber() const
 {
-    return Obscure::dealerShow(
-        Sql::scalar(m_db, QStringLiteral("SELECT alan5 FROM admin ORDER BY id LIMIT 1"))
-            .toString());
+    return SmsSettings(m_db).customerNumber();
 }
 
 void VehicleExchangeWorkers::log(const QString &line) const

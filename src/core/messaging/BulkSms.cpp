@@ -39,6 +39,32 @@ QString jobIdOf(const QString &answer, bool trim)
     return id;
 }
 
+// The service's answer to a send: whether it was reached, the job logged through `log` on an
+// "ID" answer, and the first line in Turkish for the status box.
+void takeAnswer(const SmsWebClient::Reply &r, bool trimId, BulkSms::Outcome out,
+                const std::function<void(const QString &jobId)> &log, const BulkSms::Done &done)
+{
+    if (!r.reached()) {
+        out.error = r.error;
+        done(out);
+        return;
+    }
+    out.reached = true;
+    if (r.answer.startsWith(QLatin1String("ID"))) {
+        const QString id = jobIdOf(r.answer, trimId);
+        if (!id.isEmpty()) {
+            try {
+                log(id);
+                out.jobId = id;
+            } catch (const DbError &e) {
+                out.error = e.message();
+            }
+        }
+    }
+    out.status = SmsTexts::sendAnswerText(r.answer);
+    done(out);
+}
+
 QString creditMessage(int credits, int count)
 {
     return QStringLiteral("Kontör Miktarınız=%1\rListedeki Kişi Sayısı=%2\r"
@@ -163,28 +189,10 @@ bool BulkSms::send(const QString &text, const QStringList &numbers, const QDateT
     QSqlDatabase db = m_db;
     SmsWebClient *client = &m_client;
     const auto post = [db, client, request, first, context, done](Outcome out) {
-        client->post(request, context,
-                     [db, first, done, out](const SmsWebClient::Reply &r) mutable {
-                         if (!r.reached()) {
-                             out.error = r.error;
-                             done(out);
-                             return;
-                         }
-                         out.reached = true;
-                         if (r.answer.startsWith(QLatin1String("ID"))) {
-                             const QString id = jobIdOf(r.answer, !first);
-                             if (!id.isEmpty()) {
-                                 try {
-                                     logJob(db, id, Clock::today());
-                                     out.jobId = id;
-                                 } catch (const DbError &e) {
-                                     out.error = e.message();
-                                 }
-                             }
-                         }
-                         out.status = SmsTexts::sendAnswerText(r.answer);
-                         done(out);
-                     });
+        client->post(request, context, [db, first, done, out](const SmsWebClient::Reply &r) {
+            takeAnswer(
+                r, !first, out, [&db](const QString &id) { logJob(db, id, Clock::today()); }, done);
+        });
     };
 
     if (first && !type) {
@@ -266,26 +274,15 @@ void BulkSms::sendSingle(const QSqlDatabase &db, SmsWebClient &client, SmsInterf
         request, context, [db, number, text, processing, done](const SmsWebClient::Reply &r) {
             Outcome out;
             out.message = text;
-            if (!r.reached()) {
-                out.error = r.error;
-                done(out);
-                return;
-            }
-            out.reached = true;
-            if (r.answer.startsWith(QLatin1String("ID"))) {
-                const QString id = jobIdOf(r.answer, !processing);
-                try {
+            takeAnswer(
+                r, !processing, out,
+                [&](const QString &id) {
                     Sql::exec(db,
                               QStringLiteral("INSERT INTO giden_sms (numara, mesaj, tarih, id) "
                                              "VALUES (?, ?, ?, ?)"),
                               {number, text, DateText::shortDate(Clock::today()), id});
-                    out.jobId = id;
-                } catch (const DbError &e) {
-                    out.error = e.message();
-                }
-            }
-            out.status = SmsTexts::sendAnswerText(r.answer);
-            done(out);
+                },
+                done);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -10,6 +11,30 @@
 #include "data/Clock.h"
 
 namespace zozir {
+
+// Enter moves to the next field, as in the dealer's other forms.
+class EnterMovesOn : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (auto *w = qobject_cast<QWidget *>(watched)) {
+                    QWidget *next = w->nextInFocusChain();
+                    while (next != w && !((next->focusPolicy() & Qt::TabFocus) &&
+                                          next->isEnabled() && next->isVisible()))
+                        next = next->nextInFocusChain();
+                    next->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A command of a window's button row: named for tests, never the default button (Enter moves
 // between the fields), wide enough for the longest caption of the row.

@@ -1,5 +1,6 @@
 #include "LookupPages.h"
 
+#include "FormHelpers.h"
 #include "ListEditor.h"
 #include "PickLists.h"
 #include "data/Database.h"
@@ -59,30 +60,6 @@ public:
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setMaxLength(5);
         return w;
-    }
-};
-
-// Enter moves to the next field, as in the dealer's other forms.
-class EnterMovesOn : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (auto *w = qobject_cast<QWidget *>(watched)) {
-                    QWidget *next = w->nextInFocusChain();
-                    while (next != w && !((next->focusPolicy() & Qt::TabFocus) &&
-                                          next->isEnabled() && next->isVisible()))
-                        next = next->nextInFocusChain();
-                    next->setFocus(Qt::TabFocusReason);
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
     }
 };
 

@@ -55,9 +55,10 @@ TaskEntryDialog::TaskEntryDialog(Database &dm, QWidget *parent) : QDialog(parent
     m_not->setObjectName(QStringLiteral("not"));
     m_not->setTabChangesFocus(true);
 
+    auto *enter = new EnterMovesOn(this);
     for (QWidget *w : {static_cast<QWidget *>(m_konu), static_cast<QWidget *>(m_tarih),
                        static_cast<QWidget *>(m_datePicker), static_cast<QWidget *>(m_saat)})
-        w->installEventFilter(this);
+        w->installEventFilter(enter);
 
     auto *dayRow = new QHBoxLayout;
     dayRow->addWidget(m_tarih);
@@ -154,20 +155,6 @@ void TaskEntryDialog::cancel()
 {
     m_saved = 0;
     reject();
-}
-
-bool TaskEntryDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto *w = qobject_cast<QWidget *>(watched))
-                w->setFocus();
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace zozir

@@ -33,9 +33,6 @@ public:
     // The number of the task written, or 0 when the dialog closed without a save.
     qint64 savedTask() const { return m_saved; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void start(const QDate &pickerDay, const QTime &pickerTime);
 
