@@ -156,7 +156,14 @@ TEST(TurkishCollation, OrderClauseFollowsTheDialect)
 {
     EXPECT_EQ(TurkishCollation::orderBy(QStringLiteral("adi")), QStringLiteral("adi COLLATE TURKCE"));
     EXPECT_EQ(TurkishCollation::orderBy(QStringLiteral("a.adi"), Sql::Dialect::MariaDB),
-              QStringLiteral("a.adi COLLATE utf8mb4_turkish_ci"));
+              QStringLiteral("natural_sort_key(a.adi) COLLATE utf8mb4_turkish_ci"));
+    // Statements written for the file read the same on the server.
+    EXPECT_EQ(Sql::forDialect(QStringLiteral("SELECT a FROM t ORDER BY t.a COLLATE TURKCE, b "
+                                             "COLLATE TURKCE DESC"),
+                              Sql::Dialect::MariaDB),
+              QStringLiteral("SELECT a FROM t ORDER BY natural_sort_key(t.a) COLLATE "
+                             "utf8mb4_turkish_ci, natural_sort_key(b) COLLATE utf8mb4_turkish_ci "
+                             "DESC"));
     // Texts of the schema are ordered in Turkish, numbers and dates as they are.
     EXPECT_EQ(TurkishCollation::orderByColumn(QStringLiteral("abone"), QStringLiteral("mahalle")),
               QStringLiteral("mahalle COLLATE TURKCE"));

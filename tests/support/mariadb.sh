@@ -23,7 +23,8 @@ start)
   fi
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --pid-file="$dir/pid" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --skip-grant-tables=0 \
-    --innodb-buffer-pool-size=32M --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-file-per-table=0 --log-error="$dir/error.log" >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 150); do
     kill -0 "$server" 2>/dev/null || break # it gave up (the port taken, say): no use waiting

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CurrentSubscriber.h"
 #include "DateText.h"
+#include "DatabaseAddress.h"
 #include "DbError.h"
 #include "OwnerOnly.h"
 #include "Schema.h"
@@ -44,7 +45,18 @@ Database::~Database()
     close();
 }
 
-bool Database::open(const QString &path, QString *error)
+bool Database::open(const QString &location, QString *error, const QString &password)
+{
+    const DatabaseAddress address = DatabaseAddress::parse(location);
+    if (!address.isValid()) {
+        if (error)
+            *error = QStringLiteral("Veritabanı açılamadı: %1").arg(address.error);
+        return false;
+    }
+    return address.isServer() ? openServer(address, password, error) : openFile(location, error);
+}
+
+bool Database::openFile(const QString &path, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -72,6 +84,7 @@ bool Database::open(const QString &path, QString *error)
     if (!why.isEmpty())
         return fail(why);
     m_path = path;
+    m_address = DatabaseAddress::parse(path);
     try {
         const QSqlDatabase d = db();
         // A file that is not a database fails here, not at the first call of the day.
@@ -94,6 +107,74 @@ bool Database::open(const QString &path, QString *error)
     pointLastCallerAt(-1);
     refreshTodaysCalls();
     return true;
+}
+
+bool Database::openServer(const DatabaseAddress &address, const QString &password, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Veritabanı açılamadı: %1\n%2").arg(address.text(), why);
+        close();
+        return false;
+    };
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), m_connection);
+        configureServerConnection(db, address, password);
+        if (!db.open())
+            why = db.lastError().text();
+    }
+    if (!why.isEmpty())
+        return fail(why);
+    m_path = address.text();
+    m_address = address;
+    try {
+        const QSqlDatabase d = db();
+        prepareServerSession(d);
+        // Two seats opening a new database at once must not both create it.
+        Sql::scalar(d, QStringLiteral("SELECT GET_LOCK('zozir_sema', 30)"));
+        try {
+            Schema::migrate(d);
+        } catch (...) {
+            Sql::scalar(d, QStringLiteral("SELECT RELEASE_LOCK('zozir_sema')"));
+            throw;
+        }
+        Sql::scalar(d, QStringLiteral("SELECT RELEASE_LOCK('zozir_sema')"));
+    } catch (const DbError &e) {
+        why = e.message();
+    }
+    if (!why.isEmpty())
+        return fail(why);
+    pointLastCallerAt(-1);
+    refreshTodaysCalls();
+    return true;
+}
+
+void Database::configureServerConnection(QSqlDatabase &db, const DatabaseAddress &address,
+                                         const QString &password)
+{
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setUserName(address.user);
+    db.setPassword(password);
+    db.setDatabaseName(address.name);
+    // Found rows, not changed rows: an update that writes the values a row already has still
+    // counts it, as on the file. A dead server fails a statement within the timeouts instead of
+    // freezing the desk.
+    db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5;"
+                                        "MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30"));
+}
+
+void Database::prepareServerSession(const QSqlDatabase &db)
+{
+    // Texts compare exactly as on the file (utf8mb4_bin); lists sort in Turkish where they ask
+    // for it. `||` joins texts as in SQLite. A seat sees what others committed at each
+    // statement, and waits a few seconds at most for a row another seat holds.
+    Sql::exec(db, QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_bin"));
+    Sql::exec(db, QStringLiteral("SET SESSION sql_mode = "
+                                 "'STRICT_TRANS_TABLES,PIPES_AS_CONCAT,NO_ENGINE_SUBSTITUTION'"));
+    Sql::exec(db, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    Sql::exec(db, QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds));
 }
 
 void Database::close()

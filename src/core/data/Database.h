@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include "DatabaseAddress.h"
 #include "SnapshotModel.h"
 
 namespace zozir {
@@ -25,13 +26,27 @@ public:
     // fails with "database is locked" (the caller-ID intake waits less and keeps the call).
     static constexpr int BusyWaitMs = 300;
 
-    // Opens (creating when new) the database file, switches on WAL with synchronous=FULL and
-    // brings the schema up to date. On failure returns false with a Turkish message.
-    bool open(const QString &path, QString *error = nullptr);
+    // The longest a seat waits for a row another seat holds (a line being posted) before its
+    // statement fails with a Turkish message (MariaDB).
+    static constexpr int LockWaitSeconds = 5;
+
+    // Opens (creating when new) the database and brings the schema up to date. `location` is a
+    // file path (switched to WAL with synchronous=FULL) or mariadb://USER@HOST[:PORT]/NAME, for
+    // which `password` is the server password. On failure returns false with a Turkish message.
+    bool open(const QString &location, QString *error = nullptr, const QString &password = {});
     void close();
     bool isOpen() const;
     QSqlDatabase db() const;
+    // The file path, or the server address (without a password).
     QString path() const { return m_path; }
+    const DatabaseAddress &address() const { return m_address; }
+    bool isServer() const { return m_address.isServer(); }
+
+    // A MariaDB connection as every seat opens it, for connections of their own (threads, the
+    // copy tool): options, then the session settings once it is open.
+    static void configureServerConnection(QSqlDatabase &db, const DatabaseAddress &address,
+                                          const QString &password);
+    static void prepareServerSession(const QSqlDatabase &db);
 
     // T_admin / T_modem: the single settings rows, read fresh so a saved setting counts at once.
     QVariant setting(const QString &column) const;
@@ -65,7 +80,11 @@ signals:
     void callsChanged();
 
 private:
+    bool openFile(const QString &path, QString *error);
+    bool openServer(const DatabaseAddress &address, const QString &password, QString *error);
+
     QString m_connection;
+    DatabaseAddress m_address;
     QString m_path;
     SnapshotModel *m_arayanlar = nullptr;
     SnapshotModel *m_kisiler = nullptr;

@@ -7,6 +7,7 @@
 #include "data/OrderState.h"
 #include "data/PaymentKind.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace zozir {
@@ -427,8 +428,9 @@ QString columnType(const QString &type, Sql::Dialect d)
         return lite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE");
     if (k == QLatin1Char('D'))
         return lite ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR(19)");
+    // Not TINYINT(1): the MariaDB driver reads that as a character, not a number.
     if (k == QLatin1Char('B'))
-        return lite ? QStringLiteral("INTEGER") : QStringLiteral("TINYINT(1)");
+        return lite ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
     if (k == QLatin1Char('M'))
         return QStringLiteral("TEXT");
     // Text: sized texts are VARCHAR; SQLite does not cut them, MariaDB enforces the size.
@@ -481,13 +483,39 @@ const Schema::Table *Schema::table(const QString &name)
 QString Schema::createStatement(const Table &t, Sql::Dialect dialect)
 {
     QStringList defs;
+    bool keyed = false;
     for (const Column &c : t.columns) {
         QString d = QLatin1Char('`') + c.name + QStringLiteral("` ") + columnType(c.type, dialect);
         if (!c.defaultValue.isEmpty())
             d += QStringLiteral(" DEFAULT ") + c.defaultValue;
         defs << d;
+        keyed = keyed || c.type.startsWith(QLatin1Char('K')) || c.type.startsWith(QLatin1Char('P'));
     }
-    return QStringLiteral("CREATE TABLE `%1` (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+    if (dialect == Sql::Dialect::SQLite)
+        return QStringLiteral("CREATE TABLE `%1` (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+    // A table without a key of its own gets the hidden `rowid` SQLite gives every table, so the
+    // lists that name their rows by it work alike, and InnoDB clusters by it. Texts compare
+    // exactly, as on the file; sorting asks for the Turkish order where it needs it.
+    if (!keyed)
+        defs.prepend(QStringLiteral(
+            "`rowid` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY INVISIBLE"));
+    // The table's indexes (and the register's search columns) inside the one statement: each
+    // CREATE INDEX of its own costs MariaDB as much as the table.
+    static const QRegularExpression indexRe(QStringLiteral(
+        "^CREATE (UNIQUE )?INDEX IF NOT EXISTS (`[^`]+`) ON `([^`]+)` (\\(.*\\))$"));
+    static const QRegularExpression columnRe(
+        QStringLiteral("^ALTER TABLE `([^`]+)` ADD COLUMN IF NOT EXISTS (.*)$"));
+    for (const QString &statement : indexStatements(dialect) + searchStatements(dialect)) {
+        const QRegularExpressionMatch c = columnRe.match(statement);
+        if (c.hasMatch() && c.captured(1) == t.name)
+            defs << c.captured(2);
+        const QRegularExpressionMatch i = indexRe.match(statement);
+        if (i.hasMatch() && i.captured(3) == t.name)
+            defs << QStringLiteral("%1KEY %2 %3").arg(i.captured(1), i.captured(2), i.captured(4));
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS `%1` (%2) ENGINE=InnoDB DEFAULT "
+                          "CHARSET=utf8mb4 COLLATE=utf8mb4_bin")
+        .arg(t.name, defs.join(QStringLiteral(", ")));
 }
 
 QStringList Schema::indexStatements(Sql::Dialect dialect)
@@ -499,29 +527,27 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
     for (int i = 3; i <= 10; ++i)
         phones << QStringLiteral("telefon%1").arg(i);
     for (const QString &p : phones)
-        s << QStringLiteral("CREATE INDEX `ix_abone_%1` ON `abone` (`%1`)%2")
+        s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_%1` ON `abone` (`%1`)%2")
                  .arg(p, dialect == Sql::Dialect::SQLite
                              ? QStringLiteral(" WHERE `%1` <> ''").arg(p)
                              : QString());
-    s << QStringLiteral("CREATE INDEX `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
-      << QStringLiteral("CREATE INDEX `ix_abone_soyadi` ON `abone` (`soyadi`)")
-      << QStringLiteral("CREATE INDEX `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
-      << QStringLiteral("CREATE INDEX `ix_arayanlar_abone` ON `arayanlar` (`abone_no`, `zaman`)")
-      << QStringLiteral("CREATE INDEX `ix_satislar_tarih` ON `satislar` (`tarih`)")
-      << QStringLiteral("CREATE INDEX `ix_satislar_abone` ON `satislar` (`abone_no`, `tarih`)")
-      << QStringLiteral("CREATE INDEX `ix_silinenler_g` ON `silinenler` (`g_satis_no`)")
-      << QStringLiteral("CREATE UNIQUE INDEX `ux_urunler_adi` ON `urunler` (`urun_adi`)")
-      << QStringLiteral(
-             "CREATE UNIQUE INDEX `ux_depo_urunler` ON `depo_urunler` (`hesap_adi`, `urun_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_iskonto` ON `iskonto` (`urun_adi`, `grup_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_urun_iskonto` ON `urun_iskonto` (`abone_no`, `urun_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_emanet_abone` ON `emanet` (`abone_no`, `Tarih`)")
-      << QStringLiteral("CREATE INDEX `ix_emanet_satis` ON `emanet` (`satis_id`)")
-      << QStringLiteral("CREATE INDEX `ix_gelir_gider_gun` ON `gelir_gider` (`tarih`, `hesap_adi`)")
-      << QStringLiteral(
-             "CREATE INDEX `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
-      << QStringLiteral("CREATE INDEX `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
-      << QStringLiteral("CREATE INDEX `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_soyadi` ON `abone` (`soyadi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_abone` ON `arayanlar` (`abone_no`, `zaman`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_satislar_tarih` ON `satislar` (`tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_satislar_abone` ON `satislar` (`abone_no`, `tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_silinenler_g` ON `silinenler` (`g_satis_no`)")
+      << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS `ux_urunler_adi` ON `urunler` (`urun_adi`)")
+      << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS `ux_depo_urunler` ON `depo_urunler` (`hesap_adi`, `urun_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_iskonto` ON `iskonto` (`urun_adi`, `grup_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_urun_iskonto` ON `urun_iskonto` (`abone_no`, `urun_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_emanet_abone` ON `emanet` (`abone_no`, `Tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_emanet_satis` ON `emanet` (`satis_id`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_gun` ON `gelir_gider` (`tarih`, `hesap_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
       << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex << CashSearchIndex
       << TransferNumberIndex << TaskDayIndex;
     return s;
@@ -578,9 +604,26 @@ QString Schema::searchFoldExpression(const QString &operand)
 
 QStringList Schema::searchStatements(Sql::Dialect dialect)
 {
-    // MariaDB will search generated columns in utf8mb4_turkish_ci instead (docs/ARCHITECTURE.md).
-    if (dialect != Sql::Dialect::SQLite)
-        return {};
+    // MariaDB has no trigram table: each searched column has a hidden folded copy the server
+    // computes on every write, with an index, and a box is a prefix LIKE on it.
+    if (dialect != Sql::Dialect::SQLite) {
+        const Table *abone = table(QStringLiteral("abone"));
+        QStringList out;
+        for (const SearchField &f : SearchFields) {
+            const QString column = QString::fromLatin1(f.column);
+            QString type = QStringLiteral("VARCHAR(255)");
+            for (const Column &c : abone->columns)
+                if (c.name == column)
+                    type = columnType(c.type, dialect);
+            out << QStringLiteral("ALTER TABLE `abone` ADD COLUMN IF NOT EXISTS `ara_%1` %2 AS (%3) "
+                                  "PERSISTENT INVISIBLE")
+                       .arg(column, type, searchFoldExpression(QStringLiteral("`%1`").arg(column)))
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_ara_%1` ON `abone` "
+                                  "(`ara_%1`)")
+                       .arg(column);
+        }
+        return out;
+    }
     // A trigram full-text table: a field prefix is the phrase of its mark and the typed text,
     // so boxes combine as merged lists in subscriber order and the count needs no `abone` row.
     // It keeps its own copy of the text, so a row is removed by its number alone, even when
@@ -685,9 +728,11 @@ void Schema::fillAccountTotals(const QSqlDatabase &db)
 }
 
 Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &boxes,
-                                      bool activeOnly)
+                                      bool activeOnly, Sql::Dialect dialect)
 {
     QStringList phrases;
+    QStringList conditions; // MariaDB
+    QVariantList binds;     // MariaDB
     for (const auto &[column, text] : boxes) {
         const SearchField *field = nullptr;
         for (const SearchField &f : SearchFields)
@@ -699,9 +744,32 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
         folded.remove(FieldStart);
         if (folded.isEmpty())
             continue;
+        if (dialect != Sql::Dialect::SQLite) {
+            // Every column carrying the box's mark (adi finds adi2 too).
+            QStringList alternatives;
+            for (const SearchField &f : SearchFields)
+                if (f.mark == field->mark) {
+                    alternatives << QStringLiteral("abone.`ara_%1` LIKE ? ESCAPE '!'")
+                                        .arg(QString::fromLatin1(f.column));
+                    binds << Sql::likePrefix(folded);
+                }
+            conditions << (alternatives.size() == 1
+                               ? alternatives.first()
+                               : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) +
+                                     QLatin1Char(')'));
+            continue;
+        }
         // A quoted phrase: the typed text is data, its quotes doubled.
         phrases << QLatin1Char('"') + FieldStart + QLatin1Char(field->mark) +
                        folded.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    if (dialect != Sql::Dialect::SQLite) {
+        if (conditions.isEmpty())
+            return {};
+        if (activeOnly)
+            conditions << QStringLiteral("abone.aktif = '1'");
+        return {QString(), conditions.join(QStringLiteral(" AND ")), QStringLiteral("abone"),
+                QStringLiteral("abone.abone_no"), binds};
     }
     if (phrases.isEmpty())
         return {};
@@ -722,7 +790,26 @@ int Schema::currentVersion()
 
 int Schema::version(const QSqlDatabase &db)
 {
-    return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    if (Sql::dialectOf(db) == Sql::Dialect::SQLite)
+        return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    // MariaDB has no user_version: a one-row table holds it; no table is a new database.
+    if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                       "table_schema = DATABASE() AND table_name = 'surum'"))
+            .toInt() == 0)
+        return 0;
+    return Sql::scalar(db, QStringLiteral("SELECT `deger` FROM `surum` LIMIT 1")).toInt();
+}
+
+void Schema::setVersion(const QSqlDatabase &db, int version)
+{
+    if (Sql::dialectOf(db) == Sql::Dialect::SQLite) {
+        Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        return;
+    }
+    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS `surum` (`deger` INT NOT NULL) "
+                                 "ENGINE=InnoDB"));
+    Sql::exec(db, QStringLiteral("DELETE FROM `surum`"));
+    Sql::exec(db, QStringLiteral("INSERT INTO `surum` (`deger`) VALUES (?)"), {version});
 }
 
 void Schema::createAll(const QSqlDatabase &db)
@@ -730,13 +817,15 @@ void Schema::createAll(const QSqlDatabase &db)
     const Sql::Dialect d = Sql::dialectOf(db);
     for (const Table &t : tables())
         Sql::exec(db, createStatement(t, d));
-    for (const QString &s : indexStatements(d))
-        Sql::exec(db, s);
-    for (const QString &s : searchStatements(d))
-        Sql::exec(db, s);
+    // MariaDB's tables came with their indexes and search columns.
+    if (d == Sql::Dialect::SQLite) {
+        for (const QString &s : indexStatements(d))
+            Sql::exec(db, s);
+        for (const QString &s : searchStatements(d))
+            Sql::exec(db, s);
+    }
     for (const QString &s : accountTotalStatements(d))
         Sql::exec(db, s);
-    seedOneRowTables(db);
 }
 
 void Schema::seedOneRowTables(const QSqlDatabase &db)
@@ -754,11 +843,11 @@ void Schema::seedOneRowTables(const QSqlDatabase &db)
             "'10', 'False', '5', 'True', 'False', 'True', 'False', 'False', '', 0, '')"));
     Sql::exec(db, QStringLiteral(
                       "INSERT INTO modem (port, durum, port2, durum2) VALUES ('1', '0', '', '0')"));
-    Sql::exec(db, QStringLiteral("INSERT INTO abone_grid DEFAULT VALUES"));
+    Sql::insertDefaults(db, QStringLiteral("abone_grid"));
     // A new database has no old order lines, so the one-time data patch has nothing to do.
     Sql::exec(db, QStringLiteral(
                       "INSERT INTO rapor (abone_no, detay, yama) VALUES ('-1', 'False', '2')"));
-    Sql::exec(db, QStringLiteral("INSERT INTO fatura_dizayn DEFAULT VALUES"));
+    Sql::insertDefaults(db, QStringLiteral("fatura_dizayn"));
     Sql::exec(db, QStringLiteral("INSERT INTO sms_ayari (kullanici, sifre, kanal_kodu, "
                                  "organizator, sms_tipi, sms_onodeme) "
                                  "VALUES ('', '', '', '', 0, 0)"));
@@ -842,10 +931,26 @@ void Schema::migrate(const QSqlDatabase &db)
                           "Veritabanı bu programdan daha yeni bir sürümle oluşturulmuş (sürüm %1). "
                           "Lütfen programı güncelleyin.")
                           .arg(v));
-    Transaction tx(db);
     const Sql::Dialect d = Sql::dialectOf(db);
-    if (v == 0)
+    if (d != Sql::Dialect::SQLite) {
+        // A server database starts at the current shape. MariaDB commits at every CREATE, so
+        // the shape is made by statements that may run again after a failure, and the first
+        // rows and the version are one transaction after it.
+        if (v != 0)
+            throw DbError(QStringLiteral("Sunucudaki veritabanı sürümü (%1) yükseltilemez.").arg(v));
+        createAll(db);
+        Transaction tx(db);
+        if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM admin")).toInt() == 0)
+            seedOneRowTables(db);
+        setVersion(db, currentVersion());
+        tx.commit();
+        return;
+    }
+    Transaction tx(db);
+    if (v == 0) {
         createAll(db); // the current shape at once
+        seedOneRowTables(db);
+    }
     if (v == 1)        // the register's lists by state
         Sql::exec(db, ListStateIndex);
     if (v >= 1 && v < 3) // the caller's card
@@ -884,7 +989,7 @@ void Schema::migrate(const QSqlDatabase &db)
         rebuildTasks(db, d);
         Sql::exec(db, TaskDayIndex);
     }
-    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(currentVersion()));
+    setVersion(db, currentVersion());
     tx.commit();
 }
 

@@ -50,7 +50,9 @@ public:
         QString order;     // the order the matches come in without sorting: by abone_no
         QVariantList binds;
     };
-    static TextSearch textSearch(const QList<std::pair<QString, QString>> &boxes, bool activeOnly);
+    // On MariaDB the boxes are prefix LIKEs on the hidden folded columns of `abone` (no join).
+    static TextSearch textSearch(const QList<std::pair<QString, QString>> &boxes, bool activeOnly,
+                                 Sql::Dialect dialect = Sql::Dialect::SQLite);
 
     // `hesap_toplam`, every account's running totals in Money's units, and the triggers on `gelir_gider`
     // that keep it:
@@ -61,6 +63,8 @@ public:
     // The version a database of this build has. Each step of migrate() raises it by one.
     static int currentVersion();
     static int version(const QSqlDatabase &db);
+    // PRAGMA user_version on a file, the `surum` row on a server.
+    static void setVersion(const QSqlDatabase &db, int version);
     // Creates a new database or brings an older one up to date, in one transaction.
     static void migrate(const QSqlDatabase &db);
 

@@ -4,6 +4,7 @@
 #include "SqliteHandle.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -28,8 +29,20 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+QString Sql::forDialect(const QString &sql, Dialect dialect)
 {
+    if (dialect == Dialect::SQLite || !sql.contains(QLatin1String(" COLLATE TURKCE")))
+        return sql;
+    // `x COLLATE TURKCE` (a column, a qualified name, a call without blanks) in MariaDB's form.
+    static const QRegularExpression re(QStringLiteral("([^\\s,(]+) COLLATE TURKCE\\b"));
+    QString out = sql;
+    out.replace(re, QStringLiteral("natural_sort_key(\\1) COLLATE utf8mb4_turkish_ci"));
+    return out;
+}
+
+QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &text, const QVariantList &binds)
+{
+    const QString sql = forDialect(text, dialectOf(db));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -107,8 +120,8 @@ Transaction::~Transaction()
         if (m_savepoint.isEmpty()) {
             q.exec(QStringLiteral("ROLLBACK"));
         } else {
-            q.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
-            q.exec(QStringLiteral("RELEASE ") + m_savepoint);
+            q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+            q.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
         }
         close();
     }
@@ -117,7 +130,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     run(m_db, m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
-                                    : QStringLiteral("RELEASE ") + m_savepoint);
+                                    : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     m_open = false;
     close();
 }
@@ -127,6 +140,13 @@ void Transaction::close()
     const QString name = m_db.connectionName();
     if (--openDepth[name] <= 0)
         openDepth.remove(name);
+}
+
+void Sql::insertDefaults(const QSqlDatabase &db, const QString &table)
+{
+    exec(db, dialectOf(db) == Dialect::SQLite
+                 ? QStringLiteral("INSERT INTO `%1` DEFAULT VALUES").arg(table)
+                 : QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table));
 }
 
 QString Sql::likePrefix(const QString &text)

@@ -15,6 +15,9 @@ enum class Dialect { SQLite, MariaDB };
 Dialect dialectOf(const QSqlDatabase &db);
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+// The few SQLite spellings the core writes in MariaDB's form (the Turkish order); the text
+// unchanged on SQLite. exec() applies it; statements prepared elsewhere call it themselves.
+QString forDialect(const QString &sql, Dialect dialect);
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // The first row, or an empty record when there is none.
@@ -23,6 +26,10 @@ QSqlRecord row(const QSqlDatabase &db, const QString &sql, const QVariantList &b
 QStringList texts(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // Rows affected by an update or delete.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+
+// A row of nothing but defaults ("INSERT ... DEFAULT VALUES" in SQLite, "() VALUES ()" in
+// MariaDB). `table` is a name of the schema, never an outside value.
+void insertDefaults(const QSqlDatabase &db, const QString &table);
 
 // A typed start of a text as a LIKE pattern, compared with `LIKE ? ESCAPE '!'`: the text's
 // own %, _ and '!' are letters, not wildcards. '!' needs no escaping of its own in either

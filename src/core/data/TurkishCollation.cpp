@@ -197,9 +197,10 @@ bool install(const QSqlDatabase &db)
 
 QString orderBy(const QString &column, Sql::Dialect dialect)
 {
-    return column + (dialect == Sql::Dialect::SQLite
-                         ? QStringLiteral(" COLLATE ") + QLatin1String(Name)
-                         : QStringLiteral(" COLLATE utf8mb4_turkish_ci"));
+    // MariaDB's Turkish order, with runs of digits by their number as ours has them.
+    return dialect == Sql::Dialect::SQLite
+               ? column + QStringLiteral(" COLLATE ") + QLatin1String(Name)
+               : QStringLiteral("natural_sort_key(%1) COLLATE utf8mb4_turkish_ci").arg(column);
 }
 
 QString orderBy(const QString &column, const QSqlDatabase &db)

@@ -37,7 +37,8 @@ inline bool lessThan(QStringView a, QStringView b)
 bool install(const QSqlDatabase &db);
 
 // `column` in Turkish order in the statement's dialect: "adi COLLATE TURKCE" for SQLite,
-// "adi COLLATE utf8mb4_turkish_ci" for MariaDB. For ORDER BY only.
+// "natural_sort_key(adi) COLLATE utf8mb4_turkish_ci" for MariaDB. For ORDER BY only.
+// Statements written with "COLLATE TURKCE" are turned into the MariaDB form by Sql::exec.
 QString orderBy(const QString &column, Sql::Dialect dialect = Sql::Dialect::SQLite);
 QString orderBy(const QString &column, const QSqlDatabase &db);
 // A column of a table of the schema in its order: Turkish order for a text (Schema types T and

@@ -209,7 +209,7 @@ void InvoiceLayout::save(const QSqlDatabase &db) const
     Transaction t(db);
     QVariant id = Sql::scalar(db, QStringLiteral("SELECT MIN(id) FROM fatura_dizayn"));
     if (id.isNull() || !id.isValid()) {
-        Sql::exec(db, QStringLiteral("INSERT INTO fatura_dizayn DEFAULT VALUES"));
+        Sql::insertDefaults(db, QStringLiteral("fatura_dizayn"));
         id = Sql::scalar(db, QStringLiteral("SELECT MIN(id) FROM fatura_dizayn"));
     }
     binds << id;

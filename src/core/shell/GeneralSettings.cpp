@@ -153,7 +153,7 @@ std::optional<GeneralSettings::Refusal> GeneralSettings::save(Values &v) const
     }
     if (Sql::execCount(db, QStringLiteral("UPDATE abone_grid SET %1").arg(sets.join(u", ")),
                        values) == 0) {
-        Sql::exec(db, QStringLiteral("INSERT INTO abone_grid DEFAULT VALUES"));
+        Sql::insertDefaults(db, QStringLiteral("abone_grid"));
         Sql::exec(db, QStringLiteral("UPDATE abone_grid SET %1").arg(sets.join(u", ")), values);
     }
     tx.commit();

@@ -112,9 +112,10 @@ using Boxes = QList<std::pair<QString, QString>>;
 // loop should. The list and its count bind the same values in the same order.
 SubscriberRegister::Query searchQuery(const Boxes &boxes, bool activeOnly, QStringList where,
                                       const QVariantList &binds, const QString &balance = {},
-                                      const QVariantList &balanceBinds = {})
+                                      const QVariantList &balanceBinds = {},
+                                      Sql::Dialect dialect = Sql::Dialect::SQLite)
 {
-    const Schema::TextSearch text = Schema::textSearch(boxes, activeOnly);
+    const Schema::TextSearch text = Schema::textSearch(boxes, activeOnly, dialect);
     SubscriberRegister::Query q;
     if (text.condition.isEmpty()) {
         // The desk lists by number; the register keeps the order its phone indexes give.
@@ -148,7 +149,7 @@ SubscriberRegister::Query searchQuery(const Boxes &boxes, bool activeOnly, QStri
 
 } // namespace
 
-SubscriberRegister::Query SubscriberRegister::combined(const Filter &f)
+SubscriberRegister::Query SubscriberRegister::combined(const Filter &f, Sql::Dialect dialect)
 {
     const Boxes boxes = {{QStringLiteral("firma_adi"), f.firma},
                          {QStringLiteral("adi"), f.adi},
@@ -158,7 +159,7 @@ SubscriberRegister::Query SubscriberRegister::combined(const Filter &f)
     QVariantList binds;
     if (!f.telefon.isEmpty())
         where << phonePrefixCondition(f.telefon, binds);
-    return searchQuery(boxes, false, where, binds);
+    return searchQuery(boxes, false, where, binds, {}, {}, dialect);
 }
 
 bool SubscriberRegister::Advanced::empty() const
@@ -170,7 +171,7 @@ bool SubscriberRegister::Advanced::empty() const
     return true;
 }
 
-SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f)
+SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f, Sql::Dialect dialect)
 {
     if (f.empty())
         return activeList();
@@ -210,7 +211,7 @@ SubscriberRegister::Query SubscriberRegister::advanced(const Advanced &f)
         balance = QStringLiteral("%1 >= ?");
         balanceBinds << from;
     }
-    return searchQuery(boxes, true, where, binds, balance, balanceBinds);
+    return searchQuery(boxes, true, where, binds, balance, balanceBinds, dialect);
 }
 
 SubscriberRegister::Query SubscriberRegister::reordered(const Query &q, const QString &column,
@@ -490,7 +491,7 @@ std::vector<SubscriberRegister::GridColumn> SubscriberRegister::gridLayout() con
         r = q.record();
     q.finish();
     if (r.isEmpty()) {
-        Sql::exec(m_db, QStringLiteral("INSERT INTO abone_grid DEFAULT VALUES"));
+        Sql::insertDefaults(m_db, QStringLiteral("abone_grid"));
         return gridLayout();
     }
     if (r.value(QStringLiteral("abone_no_boy")).isNull() ||

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Sql.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -42,7 +44,7 @@ public:
     static Query byNumber(const QString &text);
     // Prefix matches over active and deleted rows, every filled box one condition (AND). Text
     // boxes match the start of the field with Turkish folding ("istanbul" finds "İSTANBUL").
-    static Query combined(const Filter &f);
+    static Query combined(const Filter &f, Sql::Dialect dialect = Sql::Dialect::SQLite);
 
     // The call-and-sale window's search over the active subscribers: every filled box one
     // condition (AND); prefixes, except the route and special code (equal numbers) and the
@@ -53,7 +55,7 @@ public:
             site, no1, daire, urun, blok, bakiyeFrom, bakiyeTo;
         bool empty() const; // the upper balance bound alone counts as empty
     };
-    static Query advanced(const Advanced &f);
+    static Query advanced(const Advanced &f, Sql::Dialect dialect = Sql::Dialect::SQLite);
     // The same query ordered by a list column instead (a column title click).
     static Query reordered(const Query &q, const QString &column, bool descending);
 

@@ -223,7 +223,7 @@ void SubscriberSearchPage::runSearch()
     f.bakiyeFrom = text("bakiyeFrom");
     f.bakiyeTo = text("bakiyeTo");
     try {
-        const int count = m_subscriberModel->show(m_dm.db(), SubscriberRegister::advanced(f));
+        const int count = m_subscriberModel->show(m_dm.db(), SubscriberRegister::advanced(f, Sql::dialectOf(m_dm.db())));
         m_found->setText(QStringLiteral("Bulunan Abone Sayısı : ") + QString::number(count));
         subscriberRowChanged();
     } catch (const DbError &e) {

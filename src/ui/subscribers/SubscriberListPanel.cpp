@@ -162,7 +162,7 @@ void SubscriberListPanel::runSearch()
     f.soyadi = m_search[QStringLiteral("araSoyadi")]->text();
     f.telefon = m_search[QStringLiteral("araTelefon")]->text();
     f.grup = m_search[QStringLiteral("araGrup")]->text();
-    showQuery(SubscriberRegister::combined(f));
+    showQuery(SubscriberRegister::combined(f, Sql::dialectOf(m_dm.db())));
 }
 
 void SubscriberListPanel::sortBy(int column)
