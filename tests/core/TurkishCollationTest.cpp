@@ -175,7 +175,7 @@ TEST(TurkishCollation, OrderClauseFollowsTheDialect)
               QStringLiteral("tarih"));
     EXPECT_EQ(TurkishCollation::orderByColumn(QStringLiteral("satislar"), QStringLiteral("urun"),
                                               QStringLiteral("s.urun"), Sql::Dialect::MariaDB),
-              QStringLiteral("s.urun COLLATE utf8mb4_turkish_ci"));
+              QStringLiteral("natural_sort_key(s.urun) COLLATE utf8mb4_turkish_ci"));
 }
 
 class TurkishOrderTest : public ReportLogicTest
