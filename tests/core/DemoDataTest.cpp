@@ -116,7 +116,10 @@ TEST_F(DemoDataTest, SameSeedSameYear)
     const QString first = scalar(digest).toString();
 
     Database again;
-    ASSERT_TRUE(again.open(dir.filePath(QStringLiteral("ikinci.db"))));
+    QString error;
+    ASSERT_TRUE(again.open(backend.create(dir, QStringLiteral("ikinci.db")), &error,
+                           TestBackend::password()))
+        << error.toStdString();
     DemoData::create(again.db(), year());
     EXPECT_EQ(Sql::scalar(again.db(), digest).toString(), first);
 }

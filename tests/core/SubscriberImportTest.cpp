@@ -170,7 +170,12 @@ TEST_F(SubscriberImportTest, KnownPhonesAreSkippedAndListedNewListsReportedNotCr
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(),
               0);
     // The search finds the imported ones as it finds typed ones.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM abone_ara WHERE rowid = 9")).toInt(), 1);
+    const auto search = SubscriberRegister::combined({{}, QStringLiteral("can"), {}, {}, {}},
+                                                     Sql::dialectOf(db()));
+    QList<int> found;
+    for (const QSqlRecord &r : rows(search.sql, search.binds))
+        found << r.value(0).toInt();
+    EXPECT_EQ(found, QList<int>{9});
 }
 
 TEST_F(SubscriberImportTest, NewListEntriesAreAddedWhenTheDealerSaysSo)
@@ -250,9 +255,8 @@ TEST_F(SubscriberImportTest, NumberInUseWhileWritingSkipsOnlyThatRow)
     EXPECT_EQ(out.added, 2);
     ASSERT_EQ(out.bad.size(), 1u);
     EXPECT_EQ(out.bad[0].line, 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(abone_no || adi, ',') FROM "
-                                    "(SELECT * FROM abone ORDER BY abone_no)"))
-                  .toString(),
+    EXPECT_EQ(Sql::texts(db(), QStringLiteral("SELECT abone_no || adi FROM abone ORDER BY abone_no"))
+                  .join(u','),
               QStringLiteral("5ESKİ,6ALİ,9CAN"));
 }
 

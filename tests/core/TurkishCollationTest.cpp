@@ -212,7 +212,7 @@ TEST_F(TurkishOrderTest, TheRegisterListsByNameInTurkishOrder)
     EXPECT_EQ(names(SubscriberRegister::reordered(all, QStringLiteral("adi"), true)), reversed);
     SubscriberRegister::Advanced desk;
     desk.grup = QStringLiteral("Ev");
-    EXPECT_EQ(names(SubscriberRegister::reordered(SubscriberRegister::advanced(desk),
+    EXPECT_EQ(names(SubscriberRegister::reordered(SubscriberRegister::advanced(desk, Sql::dialectOf(db())),
                                                   QStringLiteral("adi"), false)),
               inOrder());
     // By neighbourhood: the first name of each in Turkish order.
@@ -327,6 +327,8 @@ TEST_F(TurkishOrderTest, TheReportProgramsListsComeInTurkishOrder)
 
 TEST_F(TurkishOrderTest, TheSqliteToolReadsAndWritesTheFileTheProgramSortsIn)
 {
+    if (onServer())
+        GTEST_SKIP() << "the sqlite3 tool works on database files only";
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     ASSERT_FALSE(tool.isEmpty()) << "sqlite3 is installed by scripts/deps";
     subscriberReports = SubscriberReports(QSqlDatabase());

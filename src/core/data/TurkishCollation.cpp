@@ -187,6 +187,9 @@ int compare(QStringView a, QStringView b)
 
 bool install(const QSqlDatabase &db)
 {
+    // A server has its own Turkish order (orderBy() asks for it): nothing to install there.
+    if (Sql::dialectOf(db) == Sql::Dialect::MariaDB)
+        return true;
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return false;
