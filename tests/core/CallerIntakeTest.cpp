@@ -223,7 +223,8 @@ public:
         EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         if (dm.isServer()) {
             // Repeatable read (the server's own default, not a seat's) locks the gaps too.
-            Sql::exec(db, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            Sql::exec(db,
+                      QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Sql::exec(db, QStringLiteral("START TRANSACTION"));
             Sql::exec(db, QStringLiteral("SELECT * FROM arayanlar FOR UPDATE"));
         } else {
@@ -309,8 +310,9 @@ TEST_F(CallerIntakeTest, CallsLeftWaitingByAKilledRunAreWrittenOnceAtTheNextStar
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
     intake = std::make_unique<CallerIntake>(dm); // the next start
     ASSERT_TRUE(waitFor([&] { return intake->waiting().isEmpty(); }));
-    EXPECT_EQ(Sql::texts(db(), QStringLiteral("SELECT saat FROM arayanlar ORDER BY Kimlik")).join(u','),
-              QStringLiteral("10:30,10:31"));
+    EXPECT_EQ(
+        Sql::texts(db(), QStringLiteral("SELECT saat FROM arayanlar ORDER BY Kimlik")).join(u','),
+        QStringLiteral("10:30,10:31"));
     intake = std::make_unique<CallerIntake>(dm); // and the one after: nothing twice
     QCoreApplication::processEvents();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);

@@ -234,8 +234,8 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
 namespace {
 
 // Turns the new database of the fixture into one of an older version: no record of imported
-// call files, no modem outbox; before version 4 no folded search text, and the indexes that version had (the
-// case-insensitive search indexes from version 2 on).
+// call files, no modem outbox; before version 4 no folded search text, and the indexes that version
+// had (the case-insensitive search indexes from version 2 on).
 void makeOlder(const QSqlDatabase &db, int version)
 {
     // Before version 10: tasks without a key, their days as "dd.MM.yyyy" texts.
@@ -360,16 +360,19 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
             EXPECT_EQ(scalar(q.countSql, q.binds).toInt(), out.size());
             return out;
         };
-        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("kal"), {}, {}, {}}, Sql::dialectOf(db()))),
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("kal"), {}, {}, {}},
+                                                      Sql::dialectOf(db()))),
                   QList<int>{9});
-        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("şük"), {}, {}, {}}, Sql::dialectOf(db()))),
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("şük"), {}, {}, {}},
+                                                      Sql::dialectOf(db()))),
                   QList<int>{10});
         SubscriberRegister::Advanced desk;
         desk.mahalle = QStringLiteral("i");
         EXPECT_EQ(listed(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))), QList<int>{9});
         // And what is written from now on.
         addSubscriber(11, {{QStringLiteral("mahalle"), QStringLiteral("İSKELE")}});
-        EXPECT_EQ(listed(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))), (QList<int>{9, 11}));
+        EXPECT_EQ(listed(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))),
+                  (QList<int>{9, 11}));
     }
 }
 

@@ -422,14 +422,17 @@ TEST_F(SubscriberRegisterTest, BoxesCombineWithTheOtherConditions)
     };
     const Case cases[] = {
         {"register: name over adi and adi2, deleted too",
-         SubscriberRegister::combined({{}, QStringLiteral("meh"), {}, {}, {}}, Sql::dialectOf(db())),
+         SubscriberRegister::combined({{}, QStringLiteral("meh"), {}, {}, {}},
+                                      Sql::dialectOf(db())),
          {1, 2, 3, 4}},
         {"register: name and surname (soyadi2 too)",
-         SubscriberRegister::combined({{}, QStringLiteral("meh"), QStringLiteral("ka"), {}, {}}, Sql::dialectOf(db())),
+         SubscriberRegister::combined({{}, QStringLiteral("meh"), QStringLiteral("ka"), {}, {}},
+                                      Sql::dialectOf(db())),
          {1, 2, 3}},
         {"register: and a phone prefix",
          SubscriberRegister::combined(
-             {{}, QStringLiteral("meh"), QStringLiteral("ka"), QStringLiteral("3216"), {}}, Sql::dialectOf(db())),
+             {{}, QStringLiteral("meh"), QStringLiteral("ka"), QStringLiteral("3216"), {}},
+             Sql::dialectOf(db())),
          {1}},
         {"desk: active only", desk([](A &a) { a.adi = "meh", a.soyadi = "ka"; }), {1, 3}},
         {"desk: address", desk([](A &a) { a.mahalle = "çam"; }), {1, 4}},
@@ -456,7 +459,8 @@ TEST_F(SubscriberRegisterTest, BoxesCombineWithTheOtherConditions)
 TEST_F(SubscriberRegisterTest, SearchTextFollowsEveryWrite)
 {
     auto byName = [&](const char *typed) {
-        return found(SubscriberRegister::combined({{}, QString::fromUtf8(typed), {}, {}, {}}, Sql::dialectOf(db())));
+        return found(SubscriberRegister::combined({{}, QString::fromUtf8(typed), {}, {}, {}},
+                                                  Sql::dialectOf(db())));
     };
     auto activeByName = [&](const char *typed) {
         SubscriberRegister::Advanced a;
@@ -524,7 +528,8 @@ TEST_F(SubscriberRegisterTest, TheSqliteToolWritesTheFileAndTheSearchFollows)
     const Case cases[] = {{"ilk", {3}}, {"IL", {3}}, {"şu", {1}}, {"ay", {}}, {"fa", {}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(found(SubscriberRegister::combined({{}, QString::fromUtf8(c.typed), {}, {}, {}}, Sql::dialectOf(db()))),
+        EXPECT_EQ(found(SubscriberRegister::combined({{}, QString::fromUtf8(c.typed), {}, {}, {}},
+                                                     Sql::dialectOf(db()))),
                   c.expected);
     }
 }
@@ -538,8 +543,10 @@ TEST_F(SubscriberRegisterTest, TextSearchesCountWithoutReadingTheRegisterAndList
     SubscriberRegister::Advanced many = address;
     many.adi = QStringLiteral("meh"), many.soyadi = QStringLiteral("ka"), many.no1 = "1";
     const SubscriberRegister::Query queries[] = {
-        SubscriberRegister::combined({{}, QStringLiteral("MEH"), QStringLiteral("KA"), {}, {}}, Sql::dialectOf(db())),
-        SubscriberRegister::combined({QStringLiteral("öz"), {}, {}, {}, QStringLiteral("ev")}, Sql::dialectOf(db())),
+        SubscriberRegister::combined({{}, QStringLiteral("MEH"), QStringLiteral("KA"), {}, {}},
+                                     Sql::dialectOf(db())),
+        SubscriberRegister::combined({QStringLiteral("öz"), {}, {}, {}, QStringLiteral("ev")},
+                                     Sql::dialectOf(db())),
         SubscriberRegister::advanced(address, Sql::dialectOf(db())),
         SubscriberRegister::advanced(many, Sql::dialectOf(db())),
     };
@@ -553,8 +560,9 @@ TEST_F(SubscriberRegisterTest, TextSearchesCountWithoutReadingTheRegisterAndList
                 for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN ") + sql, q.binds)) {
                     EXPECT_NE(r.value(QStringLiteral("type")).toString(), QStringLiteral("ALL"))
                         << sql.toStdString();
-                    EXPECT_TRUE(r.value(QStringLiteral("key")).toString().startsWith(
-                        QStringLiteral("ix_abone_ara")))
+                    EXPECT_TRUE(r.value(QStringLiteral("key"))
+                                    .toString()
+                                    .startsWith(QStringLiteral("ix_abone_ara")))
                         << sql.toStdString() << ": "
                         << r.value(QStringLiteral("key")).toString().toStdString();
                 }

@@ -2,8 +2,8 @@
 
 #include "Clock.h"
 #include "CurrentSubscriber.h"
-#include "DateText.h"
 #include "DatabaseAddress.h"
+#include "DateText.h"
 #include "DbError.h"
 #include "OwnerOnly.h"
 #include "Schema.h"

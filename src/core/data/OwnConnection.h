@@ -16,8 +16,8 @@ bool possible(const QSqlDatabase &db);
 
 // On the calling thread: opens a copy of the connection named `source` under a fresh name
 // starting with `prefix`, lets it wait up to 5 s for the window's short writes (a call being
-// logged) instead of failing (on a server: the session every seat has), runs `work` on it and removes it. False when it could not be
-// opened (nothing was run).
+// logged) instead of failing (on a server: the session every seat has), runs `work` on it and
+// removes it. False when it could not be opened (nothing was run).
 bool run(const QString &source, const QString &prefix,
          const std::function<void(const QSqlDatabase &)> &work);
 

@@ -26,7 +26,8 @@ static void copyFromServer(Database &dm, const QString &path)
     const QSqlDatabase to = copy.db();
     const bool opened = OwnConnection::run(
         dm.db().connectionName(), QStringLiteral("zozir-yedek"), [&](const QSqlDatabase &from) {
-            Sql::exec(from, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            Sql::exec(from,
+                      QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Sql::exec(from, QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
             Transaction tx(to);
             for (const Schema::Table &t : Schema::tables()) {
