@@ -58,9 +58,7 @@ TEST_F(CallListTest, RemoveAllKeepsThisAndLastMonthAcrossTheYear)
         addCall(s(day), s("09:00"), 7, s("05321234567"));
     CallList list(dm);
     EXPECT_EQ(list.removeAll(true), 3);
-    EXPECT_EQ(scalar(s("SELECT group_concat(zaman, ' ') FROM (SELECT zaman FROM arayanlar ORDER BY "
-                       "Kimlik)"))
-                  .toString(),
+    EXPECT_EQ(Sql::texts(db(), s("SELECT zaman FROM arayanlar ORDER BY Kimlik")).join(u' '),
               s("10.01.2027 01.12.2026"));
     EXPECT_EQ(list.removeAll(false), 2);
     EXPECT_EQ(scalar(s("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);

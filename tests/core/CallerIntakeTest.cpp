@@ -205,15 +205,31 @@ TEST_F(CallerIntakeTest, ADatabaseThatRefusesKeepsTheCallAndSaysWhy)
 }
 
 // Another program (a second seat, a backup, the sqlite3 tool) holding the database's write lock.
+// On a server: another seat's transaction holding every row of the call log and the gap after
+// the last, so no call can be added until it ends.
 class WriteLockHolder
 {
 public:
-    explicit WriteLockHolder(const QString &file)
+    explicit WriteLockHolder(const Database &dm)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        QSqlDatabase db;
+        if (dm.isServer()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), m_name);
+            Database::configureServerConnection(db, dm.address(), TestBackend::password());
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            db.setDatabaseName(dm.path());
+        }
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        if (dm.isServer()) {
+            // Repeatable read (the server's own default, not a seat's) locks the gaps too.
+            Sql::exec(db,
+                      QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            Sql::exec(db, QStringLiteral("START TRANSACTION"));
+            Sql::exec(db, QStringLiteral("SELECT * FROM arayanlar FOR UPDATE"));
+        } else {
+            QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        }
     }
     void release()
     {
@@ -239,7 +255,7 @@ TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAf
     exec(QStringLiteral("UPDATE admin SET adi = '1'"));
     QSignalSpy cards(intake.get(), &CallerIntake::cardRequested);
     QSignalSpy waiting(intake.get(), &CallerIntake::waitingChanged);
-    WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+    WriteLockHolder other(dm);
     const QStringList times = {"10:30", "10:31", "10:32"};
     const QStringList numbers = {"05321234567", "05999999999", "3216549"};
     for (int i = 0; i < 3; ++i) {
@@ -249,13 +265,14 @@ TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAf
     }
     // Nothing written, nothing lost: the card of each call opened, the list shows all three,
     // newest first, and the waiting file holds them for a crash.
-    EXPECT_EQ(cards.count(), 3);
+    ASSERT_EQ(cards.count(), 3);
     EXPECT_EQ(cards.first().first().value<LoggedCall>().aboneNo, 12);
     EXPECT_EQ(cards.last().first().value<LoggedCall>().kacinci, QStringLiteral("2"));
     ASSERT_EQ(dm.todaysCalls()->rowCount(), 3);
     EXPECT_EQ(dm.todaysCalls()->value(0, QStringLiteral("saat")).toString(), times[2]);
     EXPECT_EQ(dm.todaysCalls()->value(2, QStringLiteral("adi")).toString(),
               QStringLiteral("AYŞE YILMAZ"));
+    ASSERT_FALSE(waiting.isEmpty());
     EXPECT_EQ(waiting.last().first().toInt(), 3);
     EXPECT_FALSE(waiting.last().last().toString().isEmpty()); // the reason for the operator
     QFile file(AppPaths::file(CallerIntake::WaitingFile));
@@ -285,7 +302,7 @@ TEST_F(CallerIntakeTest, CallsAreKeptWhileAnotherProgramWritesAndLoggedInOrderAf
 TEST_F(CallerIntakeTest, CallsLeftWaitingByAKilledRunAreWrittenOnceAtTheNextStart)
 {
     {
-        WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+        WriteLockHolder other(dm);
         intake->take(call(QStringLiteral("05321234567"), false, QStringLiteral("10:30")));
         intake->take(call(QStringLiteral("05999999999"), false, QStringLiteral("10:31")));
         intake.reset(); // the program ends (or is killed) with the calls waiting
@@ -293,10 +310,9 @@ TEST_F(CallerIntakeTest, CallsLeftWaitingByAKilledRunAreWrittenOnceAtTheNextStar
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 0);
     intake = std::make_unique<CallerIntake>(dm); // the next start
     ASSERT_TRUE(waitFor([&] { return intake->waiting().isEmpty(); }));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(saat) FROM (SELECT saat FROM arayanlar "
-                                    "ORDER BY Kimlik)"))
-                  .toString(),
-              QStringLiteral("10:30,10:31"));
+    EXPECT_EQ(
+        Sql::texts(db(), QStringLiteral("SELECT saat FROM arayanlar ORDER BY Kimlik")).join(u','),
+        QStringLiteral("10:30,10:31"));
     intake = std::make_unique<CallerIntake>(dm); // and the one after: nothing twice
     QCoreApplication::processEvents();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM arayanlar")).toInt(), 2);
@@ -309,7 +325,7 @@ TEST_F(CallerIntakeTest, TheCallSocketAnswersAtOnceWhileTheDatabaseIsLocked)
     const QString feed = QStringLiteral("zozir-intake-%1").arg(QCoreApplication::applicationPid());
     CallerIdHost host(dm, *intake, DeviceSettings{{}, {}, feed});
     ASSERT_TRUE(host.feedError().isEmpty());
-    WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+    WriteLockHolder other(dm);
     for (const char *number : {"05321234567", "05999999999"}) {
         QLocalSocket socket;
         socket.connectToServer(feed);
@@ -371,7 +387,7 @@ TEST_F(CallerIntakeTest, WaitingCallsCommittedJustBeforeTheEndAreNotWrittenTwice
     {
     };
     {
-        WriteLockHolder other(dir.filePath(QStringLiteral("zurudu.db")));
+        WriteLockHolder other(dm);
         intake->take(call(QStringLiteral("05321234567"), false, QStringLiteral("10:30")));
         intake->take(call(QStringLiteral("05999999999"), false, QStringLiteral("10:31")));
     }

@@ -1,6 +1,6 @@
+#include "demo/DemoData.h"
 #include "TestDb.h"
 #include "data/OrderState.h"
-#include "demo/DemoData.h"
 #include "sales/Collections.h"
 
 namespace zozir::test {
@@ -28,8 +28,8 @@ TEST_F(DemoDataTest, SmallSetHasNoHistory)
     o.subscribers = 20;
     DemoData::create(db(), o);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM abone WHERE abone_no > 0")), 20);
-    for (const char *table : {"satislar", "emanet", "gelir_gider", "dolum", "cek_senet",
-                              "sikayet_abone", "giden_sms"})
+    for (const char *table :
+         {"satislar", "emanet", "gelir_gider", "dolum", "cek_senet", "sikayet_abone", "giden_sms"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0)
             << table;
 }
@@ -73,8 +73,7 @@ TEST_F(DemoDataTest, YearFillsEveryTableTheWindowsAndReportsRead)
         EXPECT_GE(count(QString::fromUtf8(sql)), least) << sql;
     // No stock ran out through the year: the loads follow what was sold.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM urunler WHERE stok_durumu < 0")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM depo_urunler WHERE stok_durumu < 0")),
-              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM depo_urunler WHERE stok_durumu < 0")), 0);
     // Nothing dated after today but the orders taken ahead and the reminders.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM satislar WHERE tarih >= '2026-12-16' "
                                    "AND verildi <> 'H'")),
@@ -93,9 +92,8 @@ TEST_F(DemoDataTest, YearIsPostedLikeTheDesk)
         "ROUND(SUM(gelir), 2) AS income FROM gelir_gider WHERE kategori = 'Satış' GROUP BY d, p) "
         "g ON g.d = s.d AND g.p = s.p WHERE ABS(COALESCE(g.income, 0) - s.received) > "
         "0.01"));
-    EXPECT_TRUE(mismatched.isEmpty())
-        << mismatched.first().value(0).toString().toStdString() << " "
-        << mismatched.first().value(1).toString().toStdString();
+    EXPECT_TRUE(mismatched.isEmpty()) << mismatched.first().value(0).toString().toStdString() << " "
+                                      << mismatched.first().value(1).toString().toStdString();
     // Every delivered order line has its price and its delivery time.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM satislar WHERE verildi = 'E' AND urun "
                                    "NOT IN (?, ?) AND (COALESCE(tutar, 0) <= 0 OR "
@@ -116,7 +114,10 @@ TEST_F(DemoDataTest, SameSeedSameYear)
     const QString first = scalar(digest).toString();
 
     Database again;
-    ASSERT_TRUE(again.open(dir.filePath(QStringLiteral("ikinci.db"))));
+    QString error;
+    ASSERT_TRUE(again.open(backend.create(dir, QStringLiteral("ikinci.db")), &error,
+                           TestBackend::password()))
+        << error.toStdString();
     DemoData::create(again.db(), year());
     EXPECT_EQ(Sql::scalar(again.db(), digest).toString(), first);
 }

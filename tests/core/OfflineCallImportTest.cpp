@@ -167,6 +167,9 @@ TEST_F(OfflineCallImportTest, EndedAtAnyStepTheNextStartLogsEachCallOnce)
         ASSERT_TRUE(held.open(QIODevice::WriteOnly | QIODevice::Append));
 
         QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZOZIR_TEST_BACKEND_PASSWORD"), TestBackend::password());
+        child.setProcessEnvironment(env);
         child.start(QStringLiteral(ZOZIR_OFFLINE_IMPORT_CHILD),
                     {dm.path(), file, log, now.toString(Qt::ISODate), QLatin1String(c.step)});
         ASSERT_TRUE(child.waitForFinished(60000));

@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     AppPaths::setDataDir(QFileInfo(args[2]).absolutePath());
     Database dm;
     QString error;
-    if (!dm.open(args[1], &error)) {
+    // A server database's password comes as the tests have it, never on the command line.
+    if (!dm.open(args[1], &error, qEnvironmentVariable("ZOZIR_TEST_BACKEND_PASSWORD"))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

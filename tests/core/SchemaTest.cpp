@@ -14,6 +14,26 @@ using namespace zozir::test;
 
 class SchemaTest : public DbTest
 {
+protected:
+    // Closes the database and opens it again, wherever it is.
+    void reopen()
+    {
+        const QString at = dm.path();
+        dm.close();
+        QString error;
+        ASSERT_TRUE(dm.open(at, &error, TestBackend::password())) << error.toStdString();
+    }
+    // The server's plan of a statement: table, access type and index used, one line a table.
+    QString serverPlan(const QString &sql, const QVariantList &binds = {})
+    {
+        QString out;
+        for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN ") + sql, binds))
+            out += QStringLiteral("%1 %2 %3\n")
+                       .arg(r.value(QStringLiteral("table")).toString(),
+                            r.value(QStringLiteral("type")).toString(),
+                            r.value(QStringLiteral("key")).toString());
+        return out;
+    }
 };
 
 TEST_F(SchemaTest, NewDatabaseHasExactlyOneRowInTheOneRowTables)
@@ -24,8 +44,7 @@ TEST_F(SchemaTest, NewDatabaseHasExactlyOneRowInTheOneRowTables)
             scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt(), 1);
     }
     // Opening it again adds nothing.
-    dm.close();
-    ASSERT_TRUE(dm.open(dir.filePath(QStringLiteral("zurudu.db"))));
+    reopen();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
     EXPECT_EQ(Schema::version(db()), Schema::currentVersion());
 }
@@ -59,7 +78,11 @@ TEST_F(SchemaTest, OrderLineWithoutStateIsWaiting)
 TEST_F(SchemaTest, RightsAndTheUserColumnsMatch)
 {
     QSet<QString> columns;
-    for (const QSqlRecord &r : rows(QStringLiteral("PRAGMA table_info(kullanicilar)")))
+    for (const QSqlRecord &r :
+         rows(onServer() ? QStringLiteral("SELECT column_name AS name FROM "
+                                          "information_schema.columns WHERE table_schema = "
+                                          "DATABASE() AND table_name = 'kullanicilar'")
+                         : QStringLiteral("PRAGMA table_info(kullanicilar)")))
         columns.insert(r.value(QStringLiteral("name")).toString());
     ASSERT_TRUE(columns.contains(QStringLiteral("sifre")));
 
@@ -127,6 +150,19 @@ TEST_F(SchemaTest, InvoiceLayoutStartsAtTheFreshSheetPositions)
 
 TEST_F(SchemaTest, StoreIsDurable)
 {
+    if (onServer()) {
+        // Every table in the server's transactional, crash-safe store.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                        "table_schema = DATABASE() AND table_type = 'BASE TABLE' "
+                                        "AND engine <> 'InnoDB'"))
+                      .toInt(),
+                  0);
+        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE "
+                                        "table_schema = DATABASE()"))
+                      .toInt(),
+                  0);
+        return;
+    }
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
 }
@@ -144,15 +180,22 @@ TEST_F(SchemaTest, CallerLookupUsesIndexesOnARealisticRegister)
              {i, i % 2 ? QString::number(3000000 + i) : QString(),
               QStringLiteral("0532%1").arg(i, 7, 10, QLatin1Char('0'))});
     tx.commit();
-    exec(QStringLiteral("ANALYZE"));
     CallerIntake intake(dm);
-    QString plan;
     const QString lookup = intake.lookupStatement();
-    for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup,
-                                    QVariantList(11, QStringLiteral("05320000077"))))
-        plan += r.value(3).toString() + QLatin1Char('\n');
-    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN abone"))) << plan.toStdString();
-    EXPECT_EQ(plan.count(QStringLiteral("USING INDEX ix_abone_")), 11) << plan.toStdString();
+    if (onServer()) {
+        rows(QStringLiteral("ANALYZE TABLE abone"));
+        const QString plan = serverPlan(lookup, QVariantList(11, QStringLiteral("05320000077")));
+        EXPECT_FALSE(plan.contains(QStringLiteral(" ALL "))) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("ix_abone_"))) << plan.toStdString();
+    } else {
+        exec(QStringLiteral("ANALYZE"));
+        QString plan;
+        for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + lookup,
+                                        QVariantList(11, QStringLiteral("05320000077"))))
+            plan += r.value(3).toString() + QLatin1Char('\n');
+        EXPECT_FALSE(plan.contains(QStringLiteral("SCAN abone"))) << plan.toStdString();
+        EXPECT_EQ(plan.count(QStringLiteral("USING INDEX ix_abone_")), 11) << plan.toStdString();
+    }
     EXPECT_EQ(intake.findSubscriber(QStringLiteral("05320000077")), 77);
     EXPECT_EQ(intake.findSubscriber(QString()), -1);
 }
@@ -173,6 +216,13 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
                        "saat >= '14:30' AND saat <= '14:31' ORDER BY tarih, saat, sira_no"),
     };
     for (const QString &sql : statements) {
+        if (onServer()) {
+            // On the server: an index for every table, never a walk through all its rows.
+            const QString plan = serverPlan(sql);
+            EXPECT_FALSE(plan.contains(QStringLiteral(" ALL "))) << sql.toStdString() << "\n"
+                                                                 << plan.toStdString();
+            continue;
+        }
         QString plan;
         for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
             plan += r.value(3).toString() + QLatin1Char('\n');
@@ -184,8 +234,8 @@ TEST_F(SchemaTest, HotLookupsUseIndexes)
 namespace {
 
 // Turns the new database of the fixture into one of an older version: no record of imported
-// call files, no modem outbox; before version 4 no folded search text, and the indexes that version had (the
-// case-insensitive search indexes from version 2 on).
+// call files, no modem outbox; before version 4 no folded search text, and the indexes that version
+// had (the case-insensitive search indexes from version 2 on).
 void makeOlder(const QSqlDatabase &db, int version)
 {
     // Before version 10: tasks without a key, their days as "dd.MM.yyyy" texts.
@@ -231,6 +281,9 @@ void makeOlder(const QSqlDatabase &db, int version)
 
 TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
 {
+    if (onServer())
+        GTEST_SKIP() << "older versions exist only as database files; a server database starts "
+                        "at the current version";
     for (int version : {1, 3, 4}) {
         SCOPED_TRACE(version);
         if (version > 1) { // a fresh file for each
@@ -307,16 +360,19 @@ TEST_F(SchemaTest, OlderDatabasesAreBroughtUpToDateAndFindTheirSubscribers)
             EXPECT_EQ(scalar(q.countSql, q.binds).toInt(), out.size());
             return out;
         };
-        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("kal"), {}, {}, {}})),
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("kal"), {}, {}, {}},
+                                                      Sql::dialectOf(db()))),
                   QList<int>{9});
-        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("şük"), {}, {}, {}})),
+        EXPECT_EQ(listed(SubscriberRegister::combined({{}, QStringLiteral("şük"), {}, {}, {}},
+                                                      Sql::dialectOf(db()))),
                   QList<int>{10});
         SubscriberRegister::Advanced desk;
         desk.mahalle = QStringLiteral("i");
-        EXPECT_EQ(listed(SubscriberRegister::advanced(desk)), QList<int>{9});
+        EXPECT_EQ(listed(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))), QList<int>{9});
         // And what is written from now on.
         addSubscriber(11, {{QStringLiteral("mahalle"), QStringLiteral("İSKELE")}});
-        EXPECT_EQ(listed(SubscriberRegister::advanced(desk)), (QList<int>{9, 11}));
+        EXPECT_EQ(listed(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))),
+                  (QList<int>{9, 11}));
     }
 }
 

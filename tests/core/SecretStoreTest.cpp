@@ -78,7 +78,9 @@ TEST_F(DbTest, SecretKeysKeepDatabasesApart)
     const SecretStore a(db(), &keyring);
     EXPECT_NE(a.key(SecretStore::Secret::SmsPassword),
               a.key(SecretStore::Secret::InternetPassword));
-    EXPECT_TRUE(a.key(SecretStore::Secret::SmsPassword).endsWith(dir.filePath(s("zurudu.db"))));
+    EXPECT_TRUE(a.key(SecretStore::Secret::SmsPassword)
+                    .endsWith(onServer() ? dm.address().text() : dir.filePath(s("zurudu.db"))))
+        << a.key(SecretStore::Secret::SmsPassword).toStdString();
 }
 
 // The desktop's store on a machine with no session bus (a bare server, this test): it says it

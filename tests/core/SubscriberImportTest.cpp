@@ -28,38 +28,46 @@ QByteArray utf8(const char *text)
 std::vector<ReadCase> readCases()
 {
     return {
-        {"utf8_semicolon", utf8("Adı;Soyadı;Cep\nAyşe;Yılmaz;0532 111 22 33\n"),
+        {"utf8_semicolon",
+         utf8("Adı;Soyadı;Cep\nAyşe;Yılmaz;0532 111 22 33\n"),
          QStringLiteral("UTF-8"),
          QLatin1Char(';'),
          {{"Adı", "Soyadı", "Cep"}, {"Ayşe", "Yılmaz", "0532 111 22 33"}},
          {1, 2}},
-        {"utf8_bom_comma", utf8("\xEF\xBB\xBF" "Adı,Soyadı\r\nÇiğdem,Öztürk\r\n"),
+        {"utf8_bom_comma",
+         utf8("\xEF\xBB\xBF"
+              "Adı,Soyadı\r\nÇiğdem,Öztürk\r\n"),
          QStringLiteral("UTF-8"),
          QLatin1Char(','),
          {{"Adı", "Soyadı"}, {"Çiğdem", "Öztürk"}},
          {1, 2}},
         // Ş ü k r ü / D o ğ a n / İ ı in Windows-1254, tab-separated.
-        {"cp1254_tab", QByteArray("Ad\tSoyad\r\n\xDE\xFCkr\xFC\tDo\xF0" "an\r\n\xDDlk\xFDn\tG\xFCl\r\n"),
+        {"cp1254_tab",
+         QByteArray("Ad\tSoyad\r\n\xDE\xFCkr\xFC\tDo\xF0"
+                    "an\r\n\xDDlk\xFDn\tG\xFCl\r\n"),
          QStringLiteral("Windows-1254"),
          QLatin1Char('\t'),
          {{"Ad", "Soyad"}, {"Şükrü", "Doğan"}, {"İlkın", "Gül"}},
          {1, 2, 3}},
         // A quoted cell holds the separator, a doubled quote and a line break; the row after
         // it starts on the file's fourth line.
-        {"quotes", utf8("Ad;Adres\n\"Ali\";\"Gül Sk. \"\"Yeni\"\" Apt; No:3\nKat 2\"\nVeli;x\n"),
+        {"quotes",
+         utf8("Ad;Adres\n\"Ali\";\"Gül Sk. \"\"Yeni\"\" Apt; No:3\nKat 2\"\nVeli;x\n"),
          QStringLiteral("UTF-8"),
          QLatin1Char(';'),
          {{"Ad", "Adres"}, {"Ali", "Gül Sk. \"Yeni\" Apt; No:3\nKat 2"}, {"Veli", "x"}},
          {1, 2, 4}},
         // Empty lines and a spreadsheet's row of separators alone are left out; an empty
         // quoted cell is a row.
-        {"empty_lines", utf8("Ad,Soyad\n\n,\nAli,Kaya\n   \n\"\",Boş\n"),
+        {"empty_lines",
+         utf8("Ad,Soyad\n\n,\nAli,Kaya\n   \n\"\",Boş\n"),
          QStringLiteral("UTF-8"),
          QLatin1Char(','),
          {{"Ad", "Soyad"}, {"Ali", "Kaya"}, {"", "Boş"}},
          {1, 4, 6}},
         // A comma inside the names does not pass for the separator: `;` splits every line alike.
-        {"separator_by_steadiness", utf8("Ad;Not\nAli;a, b, c\nVeli;d\n"),
+        {"separator_by_steadiness",
+         utf8("Ad;Not\nAli;a, b, c\nVeli;d\n"),
          QStringLiteral("UTF-8"),
          QLatin1Char(';'),
          {{"Ad", "Not"}, {"Ali", "a, b, c"}, {"Veli", "d"}},
@@ -120,22 +128,23 @@ TEST_F(SubscriberImportTest, KnownPhonesAreSkippedAndListedNewListsReportedNotCr
 {
     addSubscriber(7, QStringLiteral("cep_tel"), QStringLiteral("05321112233"));
     addSubscriber(8, QStringLiteral("telefon"), QStringLiteral("4445566")); // local landline
-    const auto t = SubscriberImport::read(utf8(
-        "Ad;Soyad;Cep;Tel;Mahalle;Grup;Bakiye\n"
-        "Ayşe;Yılmaz;0532 111 22 33;;;;\n"           // 2: a stored mobile, written otherwise
-        "Can;Er;+90 533 444 55 66;;Yeni Mah;Bayi;12,50\n" // 3: stored
-        "Cem;Ak;0533-444-55-66;;;;\n"                // 4: the same mobile as line 3
-        "Ece;Su;;0212 444 55 66;;;\n"                // 5: the landline of subscriber 8
-        "Nur;Ay;;;yeni mah;ev;\n"                    // 6: known group in other letters
-        "Ali;Kaya;;;;;;fazla\n"));                   // 7: one column too many
-    const SubscriberImport::Options o = options(
-        {"adi", "soyadi", "cep_tel", "telefon", "mahalle", "grup", "sonbakiye"});
+    const auto t = SubscriberImport::read(
+        utf8("Ad;Soyad;Cep;Tel;Mahalle;Grup;Bakiye\n"
+             "Ayşe;Yılmaz;0532 111 22 33;;;;\n" // 2: a stored mobile, written otherwise
+             "Can;Er;+90 533 444 55 66;;Yeni Mah;Bayi;12,50\n" // 3: stored
+             "Cem;Ak;0533-444-55-66;;;;\n"                     // 4: the same mobile as line 3
+             "Ece;Su;;0212 444 55 66;;;\n"                     // 5: the landline of subscriber 8
+             "Nur;Ay;;;yeni mah;ev;\n"                         // 6: known group in other letters
+             "Ali;Kaya;;;;;;fazla\n"));                        // 7: one column too many
+    const SubscriberImport::Options o =
+        options({"adi", "soyadi", "cep_tel", "telefon", "mahalle", "grup", "sonbakiye"});
     const SubscriberImport imp(db());
     const auto plan = imp.plan(t, o);
     ASSERT_TRUE(plan.error.isEmpty()) << plan.error.toStdString();
     ASSERT_EQ(plan.skipped.size(), 3u);
     EXPECT_EQ(plan.skipped[0].line, 2);
-    EXPECT_EQ(plan.skipped[0].reason, QStringLiteral("05321112233 telefonu 7 no'lu abonede kayıtlı."));
+    EXPECT_EQ(plan.skipped[0].reason,
+              QStringLiteral("05321112233 telefonu 7 no'lu abonede kayıtlı."));
     EXPECT_EQ(plan.skipped[1].line, 4);
     EXPECT_EQ(plan.skipped[1].reason,
               QStringLiteral("05334445566 telefonu dosyanın 3. satırında da var."));
@@ -167,15 +176,21 @@ TEST_F(SubscriberImportTest, KnownPhonesAreSkippedAndListedNewListsReportedNotCr
               QStringLiteral("Ev"));
     // The new texts are on the subscriber, not in the lists.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM mahalle")).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(), 0);
     // The search finds the imported ones as it finds typed ones.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM abone_ara WHERE rowid = 9")).toInt(), 1);
+    const auto search =
+        SubscriberRegister::combined({{}, QStringLiteral("can"), {}, {}, {}}, Sql::dialectOf(db()));
+    QList<int> found;
+    for (const QSqlRecord &r : rows(search.sql, search.binds))
+        found << r.value(0).toInt();
+    EXPECT_EQ(found, QList<int>{9});
 }
 
 TEST_F(SubscriberImportTest, NewListEntriesAreAddedWhenTheDealerSaysSo)
 {
-    const auto t = SubscriberImport::read(utf8("Ad;Mahalle;Grup\nCan;Yeni Mah;Bayi\nCem;Yeni Mah;\n"));
+    const auto t =
+        SubscriberImport::read(utf8("Ad;Mahalle;Grup\nCan;Yeni Mah;Bayi\nCem;Yeni Mah;\n"));
     const SubscriberImport imp(db());
     const auto o = options({"adi", "mahalle", "grup"});
     const auto out = imp.write(imp.plan(t, o), o, true);
@@ -183,8 +198,8 @@ TEST_F(SubscriberImportTest, NewListEntriesAreAddedWhenTheDealerSaysSo)
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(Sql::texts(db(), QStringLiteral("SELECT mahalle_adi FROM mahalle")),
               QStringList{QStringLiteral("Yeni Mah")});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(),
-              1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM gruplar WHERE grup_adi = 'Bayi'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT grup FROM abone WHERE adi = 'CEM'")).toString(),
               QStringLiteral("Ev"));
 }
@@ -205,8 +220,9 @@ class SubscriberImportBadRow : public SubscriberImportTest,
 TEST_P(SubscriberImportBadRow, AllOrNone)
 {
     addSubscriber(5, QStringLiteral("telefon"), QStringLiteral("1112233"));
-    const QByteArray text = QByteArray("No;Ad;Cep;Bakiye;Grup\n6;Ali;05321234567;;Ev\n7;Veli;;;Ev\n") +
-                            GetParam().line + "\n9;Can;;;Ev\n";
+    const QByteArray text =
+        QByteArray("No;Ad;Cep;Bakiye;Grup\n6;Ali;05321234567;;Ev\n7;Veli;;;Ev\n") +
+        GetParam().line + "\n9;Can;;;Ev\n";
     const auto t = SubscriberImport::read(text);
     SubscriberImport::Options o = options({"abone_no", "adi", "cep_tel", "sonbakiye", "grup"});
     o.defaultGroup.clear();
@@ -250,10 +266,10 @@ TEST_F(SubscriberImportTest, NumberInUseWhileWritingSkipsOnlyThatRow)
     EXPECT_EQ(out.added, 2);
     ASSERT_EQ(out.bad.size(), 1u);
     EXPECT_EQ(out.bad[0].line, 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(abone_no || adi, ',') FROM "
-                                    "(SELECT * FROM abone ORDER BY abone_no)"))
-                  .toString(),
-              QStringLiteral("5ESKİ,6ALİ,9CAN"));
+    EXPECT_EQ(
+        Sql::texts(db(), QStringLiteral("SELECT abone_no || adi FROM abone ORDER BY abone_no"))
+            .join(u','),
+        QStringLiteral("5ESKİ,6ALİ,9CAN"));
 }
 
 TEST_F(SubscriberImportTest, GoodRowsInAndTheRestInTheRejectedFile)
@@ -286,8 +302,8 @@ TEST_F(SubscriberImportTest, GoodRowsInAndTheRestInTheRejectedFile)
               [](const auto &a, const auto &b) { return a.line < b.line; });
     const QString path = SubscriberImport::rejectedPath(csv);
     EXPECT_EQ(path, dir.filePath(QStringLiteral("bayi listesi.hatalar.csv")));
-    ASSERT_TRUE(SubscriberImport::writeRejected(path, t.separator, t.rows.front().cells, rejected,
-                                                &error));
+    ASSERT_TRUE(
+        SubscriberImport::writeRejected(path, t.separator, t.rows.front().cells, rejected, &error));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -345,9 +361,9 @@ TEST_F(SubscriberImportTest, TwentyThousandRowsOnTheirOwnThread)
     EXPECT_EQ(run.outcome().added, 20000);
     EXPECT_EQ(stored(), 20000);
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(abone_no) FROM abone")).toInt(), 20000);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT abone_no FROM abone WHERE cep_tel = '05320019999'"))
-                  .toInt(),
-              20000);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT abone_no FROM abone WHERE cep_tel = '05320019999'")).toInt(),
+        20000);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ protected:
     }
     int count(const SubscriberRegister::Query &q)
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.binds).toInt();
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS listed").arg(q.sql), q.binds)
+            .toInt();
     }
     QList<int> numbers(const SubscriberRegister::Query &q)
     {
@@ -209,10 +210,10 @@ TEST_F(SubscriberRegisterTest, SearchesFindActiveAndDeleted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QList<int> got = numbers(SubscriberRegister::combined(c.filter));
+        QList<int> got = numbers(SubscriberRegister::combined(c.filter, Sql::dialectOf(db())));
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.expected);
-        const auto q = SubscriberRegister::combined(c.filter);
+        const auto q = SubscriberRegister::combined(c.filter, Sql::dialectOf(db()));
         EXPECT_EQ(scalar(q.countSql, q.binds).toInt(), c.expected.size());
     }
     // The number box: active only, exactly that number; "-" or empty is the active list.
@@ -376,11 +377,11 @@ TEST_F(SubscriberRegisterTest, EveryTextBoxMatchesTheStartOfItsFieldInAnyTurkish
         const QList<int> expected = c.found ? QList<int>{7} : QList<int>{};
         A desk;
         desk.*deskBox.at(column) = typed;
-        EXPECT_EQ(found(SubscriberRegister::advanced(desk)), expected);
+        EXPECT_EQ(found(SubscriberRegister::advanced(desk, Sql::dialectOf(db()))), expected);
         if (registerBox.count(column)) {
             F record;
             record.*registerBox.at(column) = typed;
-            EXPECT_EQ(found(SubscriberRegister::combined(record)), expected);
+            EXPECT_EQ(found(SubscriberRegister::combined(record, Sql::dialectOf(db()))), expected);
         }
     }
 }
@@ -411,7 +412,7 @@ TEST_F(SubscriberRegisterTest, BoxesCombineWithTheOtherConditions)
     auto desk = [](const std::function<void(A &)> &set) {
         A a;
         set(a);
-        return SubscriberRegister::advanced(a);
+        return SubscriberRegister::advanced(a, Sql::dialectOf(db()));
     };
     struct Case
     {
@@ -421,14 +422,17 @@ TEST_F(SubscriberRegisterTest, BoxesCombineWithTheOtherConditions)
     };
     const Case cases[] = {
         {"register: name over adi and adi2, deleted too",
-         SubscriberRegister::combined({{}, QStringLiteral("meh"), {}, {}, {}}),
+         SubscriberRegister::combined({{}, QStringLiteral("meh"), {}, {}, {}},
+                                      Sql::dialectOf(db())),
          {1, 2, 3, 4}},
         {"register: name and surname (soyadi2 too)",
-         SubscriberRegister::combined({{}, QStringLiteral("meh"), QStringLiteral("ka"), {}, {}}),
+         SubscriberRegister::combined({{}, QStringLiteral("meh"), QStringLiteral("ka"), {}, {}},
+                                      Sql::dialectOf(db())),
          {1, 2, 3}},
         {"register: and a phone prefix",
          SubscriberRegister::combined(
-             {{}, QStringLiteral("meh"), QStringLiteral("ka"), QStringLiteral("3216"), {}}),
+             {{}, QStringLiteral("meh"), QStringLiteral("ka"), QStringLiteral("3216"), {}},
+             Sql::dialectOf(db())),
          {1}},
         {"desk: active only", desk([](A &a) { a.adi = "meh", a.soyadi = "ka"; }), {1, 3}},
         {"desk: address", desk([](A &a) { a.mahalle = "çam"; }), {1, 4}},
@@ -455,12 +459,13 @@ TEST_F(SubscriberRegisterTest, BoxesCombineWithTheOtherConditions)
 TEST_F(SubscriberRegisterTest, SearchTextFollowsEveryWrite)
 {
     auto byName = [&](const char *typed) {
-        return found(SubscriberRegister::combined({{}, QString::fromUtf8(typed), {}, {}, {}}));
+        return found(SubscriberRegister::combined({{}, QString::fromUtf8(typed), {}, {}, {}},
+                                                  Sql::dialectOf(db())));
     };
     auto activeByName = [&](const char *typed) {
         SubscriberRegister::Advanced a;
         a.adi = QString::fromUtf8(typed);
-        return found(SubscriberRegister::advanced(a));
+        return found(SubscriberRegister::advanced(a, Sql::dialectOf(db())));
     };
     // Written with plain SQL, as an import or the sqlite3 tool would.
     exec(QStringLiteral("INSERT INTO abone (abone_no, adi, grup, aktif) "
@@ -477,13 +482,18 @@ TEST_F(SubscriberRegisterTest, SearchTextFollowsEveryWrite)
     exec(QStringLiteral("UPDATE abone SET abone_no = 6 WHERE abone_no = 5"));
     EXPECT_EQ(byName("kem"), QList<int>{6});
     // A replaced row leaves no trace even where deleting it fires no trigger.
-    exec(QStringLiteral("PRAGMA recursive_triggers = OFF"));
-    exec(QStringLiteral("INSERT OR REPLACE INTO abone (abone_no, adi, grup, aktif) "
-                        "VALUES (6, 'NURİ', 'Ev', '1')"));
+    if (!onServer())
+        exec(QStringLiteral("PRAGMA recursive_triggers = OFF"));
+    exec(onServer() ? QStringLiteral("REPLACE INTO abone (abone_no, adi, grup, aktif) "
+                                     "VALUES (6, 'NURİ', 'Ev', '1')")
+                    : QStringLiteral("INSERT OR REPLACE INTO abone (abone_no, adi, grup, aktif) "
+                                     "VALUES (6, 'NURİ', 'Ev', '1')"));
     EXPECT_EQ(byName("kem"), QList<int>{});
     EXPECT_EQ(byName("nur"), QList<int>{6});
     reg.deleteCompletely(6, now.date());
     EXPECT_EQ(byName("nur"), QList<int>{});
+    if (onServer()) // the search columns are the row's own: nothing of it is left to check
+        return;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM abone_ara")).toInt(), 0);
     EXPECT_NO_THROW(
         exec(QStringLiteral("INSERT INTO abone_ara (abone_ara) VALUES ('integrity-check')")));
@@ -491,6 +501,8 @@ TEST_F(SubscriberRegisterTest, SearchTextFollowsEveryWrite)
 
 TEST_F(SubscriberRegisterTest, TheSqliteToolWritesTheFileAndTheSearchFollows)
 {
+    if (onServer())
+        GTEST_SKIP() << "the sqlite3 tool works on database files only";
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     ASSERT_FALSE(tool.isEmpty()) << "sqlite3 is installed by scripts/deps";
     addSubscriber(1, {{QStringLiteral("adi"), QStringLiteral("AYŞE")}});
@@ -516,7 +528,8 @@ TEST_F(SubscriberRegisterTest, TheSqliteToolWritesTheFileAndTheSearchFollows)
     const Case cases[] = {{"ilk", {3}}, {"IL", {3}}, {"şu", {1}}, {"ay", {}}, {"fa", {}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(found(SubscriberRegister::combined({{}, QString::fromUtf8(c.typed), {}, {}, {}})),
+        EXPECT_EQ(found(SubscriberRegister::combined({{}, QString::fromUtf8(c.typed), {}, {}, {}},
+                                                     Sql::dialectOf(db()))),
                   c.expected);
     }
 }
@@ -530,14 +543,31 @@ TEST_F(SubscriberRegisterTest, TextSearchesCountWithoutReadingTheRegisterAndList
     SubscriberRegister::Advanced many = address;
     many.adi = QStringLiteral("meh"), many.soyadi = QStringLiteral("ka"), many.no1 = "1";
     const SubscriberRegister::Query queries[] = {
-        SubscriberRegister::combined({{}, QStringLiteral("MEH"), QStringLiteral("KA"), {}, {}}),
-        SubscriberRegister::combined({QStringLiteral("öz"), {}, {}, {}, QStringLiteral("ev")}),
-        SubscriberRegister::advanced(address),
-        SubscriberRegister::advanced(many),
+        SubscriberRegister::combined({{}, QStringLiteral("MEH"), QStringLiteral("KA"), {}, {}},
+                                     Sql::dialectOf(db())),
+        SubscriberRegister::combined({QStringLiteral("öz"), {}, {}, {}, QStringLiteral("ev")},
+                                     Sql::dialectOf(db())),
+        SubscriberRegister::advanced(address, Sql::dialectOf(db())),
+        SubscriberRegister::advanced(many, Sql::dialectOf(db())),
     };
     const QRegularExpression register_(QStringLiteral("\\babone\\b"));
     for (const auto &q : queries) {
         SCOPED_TRACE(q.sql.toStdString());
+        if (onServer()) {
+            // The server counts and lists through the indexes of the search columns, never
+            // walking the whole register.
+            for (const QString &sql : {q.countSql, q.sql})
+                for (const QSqlRecord &r : rows(QStringLiteral("EXPLAIN ") + sql, q.binds)) {
+                    EXPECT_NE(r.value(QStringLiteral("type")).toString(), QStringLiteral("ALL"))
+                        << sql.toStdString();
+                    EXPECT_TRUE(r.value(QStringLiteral("key"))
+                                    .toString()
+                                    .startsWith(QStringLiteral("ix_abone_ara")))
+                        << sql.toStdString() << ": "
+                        << r.value(QStringLiteral("key")).toString().toStdString();
+                }
+            continue;
+        }
         const QString count = plan(q.countSql, q.binds);
         EXPECT_FALSE(count.contains(register_)) << count.toStdString();
         const QString list = plan(q.sql, q.binds);

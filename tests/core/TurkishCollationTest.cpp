@@ -27,12 +27,12 @@ int sign(int v)
 
 // Names out of order, as a dealer types them: the byte order of SQLite's BINARY puts Ç, Ö, İ,
 // Ş and Ü after Z.
-const char *const Names[] = {"ZEYNEP", "ÇAĞLA", "ÖMER",   "İBRAHİM", "ŞERİFE", "AHMET", "ISPARTALI",
-                             "UĞUR",   "CEMAL", "SELİM",  "ÜMİT",    "DENİZ",  "OSMAN", "GÜL",
-                             "ĞÜRAL",  "HASAN", "KEMAL"};
-const char *const NamesInOrder[] = {"AHMET", "CEMAL",  "ÇAĞLA", "DENİZ", "GÜL",   "ĞÜRAL",
+const char *const Names[] = {"ZEYNEP",    "ÇAĞLA", "ÖMER",  "İBRAHİM", "ŞERİFE", "AHMET",
+                             "ISPARTALI", "UĞUR",  "CEMAL", "SELİM",   "ÜMİT",   "DENİZ",
+                             "OSMAN",     "GÜL",   "ĞÜRAL", "HASAN",   "KEMAL"};
+const char *const NamesInOrder[] = {"AHMET", "CEMAL",     "ÇAĞLA",   "DENİZ", "GÜL",   "ĞÜRAL",
                                     "HASAN", "ISPARTALI", "İBRAHİM", "KEMAL", "OSMAN", "ÖMER",
-                                    "SELİM", "ŞERİFE", "UĞUR",  "ÜMİT",  "ZEYNEP"};
+                                    "SELİM", "ŞERİFE",    "UĞUR",    "ÜMİT",  "ZEYNEP"};
 
 QStringList inOrder()
 {
@@ -42,7 +42,7 @@ QStringList inOrder()
     return out;
 }
 
-const char *const Neighbourhoods[] = {"YEŞİLTEPE", "ÇAMLIK", "ÖRNEKKÖY", "İNÖNÜ",
+const char *const Neighbourhoods[] = {"YEŞİLTEPE", "ÇAMLIK",  "ÖRNEKKÖY", "İNÖNÜ",
                                       "KARŞIYAKA", "IŞIKLAR", "ATATÜRK",  "CUMHURİYET"};
 const char *const NeighbourhoodsInOrder[] = {"ATATÜRK", "CUMHURİYET", "ÇAMLIK",   "IŞIKLAR",
                                              "İNÖNÜ",   "KARŞIYAKA",  "ÖRNEKKÖY", "YEŞİLTEPE"};
@@ -154,7 +154,8 @@ TEST(TurkishCollation, ComparesInTurkishAlphabeticalOrder)
 
 TEST(TurkishCollation, OrderClauseFollowsTheDialect)
 {
-    EXPECT_EQ(TurkishCollation::orderBy(QStringLiteral("adi")), QStringLiteral("adi COLLATE TURKCE"));
+    EXPECT_EQ(TurkishCollation::orderBy(QStringLiteral("adi")),
+              QStringLiteral("adi COLLATE TURKCE"));
     EXPECT_EQ(TurkishCollation::orderBy(QStringLiteral("a.adi"), Sql::Dialect::MariaDB),
               QStringLiteral("natural_sort_key(a.adi) COLLATE utf8mb4_turkish_ci"));
     // Statements written for the file read the same on the server.
@@ -212,13 +213,14 @@ TEST_F(TurkishOrderTest, TheRegisterListsByNameInTurkishOrder)
     EXPECT_EQ(names(SubscriberRegister::reordered(all, QStringLiteral("adi"), true)), reversed);
     SubscriberRegister::Advanced desk;
     desk.grup = QStringLiteral("Ev");
-    EXPECT_EQ(names(SubscriberRegister::reordered(SubscriberRegister::advanced(desk),
-                                                  QStringLiteral("adi"), false)),
+    EXPECT_EQ(names(SubscriberRegister::reordered(
+                  SubscriberRegister::advanced(desk, Sql::dialectOf(db())), QStringLiteral("adi"),
+                  false)),
               inOrder());
     // By neighbourhood: the first name of each in Turkish order.
     QStringList byNeighbourhood;
-    for (const QSqlRecord &r : rows(
-             SubscriberRegister::reordered(all, QStringLiteral("mahalle"), false).sql))
+    for (const QSqlRecord &r :
+         rows(SubscriberRegister::reordered(all, QStringLiteral("mahalle"), false).sql))
         if (!byNeighbourhood.contains(r.value(QStringLiteral("mahalle")).toString()))
             byNeighbourhood << r.value(QStringLiteral("mahalle")).toString();
     QStringList expected;
@@ -239,9 +241,9 @@ TEST_F(TurkishOrderTest, PickListsComeInTurkishOrder)
     exec(QStringLiteral("DELETE FROM gruplar"));
     exec(u("INSERT INTO gruplar (grup_adi) VALUES ('Öğrenci'), ('İşyeri'), ('Ev'), ('Çarşı'), "
            "('Işıklı'), ('Büfe')"));
-    EXPECT_EQ(Lookups(db()).list(Lookups::List::Groups, {Lookups::Order::ByName}),
-              (QStringList{u("Büfe"), u("Çarşı"), u("Ev"), u("Işıklı"), u("İşyeri"),
-                           u("Öğrenci")}));
+    EXPECT_EQ(
+        Lookups(db()).list(Lookups::List::Groups, {Lookups::Order::ByName}),
+        (QStringList{u("Büfe"), u("Çarşı"), u("Ev"), u("Işıklı"), u("İşyeri"), u("Öğrenci")}));
 }
 
 TEST_F(TurkishOrderTest, ViewerQueriesAndGroupHeadingsComeInTurkishOrder)
@@ -256,7 +258,7 @@ TEST_F(TurkishOrderTest, ViewerQueriesAndGroupHeadingsComeInTurkishOrder)
     for (const QSqlRecord &row : rows(r.sql))
         if (!listed.contains(row.value(QStringLiteral("grup")).toString()))
             listed << row.value(QStringLiteral("grup")).toString();
-    const QStringList expected = {u("Büfe"), u("Çarşı"), u("Ev"),
+    const QStringList expected = {u("Büfe"),   u("Çarşı"),  u("Ev"),
                                   u("Işıklı"), u("İşyeri"), u("Öğrenci")};
     EXPECT_EQ(listed, expected);
 
@@ -282,17 +284,17 @@ TEST_F(TurkishOrderTest, ViewerQueriesAndGroupHeadingsComeInTurkishOrder)
     for (const auto &l : ReportBuilder(db()).build(*def).lines)
         if (l.kind == ReportDocument::Line::Kind::Heading)
             headings << l.text;
-    EXPECT_EQ(headings, (QStringList{u("ATATÜRK"), u("CUMHURİYET"), u("ÇAMLIK"), u("çamlık"),
-                                     u("IŞIKLAR"), u("İNÖNÜ"), u("KARŞIYAKA"), u("ÖRNEKKÖY"),
-                                     u("YEŞİLTEPE")}));
+    EXPECT_EQ(headings,
+              (QStringList{u("ATATÜRK"), u("CUMHURİYET"), u("ÇAMLIK"), u("çamlık"), u("IŞIKLAR"),
+                           u("İNÖNÜ"), u("KARŞIYAKA"), u("ÖRNEKKÖY"), u("YEŞİLTEPE")}));
     def->detail = true;
     headings.clear();
     for (const auto &l : ReportBuilder(db()).build(*def).lines)
         if (l.kind == ReportDocument::Line::Kind::Heading && l.level == 0)
             headings << l.text;
-    EXPECT_EQ(headings, (QStringList{u("ATATÜRK"), u("CUMHURİYET"), u("ÇAMLIK"), u("çamlık"),
-                                     u("IŞIKLAR"), u("İNÖNÜ"), u("KARŞIYAKA"), u("ÖRNEKKÖY"),
-                                     u("YEŞİLTEPE")}));
+    EXPECT_EQ(headings,
+              (QStringList{u("ATATÜRK"), u("CUMHURİYET"), u("ÇAMLIK"), u("çamlık"), u("IŞIKLAR"),
+                           u("İNÖNÜ"), u("KARŞIYAKA"), u("ÖRNEKKÖY"), u("YEŞİLTEPE")}));
 }
 
 TEST_F(TurkishOrderTest, TheReportProgramsListsComeInTurkishOrder)
@@ -309,8 +311,7 @@ TEST_F(TurkishOrderTest, TheReportProgramsListsComeInTurkishOrder)
     EXPECT_EQ(listed, inOrder());
     // By neighbourhood.
     exec(QStringLiteral("UPDATE rapor SET sirala = 'mahalle'"));
-    const auto byPlace =
-        ReportBuilder(db()).document(QStringLiteral("aboneler"), {}, {}, &error);
+    const auto byPlace = ReportBuilder(db()).document(QStringLiteral("aboneler"), {}, {}, &error);
     ASSERT_TRUE(byPlace.has_value()) << error.toStdString();
     QStringList places;
     for (const auto &l : byPlace->lines)
@@ -327,6 +328,8 @@ TEST_F(TurkishOrderTest, TheReportProgramsListsComeInTurkishOrder)
 
 TEST_F(TurkishOrderTest, TheSqliteToolReadsAndWritesTheFileTheProgramSortsIn)
 {
+    if (onServer())
+        GTEST_SKIP() << "the sqlite3 tool works on database files only";
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     ASSERT_FALSE(tool.isEmpty()) << "sqlite3 is installed by scripts/deps";
     subscriberReports = SubscriberReports(QSqlDatabase());

@@ -19,23 +19,30 @@ namespace zozir {
 
 namespace {
 
-// The connection's wait for another program's write lock, shortened for one attempt.
+// The connection's wait for another program's write lock, shortened for one attempt. A server
+// counts its wait for a row another seat holds in whole seconds: a short wait is none there.
 class ShortWait
 {
 public:
-    ShortWait(const QSqlDatabase &db, int ms) : m_db(db) { set(ms); }
-    ~ShortWait() { set(Database::BusyWaitMs); }
+    ShortWait(const QSqlDatabase &db, int ms)
+        : m_db(db), m_server(Sql::dialectOf(db) == Sql::Dialect::MariaDB)
+    {
+        set(m_server ? (ms + 500) / 1000 : ms);
+    }
+    ~ShortWait() { set(m_server ? Database::LockWaitSeconds : Database::BusyWaitMs); }
     ShortWait(const ShortWait &) = delete;
     ShortWait &operator=(const ShortWait &) = delete;
 
 private:
-    void set(int ms)
+    void set(int wait)
     {
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+        q.exec(m_server ? QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(wait)
+                        : QStringLiteral("PRAGMA busy_timeout = %1").arg(wait));
         q.finish();
     }
     QSqlDatabase m_db;
+    bool m_server;
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "Clock.h"
 #include "CurrentSubscriber.h"
-#include "DateText.h"
 #include "DatabaseAddress.h"
+#include "DateText.h"
 #include "DbError.h"
 #include "OwnerOnly.h"
 #include "Schema.h"
@@ -168,11 +168,12 @@ void Database::configureServerConnection(QSqlDatabase &db, const DatabaseAddress
 void Database::prepareServerSession(const QSqlDatabase &db)
 {
     // Texts compare exactly as on the file (utf8mb4_bin); lists sort in Turkish where they ask
-    // for it. `||` joins texts as in SQLite. A seat sees what others committed at each
-    // statement, and waits a few seconds at most for a row another seat holds.
+    // for it. `||` joins texts as in SQLite, and a backslash in a literal is a backslash (LIKE's
+    // `ESCAPE '\'`). A seat sees what others committed at each statement, and waits a few
+    // seconds at most for a row another seat holds.
     Sql::exec(db, QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_bin"));
-    Sql::exec(db, QStringLiteral("SET SESSION sql_mode = "
-                                 "'STRICT_TRANS_TABLES,PIPES_AS_CONCAT,NO_ENGINE_SUBSTITUTION'"));
+    Sql::exec(db, QStringLiteral("SET SESSION sql_mode = 'STRICT_TRANS_TABLES,PIPES_AS_CONCAT,"
+                                 "NO_BACKSLASH_ESCAPES,NO_ENGINE_SUBSTITUTION'"));
     Sql::exec(db, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     Sql::exec(db, QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds));
 }

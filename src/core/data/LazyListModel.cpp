@@ -1,6 +1,7 @@
 #include "LazyListModel.h"
 
 #include "DbError.h"
+#include "Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,7 +11,7 @@ namespace zozir {
 void LazyListModel::run(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(db);
-    if (!q.prepare(sql))
+    if (!q.prepare(Sql::forDialect(sql, Sql::dialectOf(db))))
         throw DbError(q.lastError().text());
     for (const QVariant &v : binds)
         q.addBindValue(v);

@@ -1,5 +1,6 @@
 #include "OwnConnection.h"
 
+#include "Database.h"
 #include "DbError.h"
 #include "Sql.h"
 
@@ -9,6 +10,9 @@ namespace zozir::OwnConnection {
 
 bool possible(const QSqlDatabase &db)
 {
+    // A server database: the copy keeps host, user and password.
+    if (Sql::dialectOf(db) == Sql::Dialect::MariaDB)
+        return !db.databaseName().isEmpty();
     if (db.driverName() != QLatin1String("QSQLITE"))
         return false;
     const QString name = db.databaseName();
@@ -27,12 +31,31 @@ bool run(const QString &source, const QString &prefix,
         QSqlDatabase own = QSqlDatabase::cloneDatabase(source, name);
         if (own.open()) {
             opened = true;
-            try {
-                Sql::exec(own, QStringLiteral("PRAGMA busy_timeout=5000"));
-            } catch (const DbError &) {
-                // Without the wait a locked moment fails the work's statement, which says so.
+            if (Sql::dialectOf(own) == Sql::Dialect::MariaDB) {
+                // The session every seat has; row locks wait as long as on the window's own.
+                try {
+                    Database::prepareServerSession(own);
+                } catch (const DbError &) {
+                    opened = false;
+                }
+            } else {
+                try {
+                    Sql::exec(own, QStringLiteral("PRAGMA busy_timeout=5000"));
+                } catch (const DbError &) {
+                    // Without the wait a locked moment fails the work's statement, which says so.
+                }
             }
-            work(own);
+            if (opened) {
+                try {
+                    work(own);
+                } catch (...) {
+                    // The connection goes before the failure is passed on.
+                    own.close();
+                    own = QSqlDatabase();
+                    QSqlDatabase::removeDatabase(name);
+                    throw;
+                }
+            }
         }
         own.close();
     }

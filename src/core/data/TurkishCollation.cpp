@@ -56,16 +56,29 @@ std::array<uint16_t, TableSize> buildWeights()
             }
         }
     }
-    const std::pair<char16_t, uint16_t> own[] = {
-        {u'Ç', PlaceC_},        {u'ç', PlaceC_},       {u'Ğ', PlaceG_},
-        {u'ğ', PlaceG_},        {u'İ', PlaceDotted},   {u'ı', PlaceDotless},
-        {u'Ö', PlaceO_},        {u'ö', PlaceO_},       {u'Ş', PlaceS_},
-        {u'ş', PlaceS_},        {u'Ü', PlaceU_},       {u'ü', PlaceU_},
-        {u'Æ', 0},              {u'æ', 0},             {u'Ø', LetterPlace['o' - 'a']},
-        {u'ø', LetterPlace['o' - 'a']}, {u'ß', LetterPlace['s' - 'a']},
-        {u'Đ', LetterPlace['d' - 'a']}, {u'đ', LetterPlace['d' - 'a']},
-        {u'Ł', LetterPlace['l' - 'a']}, {u'ł', LetterPlace['l' - 'a']},
-        {u'Œ', LetterPlace['o' - 'a']}, {u'œ', LetterPlace['o' - 'a']}};
+    const std::pair<char16_t, uint16_t> own[] = {{u'Ç', PlaceC_},
+                                                 {u'ç', PlaceC_},
+                                                 {u'Ğ', PlaceG_},
+                                                 {u'ğ', PlaceG_},
+                                                 {u'İ', PlaceDotted},
+                                                 {u'ı', PlaceDotless},
+                                                 {u'Ö', PlaceO_},
+                                                 {u'ö', PlaceO_},
+                                                 {u'Ş', PlaceS_},
+                                                 {u'ş', PlaceS_},
+                                                 {u'Ü', PlaceU_},
+                                                 {u'ü', PlaceU_},
+                                                 {u'Æ', 0},
+                                                 {u'æ', 0},
+                                                 {u'Ø', LetterPlace['o' - 'a']},
+                                                 {u'ø', LetterPlace['o' - 'a']},
+                                                 {u'ß', LetterPlace['s' - 'a']},
+                                                 {u'Đ', LetterPlace['d' - 'a']},
+                                                 {u'đ', LetterPlace['d' - 'a']},
+                                                 {u'Ł', LetterPlace['l' - 'a']},
+                                                 {u'ł', LetterPlace['l' - 'a']},
+                                                 {u'Œ', LetterPlace['o' - 'a']},
+                                                 {u'œ', LetterPlace['o' - 'a']}};
     for (const auto &[c, place] : own)
         w[c] = letter(place);
     return w;
@@ -187,6 +200,9 @@ int compare(QStringView a, QStringView b)
 
 bool install(const QSqlDatabase &db)
 {
+    // A server has its own Turkish order (orderBy() asks for it): nothing to install there.
+    if (Sql::dialectOf(db) == Sql::Dialect::MariaDB)
+        return true;
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return false;

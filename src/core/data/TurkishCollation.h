@@ -34,6 +34,7 @@ inline bool lessThan(QStringView a, QStringView b)
 }
 
 // Registers the collation on an open SQLite connection; false when the driver gives no handle.
+// True on a server connection, whose own Turkish order needs nothing installed.
 bool install(const QSqlDatabase &db);
 
 // `column` in Turkish order in the statement's dialect: "adi COLLATE TURKCE" for SQLite,

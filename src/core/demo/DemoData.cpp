@@ -746,7 +746,7 @@ QString DemoData::create(const QSqlDatabase &db, const Options &o)
                       "('12 Kg Tüp', 'Restoran', '%5'), ('19 Lt Damacana Su', 'İşyeri', '10'), "
                       "('45 Kg Sanayi Tüpü', 'İşyeri', '%4'), ('45 Kg Sanayi Tüpü', 'Restoran', "
                       "'150')"));
-    for (const char *k : {"Kredi Kartı", "Havale"})
+    for (const char *k : {"Kart", "Havale"})
         Sql::exec(db, QStringLiteral("INSERT INTO odeme_sekli (odeme_sekli) VALUES (?)"),
                   {QString::fromUtf8(k)});
 

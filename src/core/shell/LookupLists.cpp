@@ -166,7 +166,7 @@ void LookupLists::list(Kind kind, SnapshotModel &into, qint64 mainKey) const
 {
     const ListInfo &l = info(kind);
     const QString column = QLatin1String(l.column);
-    QString sql = QStringLiteral("SELECT %1 AS anahtar, * FROM %2")
+    QString sql = QStringLiteral("SELECT %1 AS anahtar, %2.* FROM %2")
                       .arg(QLatin1String(l.key), QLatin1String(l.table));
     QVariantList binds;
     if (kind == Kind::SubCategories) {

@@ -1,5 +1,6 @@
 #include "SecretStore.h"
 
+#include "data/DatabaseAddress.h"
 #include "data/Sql.h"
 
 #include <QCoreApplication>
@@ -153,9 +154,21 @@ QString SecretStore::key(Secret secret) const
 {
     const Column c = columnOf(secret);
     const QString file = m_db.databaseName();
-    const QString where = file.isEmpty() || file == QLatin1String(":memory:")
-                              ? file
-                              : QFileInfo(file).absoluteFilePath();
+    QString where;
+    if (Sql::dialectOf(m_db) == Sql::Dialect::MariaDB) {
+        // A database on a server is told apart by the server and its name, not by a path.
+        DatabaseAddress a;
+        a.kind = DatabaseAddress::Kind::Server;
+        a.user = m_db.userName();
+        a.host = m_db.hostName();
+        a.port = m_db.port() > 0 ? m_db.port() : a.port;
+        a.name = file;
+        where = a.text();
+    } else {
+        where = file.isEmpty() || file == QLatin1String(":memory:")
+                    ? file
+                    : QFileInfo(file).absoluteFilePath();
+    }
     return c.table + QLatin1Char('.') + c.column + QLatin1Char('@') + where;
 }
 

@@ -238,7 +238,7 @@ QList<qint64> SubscriberRegister::numbers(const Query &list) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(list.sql);
+    q.prepare(Sql::forDialect(list.sql, Sql::dialectOf(m_db)));
     for (const QVariant &v : list.binds)
         q.addBindValue(v);
     if (!q.exec())
