@@ -82,9 +82,9 @@ TEST_F(DailySalesTest, TotalsAreThoseOfTheListedLines)
 TEST_F(DailySalesTest, AnnouncingLeavesDeliveredLinesDelivered)
 {
     EXPECT_EQ(daily().announce({1, 2, 3}), 1);
-    EXPECT_EQ(scalar(s("SELECT group_concat(verildi, '') FROM (SELECT verildi FROM satislar "
-                       "WHERE satis_no IN (1, 2, 3) ORDER BY satis_no)"))
-                  .toString(),
+    EXPECT_EQ(Sql::texts(db(), s("SELECT verildi FROM satislar WHERE satis_no IN (1, 2, 3) "
+                                 "ORDER BY satis_no"))
+                  .join(QString()),
               s("SSE"));
 }
 
@@ -207,7 +207,8 @@ TEST_F(DailySalesTest, PrintHandOverReplacesTheKeys)
 {
     exec(s("INSERT INTO rapor_suz (abone_no) VALUES (99)"));
     daily().handOverForPrint({3, 1});
-    EXPECT_EQ(scalar(s("SELECT group_concat(abone_no, ',') FROM rapor_suz")).toString(), s("3,1"));
+    EXPECT_EQ(Sql::texts(db(), s("SELECT abone_no FROM rapor_suz ORDER BY rowid")).join(','),
+              s("3,1"));
 }
 
 // ---- the desk's subscriber search -------------------------------------------------------
