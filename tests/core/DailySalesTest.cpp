@@ -143,8 +143,9 @@ TEST_F(DailySalesTest, InvoiceSelectionIsTheSubscribersWaitingLinesOfTheDay)
     exec(s("UPDATE satislar SET masa = 'A' WHERE satis_no IN (1, 3)"));
     EXPECT_EQ(numbers(3), (QList<qint64>{1}));
     // The subscriber's columns come along.
-    EXPECT_EQ(daily().invoiceSelection(1, QDate(2026, 12, 15)).value(0).value(s("soyadi")),
-              s("KAYA"));
+    EXPECT_EQ(
+        daily().invoiceSelection(1, QDate(2026, 12, 15)).value(0).value(s("soyadi")).toString(),
+        s("KAYA"));
     EXPECT_TRUE(daily().invoiceSelection(1, QDate(2026, 12, 20)).isEmpty());
 }
 
