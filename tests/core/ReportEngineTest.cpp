@@ -463,6 +463,16 @@ TEST_F(ReportEngineTest, SqliteSpellingsGiveTheSameValuesOnEitherDatabase)
         {"(SELECT group_concat(n, '; ') FROM (SELECT 'a' AS n UNION ALL SELECT 'a') AS t)",
          "a; a", 0},
         {"'date(x, ''+1 day'')'", "date(x, '+1 day')", 0}, // a text stays a text
+        // The Turkish order of a name, a CASE and a call (Ç before Z, unlike the codes).
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY u COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY CASE WHEN u <> 'END' THEN u END COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY lower(u) COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);

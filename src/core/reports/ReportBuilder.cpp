@@ -137,6 +137,78 @@ QString withModifier(const QString &expression, const QString &modifier)
     return {};
 }
 
+// "CASE ... END COLLATE TURKCE" and "f(x) COLLATE TURKCE" in MariaDB's form: the whole
+// expression goes into natural_sort_key(). Plain names are left to Sql::forDialect.
+QString serverTurkishOrder(const QString &sql)
+{
+    QList<bool> inText(sql.size(), false);
+    for (qsizetype i = 0, open = -1; i < sql.size(); ++i) {
+        if (sql.at(i) == QLatin1Char('\''))
+            open = open < 0 ? i : -1;
+        inText[i] = open >= 0 || sql.at(i) == QLatin1Char('\'');
+    }
+    static const QRegularExpression collated(
+        QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<qsizetype, QRegularExpressionMatch>> found;
+    for (auto it = collated.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (inText[m.capturedStart()])
+            continue;
+        qsizetype start = -1;
+        if (m.captured(1) == QLatin1String(")")) {
+            int depth = 0;
+            for (qsizetype i = m.capturedStart(); i >= 0; --i) {
+                if (inText[i])
+                    continue;
+                if (sql.at(i) == QLatin1Char(')'))
+                    ++depth;
+                else if (sql.at(i) == QLatin1Char('(') && --depth == 0) {
+                    start = i;
+                    break;
+                }
+            }
+            // The name of a call belongs to the expression.
+            while (start > 0 && (sql.at(start - 1).isLetterOrNumber() ||
+                                 sql.at(start - 1) == QLatin1Char('_') ||
+                                 sql.at(start - 1) == QLatin1Char('.')))
+                --start;
+        } else {
+            QList<QRegularExpressionMatch> words;
+            for (auto w = word.globalMatch(sql.left(m.capturedStart()));
+                 w.hasNext();) {
+                const QRegularExpressionMatch k = w.next();
+                if (!inText[k.capturedStart()])
+                    words << k;
+            }
+            int depth = 1;
+            for (qsizetype i = words.size() - 1; i >= 0; --i) {
+                depth += words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
+                             ? 1
+                             : -1;
+                if (depth == 0) {
+                    start = words[i].capturedStart();
+                    break;
+                }
+            }
+        }
+        if (start >= 0)
+            found.append({start, m});
+    }
+    QString out = sql;
+    for (qsizetype i = found.size() - 1; i >= 0; --i) {
+        const qsizetype start = found[i].first;
+        const QRegularExpressionMatch &m = found[i].second;
+        const qsizetype end = m.capturedEnd(1);
+        out.replace(start, m.capturedEnd() - start,
+                    QStringLiteral("natural_sort_key(%1) COLLATE utf8mb4_turkish_ci")
+                        .arg(sql.mid(start, end - start)));
+    }
+    return out;
+}
+
 // One call of a SQLite function in MariaDB's spelling, its arguments already translated;
 // empty when it needs none.
 QString serverCall(const QString &name, const QStringList &args)
@@ -324,7 +396,7 @@ QString ReportBuilder::forServer(const QString &sql)
                               : made;
         at = end;
     }
-    return Sql::forDialect(out, Sql::Dialect::MariaDB);
+    return Sql::forDialect(serverTurkishOrder(out), Sql::Dialect::MariaDB);
 }
 
 QString ReportBuilder::inDialectOf(const QSqlDatabase &db, const QString &sql)
