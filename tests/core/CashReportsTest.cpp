@@ -44,7 +44,8 @@ protected:
     CashReports reports() const { return CashReports(db()); }
     int count(const QString &sql)
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')')).toInt();
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(") AS t"))
+            .toInt();
     }
     static QStringList allNames()
     {

@@ -269,8 +269,9 @@ TEST_F(ChequesTest, EditKeepsWhatIsNotChanged)
     ASSERT_TRUE(cheques().update(noOf("A"), e).saved);
     after = *cheques().row(noOf("A"));
     EXPECT_TRUE(after.cirolu);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT cirolu FROM cek_senet WHERE evrak_no = 'A'")),
-              QStringLiteral("True"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT cirolu FROM cek_senet WHERE evrak_no = 'A'")).toString(),
+        QStringLiteral("True"));
     EXPECT_EQ(after.ciroEdilen, QStringLiteral("GAZ DOLUM A.Ş."));
     EXPECT_EQ(after.durum, QStringLiteral("Ciro Edildi"));
     EXPECT_EQ(after.cinsi, QStringLiteral("Çek"));

@@ -82,9 +82,9 @@ TEST_F(DailySalesTest, TotalsAreThoseOfTheListedLines)
 TEST_F(DailySalesTest, AnnouncingLeavesDeliveredLinesDelivered)
 {
     EXPECT_EQ(daily().announce({1, 2, 3}), 1);
-    EXPECT_EQ(scalar(s("SELECT group_concat(verildi, '') FROM (SELECT verildi FROM satislar "
-                       "WHERE satis_no IN (1, 2, 3) ORDER BY satis_no)"))
-                  .toString(),
+    EXPECT_EQ(Sql::texts(db(), s("SELECT verildi FROM satislar WHERE satis_no IN (1, 2, 3) "
+                                 "ORDER BY satis_no"))
+                  .join(QString()),
               s("SSE"));
 }
 
@@ -143,8 +143,9 @@ TEST_F(DailySalesTest, InvoiceSelectionIsTheSubscribersWaitingLinesOfTheDay)
     exec(s("UPDATE satislar SET masa = 'A' WHERE satis_no IN (1, 3)"));
     EXPECT_EQ(numbers(3), (QList<qint64>{1}));
     // The subscriber's columns come along.
-    EXPECT_EQ(daily().invoiceSelection(1, QDate(2026, 12, 15)).value(0).value(s("soyadi")),
-              s("KAYA"));
+    EXPECT_EQ(
+        daily().invoiceSelection(1, QDate(2026, 12, 15)).value(0).value(s("soyadi")).toString(),
+        s("KAYA"));
     EXPECT_TRUE(daily().invoiceSelection(1, QDate(2026, 12, 20)).isEmpty());
 }
 
@@ -207,7 +208,8 @@ TEST_F(DailySalesTest, PrintHandOverReplacesTheKeys)
 {
     exec(s("INSERT INTO rapor_suz (abone_no) VALUES (99)"));
     daily().handOverForPrint({3, 1});
-    EXPECT_EQ(scalar(s("SELECT group_concat(abone_no, ',') FROM rapor_suz")).toString(), s("3,1"));
+    EXPECT_EQ(Sql::texts(db(), s("SELECT abone_no FROM rapor_suz ORDER BY rowid")).join(','),
+              s("3,1"));
 }
 
 // ---- the desk's subscriber search -------------------------------------------------------

@@ -284,17 +284,20 @@ TEST_F(DepotTransfersTest, DayLogByDate)
                             {"15.12.2026", "08:05", "c"}, {"15.12.20260", "09:00", "d"},
                             {"16.12.2026", "00:00", "e"}, {"5.12.2026", "10:00", "f"},
                             {"15.12.2025", "10:00", "g"}, {"15.12.2026 ", "23:59", "h"}};
+    // The server keeps a date text to its declared ten letters: the longer ones cannot be
+    // stored there.
     for (const auto &row : log)
-        exec(QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi) VALUES (?, ?, ?)"),
-             {QString::fromLatin1(row[0]), QString::fromLatin1(row[1]),
-              QString::fromLatin1(row[2])});
+        if (!onServer() || qstrlen(row[0]) <= 10)
+            exec(QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi) VALUES (?, ?, ?)"),
+                 {QString::fromLatin1(row[0]), QString::fromLatin1(row[1]),
+                  QString::fromLatin1(row[2])});
     SnapshotModel list;
     transfers().dayLog(list, QDate(2026, 12, 15));
     QStringList products;
     for (int r = 0; r < list.rowCount(); ++r)
         products << list.value(r, QStringLiteral("urun_adi")).toString();
     // Texts that only begin with the day's date (none the program writes) follow its own.
-    EXPECT_EQ(products, (QStringList{"c", "a", "h", "d"}));
+    EXPECT_EQ(products, onServer() ? (QStringList{"c", "a"}) : (QStringList{"c", "a", "h", "d"}));
     QStringList columns;
     for (int c = 0; c < list.columnCount(); ++c)
         columns << list.headerData(c, Qt::Horizontal).toString();
@@ -304,9 +307,22 @@ TEST_F(DepotTransfersTest, DayLogByDate)
     // A move made now is in today's list.
     ASSERT_TRUE(transfers().load(move(Side::Central, {}, Shop, Water, QStringLiteral("1"))));
     transfers().dayLog(list, QDate(2026, 12, 15));
-    EXPECT_EQ(list.rowCount(), 5);
+    EXPECT_EQ(list.rowCount(), onServer() ? 3 : 5);
     EXPECT_EQ(list.value(1, QStringLiteral("urun_adi")).toString(), Water);
 
+    if (onServer()) {
+        // The server's plan names the index it reads by, and sorts nothing of its own.
+        const QList<QSqlRecord> plan =
+            rows(QStringLiteral("EXPLAIN SELECT * FROM depo_aktarim WHERE tarih >= ? AND "
+                                "tarih < ? ORDER BY tarih, saat"),
+                 {QStringLiteral("15.12.2026"), QStringLiteral("15.12.2027")});
+        ASSERT_EQ(plan.size(), 1);
+        EXPECT_EQ(plan[0].value(QStringLiteral("key")).toString(),
+                  QStringLiteral("ix_depo_aktarim_gun"));
+        EXPECT_FALSE(plan[0].value(QStringLiteral("Extra")).toString().contains(
+            QStringLiteral("filesort")));
+        return;
+    }
     QString plan;
     for (const QSqlRecord &r :
          rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM depo_aktarim WHERE tarih >= ? "
@@ -320,6 +336,9 @@ TEST_F(DepotTransfersTest, DayLogByDate)
 // A database of the previous version gets the date index when it is opened.
 TEST_F(DepotTransfersTest, OlderDatabaseGetsTheDateIndex)
 {
+    if (onServer())
+        GTEST_SKIP() << "a server database is created at the current version; older versions "
+                        "are database files";
     exec(QStringLiteral("DROP INDEX ix_depo_aktarim_gun"));
     exec(QStringLiteral("PRAGMA user_version = 5"));
     dm.close();

@@ -127,8 +127,12 @@ TEST_F(ProductCatalogueTest, RenameReachesEveryColumnThatHeldTheName)
     const int aboneNo = scalar(QStringLiteral("SELECT abone_no FROM abone WHERE urun_adi = ?"),
                                {QStringLiteral("12 Kg Boş Silindir")})
                             .toInt();
+    // The server keeps the folded product name in a hidden column of the row itself.
     const QString searchText =
-        scalar(QStringLiteral("SELECT metin FROM abone_ara WHERE rowid = ?"), {aboneNo}).toString();
+        scalar(onServer() ? QStringLiteral("SELECT ara_urun_adi FROM abone WHERE abone_no = ?")
+                          : QStringLiteral("SELECT metin FROM abone_ara WHERE rowid = ?"),
+               {aboneNo})
+            .toString();
     EXPECT_TRUE(searchText.contains(TurkishText::searchFold(QStringLiteral("Silindir"))));
     EXPECT_FALSE(searchText.contains(TurkishText::searchFold(QStringLiteral("Boş Tüp"))));
 }

@@ -216,11 +216,14 @@ TEST_F(ReportEngineTest, ChartSeriesStepByTheRangeAndDrawWhatReads)
 {
     using Chart = ReportDefinition::Chart;
     using Points = QList<QPair<QString, double>>;
-    // n days from a first day, `per` each.
-    auto days = [](const char *first, int n, int per) {
+    // n days from a first day, `per` each (the server adds days in its own spelling).
+    const QString dayN = onServer() ? s("DATE_FORMAT('%2' + INTERVAL n DAY, '%Y-%m-%d')")
+                                    : s("date('%2', '+' || n || ' days')");
+    auto days = [&](const char *first, int n, int per) {
         return QStringLiteral("WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d "
-                              "WHERE n < %1) SELECT date('%2', '+' || n || ' days') AS tarih, "
+                              "WHERE n < %1) SELECT DAY_N AS tarih, "
                               "'Kasa' AS hesap, %3 AS miktar FROM d")
+            .replace(QStringLiteral("DAY_N"), dayN)
             .arg(n - 1)
             .arg(QLatin1String(first))
             .arg(per);
@@ -430,4 +433,61 @@ TEST_F(ReportEngineTest, StreamGivesTheDocumentsLinesAndReturnsToAPosition)
         }
         EXPECT_EQ(stream.document().chart.first().points, whole.chart.first().points);
     }
+}
+
+// Definitions are written as SQLite reads them; the server must give the same values for the
+// date arithmetic, sums and lists they use.
+TEST_F(ReportEngineTest, SqliteSpellingsGiveTheSameValuesOnEitherDatabase)
+{
+    struct Case
+    {
+        const char *expression;
+        const char *text; // the value as a text, or
+        double number;    // the value as a number when no text is given
+    };
+    const Case cases[] = {
+        {"date('2026-12-15', '+1 day')", "2026-12-16", 0},
+        {"date('2026-12-31 23:59:59', '+1 day')", "2027-01-01", 0},
+        {"date('2026-12-15', '-30 days')", "2026-11-15", 0},
+        {"date('2026-03-31', 'start of month', '-11 months')", "2025-04-01", 0},
+        {"date('2026-12-15', 'start of year', '+1 year')", "2027-01-01", 0},
+        {"strftime('%d.%m.%Y', '2026-12-05')", "05.12.2026", 0},
+        {"strftime('%d.%m.%Y %H:%M', '2026-12-05 08:07:00')", "05.12.2026 08:07", 0},
+        {"CAST(julianday(date('2026-12-15')) - julianday(substr('2026-12-01 23:00:00', 1, 10)) "
+         "AS INTEGER)",
+         nullptr, 14},
+        {"julianday('2000-01-01 12:00:00')", nullptr, 2451545.0},
+        {"(SELECT total(n) FROM (SELECT 1.5 AS n UNION ALL SELECT 2) AS t)", nullptr, 3.5},
+        {"(SELECT TOTAL(n) FROM (SELECT NULL AS n) AS t)", nullptr, 0},
+        {"(SELECT group_concat(n, '; ') FROM (SELECT 'a' AS n) AS t)", "a", 0},
+        {"(SELECT group_concat(n, '; ') FROM (SELECT 'a' AS n UNION ALL SELECT 'a') AS t)",
+         "a; a", 0},
+        {"'date(x, ''+1 day'')'", "date(x, '+1 day')", 0}, // a text stays a text
+        // The Turkish order of a name, a CASE and a call (Ç before Z, unlike the codes).
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY u COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY CASE WHEN u <> 'END' THEN u END COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
+        {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
+         "ORDER BY lower(u) COLLATE TURKCE LIMIT 1)",
+         "Çınar", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString sql = QStringLiteral("SELECT ") + s(c.expression);
+        const QVariant v = scalar(ReportBuilder::inDialectOf(db(), sql));
+        if (c.text)
+            EXPECT_EQ(v.toString(), s(c.text)) << ReportBuilder::inDialectOf(db(), sql).toStdString();
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.number)
+                << ReportBuilder::inDialectOf(db(), sql).toStdString();
+    }
+    // What it cannot read is left as written, for the server to refuse rather than to guess.
+    EXPECT_EQ(ReportBuilder::forServer(s("SELECT date(t, 'weekday 0') FROM x")),
+              s("SELECT date(t, 'weekday 0') FROM x"));
+    EXPECT_EQ(ReportBuilder::forServer(s("SELECT a.total, s.date FROM x ORDER BY adi COLLATE TURKCE")),
+              s("SELECT a.total, s.date FROM x ORDER BY natural_sort_key(adi) COLLATE "
+                "utf8mb4_turkish_ci"));
 }

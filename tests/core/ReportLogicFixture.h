@@ -39,8 +39,9 @@ protected:
         for (const QSqlRecord &r : rows(QStringLiteral(
                  "SELECT abone_no, borc, alacak, aciklama, tarih FROM cari ORDER BY rowid"))) {
             QStringList f;
+            // An empty value is empty whatever type the driver gives it.
             for (int i = 0; i < r.count(); ++i)
-                f << r.value(i).toString();
+                f << (r.isNull(i) ? QString() : r.value(i).toString());
             out << f.join(QLatin1Char('|'));
         }
         return out;

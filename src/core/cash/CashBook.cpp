@@ -225,7 +225,7 @@ CashBook::Totals CashBook::totals(const Selection &s) const
     // Never euros added to liras: one sum per currency.
     QSqlQuery q = Sql::exec(m_db,
                             QStringLiteral("SELECT COALESCE(NULLIF(cins, ''), 'TL'), COUNT(*), "
-                                           "TOTAL(gelir), TOTAL(gider) FROM gelir_gider ") +
+                                           "COALESCE(SUM(gelir), 0), COALESCE(SUM(gider), 0) FROM gelir_gider ") +
                                 s.where + QStringLiteral(" GROUP BY 1"),
                             s.binds);
     Totals t;
@@ -366,7 +366,7 @@ QString CashBook::refreshDailyRows(const QDate &today)
         for (const QString &place : places) {
             const Money sum = Money::fromVariant(Sql::scalar(
                 m_db,
-                QStringLiteral("SELECT TOTAL(alinan) FROM satislar WHERE tarih >= ? AND "
+                QStringLiteral("SELECT COALESCE(SUM(alinan), 0) FROM satislar WHERE tarih >= ? AND "
                                "tarih < ? AND teslim_eden = ? AND verildi = ?"),
                 {r.from, r.to, place, OrderStates::toStored(OrderState::Delivered)}));
             Sql::exec(m_db,

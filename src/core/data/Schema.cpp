@@ -275,7 +275,7 @@ std::vector<Schema::Table> buildTables()
     // Sales, products, stock, deposits.
     {
         auto c = cols({"satis_no:K",        "abone_no:I",      "tarih:D",
-                       "saati:T5",          "gelis_saati:T5",  "cikis_saati:T5",
+                       "saati:T8",          "gelis_saati:T5",  "cikis_saati:T5",
                        "urun:T50",          "miktar:R",        "birim:T15",
                        "birim_fiyati:R",    "tutar:R",         "el_iskontosu:R",
                        "kdv_tutar:R",       "alinan:R",        "kalan:R",

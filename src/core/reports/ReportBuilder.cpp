@@ -33,35 +33,37 @@ using P = ReportDefinition::Period;
 const char *const MonthNames[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
                                   "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
-QString quoted(const QString &identifier)
+// A name as the dialect quotes it: MariaDB reads "x" as a text, so it gets `x` there.
+QString quoted(const QString &identifier, Sql::Dialect dialect)
 {
+    const QChar mark = dialect == Sql::Dialect::SQLite ? QLatin1Char('"') : QLatin1Char('`');
     QString q = identifier;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    q.replace(mark, QString(2, mark));
+    return mark + q + mark;
 }
 
 // A date column as ISO text whether it holds "yyyy-MM-dd..." or "dd.MM.yyyy".
-QString isoExpression(const QString &field)
+QString isoExpression(const QString &field, Sql::Dialect dialect)
 {
-    const QString f = quoted(field);
+    const QString f = quoted(field, dialect);
     return QStringLiteral("(CASE WHEN substr(%1, 3, 1) = '.' THEN substr(%1, 7, 4) || '-' || "
                           "substr(%1, 4, 2) || '-' || substr(%1, 1, 2) ELSE %1 END)")
         .arg(f);
 }
 
-QString groupExpression(const ReportDefinition::Group &g)
+QString groupExpression(const ReportDefinition::Group &g, Sql::Dialect dialect)
 {
     switch (g.period) {
     case P::Day:
-        return QStringLiteral("substr(%1, 1, 10)").arg(isoExpression(g.field));
+        return QStringLiteral("substr(%1, 1, 10)").arg(isoExpression(g.field, dialect));
     case P::Month:
-        return QStringLiteral("substr(%1, 1, 7)").arg(isoExpression(g.field));
+        return QStringLiteral("substr(%1, 1, 7)").arg(isoExpression(g.field, dialect));
     case P::Year:
-        return QStringLiteral("substr(%1, 1, 4)").arg(isoExpression(g.field));
+        return QStringLiteral("substr(%1, 1, 4)").arg(isoExpression(g.field, dialect));
     case P::None:
         break;
     }
-    return quoted(g.field);
+    return quoted(g.field, dialect);
 }
 
 // The parameters a definition's query may name, from the one-row table `rapor`.
@@ -84,6 +86,159 @@ QVariantMap reportParameters(const QSqlDatabase &db, const QString &suffix)
     p.insert(QStringLiteral("etiket_sira"), qMax(1, suffix.toInt()));
     p.insert(QStringLiteral("bugun"), DateText::isoDate(Clock::today()));
     return p;
+}
+
+// The arguments of the call whose "(" stands at `open`: split at top-level commas, texts in
+// quotes kept whole. `end` is set past the closing ")"; empty when it never closes.
+QStringList callArguments(const QString &sql, qsizetype open, qsizetype *end)
+{
+    QStringList args;
+    int depth = 0;
+    qsizetype from = open + 1;
+    for (qsizetype i = open; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return {};
+            i = close;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (--depth == 0) {
+                args << sql.mid(from, i - from).trimmed();
+                *end = i + 1;
+                return args;
+            }
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            args << sql.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    return {};
+}
+
+// A date modifier of SQLite ('+1 day', '-11 months', 'start of month') applied to a date
+// expression in MariaDB's form; empty for a modifier it does not know.
+QString withModifier(const QString &expression, const QString &modifier)
+{
+    static const QRegularExpression shift(
+        QStringLiteral("^'\\s*([+-]?\\d+)\\s+(day|month|year)s?\\s*'$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = shift.match(modifier);
+    if (m.hasMatch())
+        return QStringLiteral("(%1 + INTERVAL %2 %3)")
+            .arg(expression, QString::number(m.captured(1).toInt()), m.captured(2).toUpper());
+    const QString plain = modifier.toLower();
+    if (plain == QLatin1String("'start of month'"))
+        return QStringLiteral("CAST(DATE_FORMAT(%1, '%Y-%m-01') AS DATE)").arg(expression);
+    if (plain == QLatin1String("'start of year'"))
+        return QStringLiteral("CAST(DATE_FORMAT(%1, '%Y-01-01') AS DATE)").arg(expression);
+    return {};
+}
+
+// "CASE ... END COLLATE TURKCE" and "f(x) COLLATE TURKCE" in MariaDB's form: the whole
+// expression goes into natural_sort_key(). Plain names are left to Sql::forDialect.
+QString serverTurkishOrder(const QString &sql)
+{
+    QList<bool> inText(sql.size(), false);
+    for (qsizetype i = 0, open = -1; i < sql.size(); ++i) {
+        if (sql.at(i) == QLatin1Char('\''))
+            open = open < 0 ? i : -1;
+        inText[i] = open >= 0 || sql.at(i) == QLatin1Char('\'');
+    }
+    static const QRegularExpression collated(
+        QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<qsizetype, QRegularExpressionMatch>> found;
+    for (auto it = collated.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (inText[m.capturedStart()])
+            continue;
+        qsizetype start = -1;
+        if (m.captured(1) == QLatin1String(")")) {
+            int depth = 0;
+            for (qsizetype i = m.capturedStart(); i >= 0; --i) {
+                if (inText[i])
+                    continue;
+                if (sql.at(i) == QLatin1Char(')'))
+                    ++depth;
+                else if (sql.at(i) == QLatin1Char('(') && --depth == 0) {
+                    start = i;
+                    break;
+                }
+            }
+            // The name of a call belongs to the expression.
+            while (start > 0 && (sql.at(start - 1).isLetterOrNumber() ||
+                                 sql.at(start - 1) == QLatin1Char('_') ||
+                                 sql.at(start - 1) == QLatin1Char('.')))
+                --start;
+        } else {
+            QList<QRegularExpressionMatch> words;
+            for (auto w = word.globalMatch(sql.left(m.capturedStart()));
+                 w.hasNext();) {
+                const QRegularExpressionMatch k = w.next();
+                if (!inText[k.capturedStart()])
+                    words << k;
+            }
+            int depth = 1;
+            for (qsizetype i = words.size() - 1; i >= 0; --i) {
+                depth += words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
+                             ? 1
+                             : -1;
+                if (depth == 0) {
+                    start = words[i].capturedStart();
+                    break;
+                }
+            }
+        }
+        if (start >= 0)
+            found.append({start, m});
+    }
+    QString out = sql;
+    for (qsizetype i = found.size() - 1; i >= 0; --i) {
+        const qsizetype start = found[i].first;
+        const QRegularExpressionMatch &m = found[i].second;
+        const qsizetype end = m.capturedEnd(1);
+        out.replace(start, m.capturedEnd() - start,
+                    QStringLiteral("natural_sort_key(%1) COLLATE utf8mb4_turkish_ci")
+                        .arg(sql.mid(start, end - start)));
+    }
+    return out;
+}
+
+// One call of a SQLite function in MariaDB's spelling, its arguments already translated;
+// empty when it needs none.
+QString serverCall(const QString &name, const QStringList &args)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("date") && args.size() > 1) {
+        QString e = QStringLiteral("CAST(%1 AS DATE)").arg(args.first());
+        // A modifier it cannot read leaves the call as written: the server refuses it.
+        for (qsizetype i = 1; i < args.size() && !e.isEmpty(); ++i)
+            e = withModifier(e, args[i]);
+        if (e.isEmpty())
+            return {};
+        return QStringLiteral("DATE_FORMAT(%1, '%Y-%m-%d')").arg(e);
+    }
+    if (n == QLatin1String("strftime") && args.size() == 2 &&
+        args.first().startsWith(QLatin1Char('\''))) {
+        QString format = args.first();
+        format.replace(QLatin1String("%M"), QLatin1String("%i"));
+        return QStringLiteral("DATE_FORMAT(%1, %2)").arg(args[1], format);
+    }
+    if (n == QLatin1String("julianday") && args.size() == 1)
+        // Julian day numbers as SQLite gives them: days since 4714 BC, noon based.
+        return QStringLiteral("(TO_DAYS(%1) + 1721059.5 + TIME_TO_SEC(CAST(%1 AS DATETIME)) / "
+                              "86400)")
+            .arg(args.first());
+    if (n == QLatin1String("total") && args.size() == 1)
+        return QStringLiteral("COALESCE(SUM(%1), 0)").arg(args.first());
+    if (n == QLatin1String("group_concat") && args.size() == 2)
+        return QStringLiteral("GROUP_CONCAT(%1 SEPARATOR %2)").arg(args[0], args[1]);
+    return {};
 }
 
 // Runs the selection forward only: rows are read as they come, never all kept.
@@ -111,11 +266,21 @@ std::unique_ptr<QSqlQuery> run(const QSqlDatabase &db, const QString &sql,
 // The columns a selection gives, learnt without running it: a report sorting a year of lines
 // sorts once, when its rows are read, and not for the columns' names. None when the database
 // cannot tell them so; throws DbError when the selection cannot be prepared.
-std::optional<QSqlRecord> describe(const QSqlDatabase &db, const QString &sql)
+std::optional<QSqlRecord> describe(const QSqlDatabase &db, const QString &sql,
+                                   const QVariantMap &params)
 {
     sqlite3 *handle = sqliteHandle(db);
-    if (!handle)
-        return std::nullopt;
+    if (!handle) {
+        // The server tells a selection's columns only when it runs: asked for no row, it
+        // answers without reading any. A selection it cannot read so runs as it is.
+        try {
+            return run(db, QStringLiteral("SELECT * FROM (%1) AS kolonlar LIMIT 0").arg(sql),
+                       params)
+                ->record();
+        } catch (const DbError &) {
+            return std::nullopt;
+        }
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) !=
@@ -188,6 +353,57 @@ QString ReportBuilder::periodText(const QString &key, P period)
     return key;
 }
 
+QString ReportBuilder::forServer(const QString &sql)
+{
+    static const QRegularExpression call(
+        QStringLiteral("(?<![\\w.`\"])(date|strftime|julianday|total|group_concat)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    while (at < sql.size()) {
+        // Calls inside quoted texts are left alone.
+        qsizetype quote = -1;
+        for (qsizetype i = at; i < sql.size(); ++i)
+            if (sql.at(i) == QLatin1Char('\'')) {
+                quote = i;
+                break;
+            }
+        const QRegularExpressionMatch m = call.match(sql, at);
+        if (!m.hasMatch() || (quote >= 0 && quote < m.capturedStart())) {
+            if (quote < 0) {
+                out += sql.mid(at);
+                break;
+            }
+            const qsizetype close = sql.indexOf(QLatin1Char('\''), quote + 1);
+            const qsizetype end = close < 0 ? sql.size() : close + 1;
+            out += sql.mid(at, end - at);
+            at = end;
+            continue;
+        }
+        qsizetype end = -1;
+        const qsizetype open = m.capturedEnd() - 1;
+        QStringList args = callArguments(sql, open, &end);
+        if (end < 0) {
+            out += sql.mid(at);
+            break;
+        }
+        for (QString &a : args)
+            a = forServer(a);
+        const QString made = serverCall(m.captured(1), args);
+        out += sql.mid(at, m.capturedStart() - at);
+        out += made.isEmpty() ? m.captured(1) + QLatin1Char('(') + args.join(QStringLiteral(", ")) +
+                                    QLatin1Char(')')
+                              : made;
+        at = end;
+    }
+    return Sql::forDialect(serverTurkishOrder(out), Sql::Dialect::MariaDB);
+}
+
+QString ReportBuilder::inDialectOf(const QSqlDatabase &db, const QString &sql)
+{
+    return Sql::dialectOf(db) == Sql::Dialect::SQLite ? sql : forServer(sql);
+}
+
 QString ReportBuilder::display(const QVariant &value, F format)
 {
     if (value.isNull())
@@ -233,18 +449,20 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
         Sql::scalar(m_db, QStringLiteral("SELECT bayi_adi FROM admin ORDER BY id LIMIT 1"))
             .toString());
 
+    const Sql::Dialect dialect = Sql::dialectOf(m_db);
     QString selection = sql.trimmed().isEmpty() ? def.query : sql.trimmed();
     if (selection.isEmpty())
         throw DbError(QStringLiteral("Raporun sorgusu yok: ") + def.name);
+    // MariaDB wants a name for every selection read from.
     if (!def.where.isEmpty())
-        selection = QStringLiteral("SELECT * FROM (%1) WHERE %2").arg(selection, def.where);
+        selection = QStringLiteral("SELECT * FROM (%1) AS secim WHERE %2").arg(selection, def.where);
     // Columns made from others are added to every row of the selection.
     QStringList computed;
     for (const auto &c : def.columns)
         if (!c.expression.isEmpty())
-            computed << QStringLiteral("(%1) AS %2").arg(c.expression, quoted(c.field));
+            computed << QStringLiteral("(%1) AS %2").arg(c.expression, quoted(c.field, dialect));
     if (!computed.isEmpty())
-        selection = QStringLiteral("SELECT *, %1 FROM (%2)")
+        selection = QStringLiteral("SELECT *, %1 FROM (%2) AS hesapli")
                         .arg(computed.join(QStringLiteral(", ")), selection);
     m_params = reportParameters(m_db, suffix);
 
@@ -257,32 +475,42 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
         QSet<QString> done;
         for (int i = 0; i < def.groups.size(); ++i) {
             const auto &g = def.groups[i];
-            select << groupExpression(g) + QStringLiteral(" AS ") + quoted(g.field);
+            select << groupExpression(g, dialect) + QStringLiteral(" AS ") +
+                          quoted(g.field, dialect);
             keys << QString::number(i + 1);
             // Text groups come in Turkish order, a text written in other capitals beside it
             // but apart from it, so a heading opens once; periods are ISO texts in time order.
+            // MariaDB orders by the group's column itself: a position in an expression would
+            // be a constant there.
             if (g.period == P::None)
-                order << TurkishCollation::orderBy(QString::number(i + 1), m_db);
+                order << TurkishCollation::orderBy(dialect == Sql::Dialect::SQLite
+                                                       ? QString::number(i + 1)
+                                                       : groupExpression(g, dialect),
+                                                   dialect);
             order << QString::number(i + 1);
             done.insert(g.field);
         }
+        // TOTAL() is SQLite's sum that is 0 and never NULL.
+        const QString sumOf = dialect == Sql::Dialect::SQLite
+                                  ? QStringLiteral("TOTAL(%1) AS %1")
+                                  : QStringLiteral("COALESCE(SUM(%1), 0) AS %1");
         auto add = [&](const QString &field, bool sum) {
             if (field.isEmpty() || done.contains(field) || field == QLatin1String("adres"))
                 return;
             done.insert(field);
-            select << (sum ? QStringLiteral("TOTAL(%1) AS %1") : QStringLiteral("MAX(%1) AS %1"))
-                          .arg(quoted(field));
+            select << (sum ? sumOf : QStringLiteral("MAX(%1) AS %1")).arg(quoted(field, dialect));
         };
         for (const auto &c : def.columns)
             add(c.field, c.total);
         add(def.chartValue, true);
         add(def.debit, true);
         add(def.credit, true);
-        m_sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3 ORDER BY %4")
+        m_sql = QStringLiteral("SELECT %1 FROM (%2) AS satirlar GROUP BY %3 ORDER BY %4")
                     .arg(select.join(QStringLiteral(", ")), selection,
                          keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
     }
-    if (std::optional<QSqlRecord> columns = describe(m_db, m_sql)) {
+    m_sql = ReportBuilder::inDialectOf(m_db, m_sql);
+    if (std::optional<QSqlRecord> columns = describe(m_db, m_sql, m_params)) {
         m_record = *columns; // the selection runs when its first row is asked for
     } else {
         m_query = run(m_db, m_sql, m_params);

@@ -185,6 +185,12 @@ public:
     static QString periodKey(const QVariant &value, ReportDefinition::Period period);
     static QString periodText(const QString &key, ReportDefinition::Period period);
 
+    // A selection as the database of `db` reads it. Definitions and viewer queries are written
+    // as SQLite reads them; on the server the Turkish order, date(), strftime(), julianday(),
+    // total() and group_concat() with a separator are put in MariaDB's spelling.
+    static QString inDialectOf(const QSqlDatabase &db, const QString &sql);
+    static QString forServer(const QString &sql);
+
 private:
     std::optional<ReportDefinition> definition(const QString &name, const QString &title,
                                                QString *suffix, QString *error) const;

@@ -1,5 +1,6 @@
 #include "ReportReadAhead.h"
 
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/SqliteHandle.h"
 #include "data/TurkishCollation.h"
@@ -57,6 +58,9 @@ ReportReadAhead::ReportReadAhead(const ReportStream &stream)
                     QSqlQuery(QStringLiteral("PRAGMA query_only=1"), db);
                     std::lock_guard lock(m_mutex);
                     m_handle = sqliteHandle(db);
+                } else {
+                    // The server's session reads texts and `||` as the program's own does.
+                    Database::prepareServerSession(db);
                 }
                 {
                     std::lock_guard lock(m_mutex);

@@ -362,9 +362,13 @@ ViewerReport SubscriberReports::subscribers(Criterion criterion, const ReportPer
                 .replace(QLatin1Char('%'), QStringLiteral("!%"))
                 .replace(QLatin1Char('_'), QStringLiteral("!_"));
             const QString literal = sqlLiteral(m_db, pattern);
+            // The server compares texts exactly; LIKE there is told to leave case aside.
+            const QString grup = Sql::dialectOf(m_db) == Sql::Dialect::SQLite
+                                     ? QStringLiteral("a.grup")
+                                     : QStringLiteral("a.grup COLLATE utf8mb4_turkish_ci");
             groupCondition = literal.isEmpty()
                                  ? QStringLiteral("1 = 0")
-                                 : QStringLiteral("a.grup LIKE %1 ESCAPE '!'").arg(literal);
+                                 : QStringLiteral("%1 LIKE %2 ESCAPE '!'").arg(grup, literal);
         }
         return {title,
                 select(QStringLiteral("a.adi AS adi, a.soyadi AS soyadi, "

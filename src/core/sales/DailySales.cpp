@@ -20,12 +20,14 @@ namespace zozir {
 
 namespace {
 
+// A typed text as letters of a LIKE pattern (`ESCAPE '!'`: a backslash would be an escape of
+// its own inside MariaDB's literal).
 QString likeEscaped(const QString &text)
 {
     QString e = text;
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    e.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
     return e;
 }
 
@@ -121,7 +123,7 @@ DailySales::Selection DailySales::day(const Filter &f)
 DailySales::Selection DailySales::customer(const QDate &d, const QString &text)
 {
     const auto range = DateText::isoDay(d);
-    return {QStringLiteral("WHERE tarih >= ? AND tarih < ? AND adi LIKE ? ESCAPE '\\'"),
+    return {QStringLiteral("WHERE tarih >= ? AND tarih < ? AND adi LIKE ? ESCAPE '!'"),
             {range.from, range.to, QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%')},
             QStringLiteral("ORDER BY saati DESC"),
             true};
@@ -129,7 +131,7 @@ DailySales::Selection DailySales::customer(const QDate &d, const QString &text)
 
 DailySales::Selection DailySales::dispenser(const QString &text)
 {
-    return {QStringLiteral("WHERE alan1 LIKE ? ESCAPE '\\'"),
+    return {QStringLiteral("WHERE alan1 LIKE ? ESCAPE '!'"),
             {likeEscaped(text) + QLatin1Char('%')},
             QStringLiteral("ORDER BY saati DESC"),
             true};
@@ -160,8 +162,10 @@ DailySales::Totals DailySales::totals(const Selection &s) const
 {
     Totals t;
     QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT COUNT(*), TOTAL(miktar), TOTAL(emanet_miktar), "
-                                           "TOTAL(kdv_tutar), TOTAL(alinan), TOTAL(kalan) "
+                            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(miktar), 0), "
+                                           "COALESCE(SUM(emanet_miktar), 0), "
+                                           "COALESCE(SUM(kdv_tutar), 0), "
+                                           "COALESCE(SUM(alinan), 0), COALESCE(SUM(kalan), 0) "
                                            "FROM satislar ") +
                                 s.where,
                             s.binds);
@@ -190,7 +194,7 @@ QString DailySales::productPieces(const QDate &d) const
 {
     const auto range = DateText::isoDay(d);
     QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT urun, TOTAL(miktar) FROM satislar "
+                            QStringLiteral("SELECT urun, COALESCE(SUM(miktar), 0) FROM satislar "
                                            "WHERE tarih >= ? AND tarih < ? GROUP BY urun "
                                            "ORDER BY urun COLLATE TURKCE"),
                             {range.from, range.to});
