@@ -56,7 +56,9 @@ TEST_F(AccountTransfersTest, TransferWritesBothLegsUnderOneNumber)
     };
     for (int leg = 0; leg < 2; ++leg)
         for (int c = 0; c < 9; ++c)
-            EXPECT_EQ(legs[leg].value(c).toString(), expected[leg][c])
+            // A NULL reads as "" (the server's driver hands it over as a typed 0).
+            EXPECT_EQ(legs[leg].isNull(c) ? QString() : legs[leg].value(c).toString(),
+                      expected[leg][c])
                 << "leg " << leg + 1 << " column " << c;
 
     EXPECT_EQ(balance(QStringLiteral("Kasa")), Money::parse(QStringLiteral("-250,5")));

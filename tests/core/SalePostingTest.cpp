@@ -194,6 +194,10 @@ TEST_F(SalePostingTest, RecalculationPricesAndDerivesTotals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // The server's numeric column cannot hold a text at all: those older rows exist only
+        // in files.
+        if (onServer() && c.net.typeId() == QMetaType::QString)
+            continue;
         exec(QStringLiteral("DELETE FROM urun_iskonto"));
         exec(QStringLiteral("DELETE FROM iskonto"));
         if (c.own)
@@ -461,8 +465,10 @@ TEST_F(SalePostingTest, AbsurdQuantitiesAndAmountsAreRefusedWithNothingWritten)
     // A quantity that reached the table past the entry checks (an older import): 3 000 000 000
     // used to be narrowed to 32 bits and make the stock rise.
     exec(QStringLiteral("UPDATE urunler SET stok_durumu = 5e9 WHERE urun_adi = '12 Kg Tüp'"));
+    // The server's 32-bit count column refuses 3e9 itself; 2e9 is as far beyond the limits.
+    const double empties = onServer() ? 2e9 : 3e9;
     const qint64 huge =
-        addLine({{QStringLiteral("miktar"), 3e9}, {QStringLiteral("emanet_miktar"), 3e9}});
+        addLine({{QStringLiteral("miktar"), 3e9}, {QStringLiteral("emanet_miktar"), empties}});
     EXPECT_THROW(posting.post(huge), DbError);
     EXPECT_EQ(stock("12 Kg Tüp"), 5e9);
     EXPECT_EQ(line(huge).value(QStringLiteral("verildi")).toString(), QStringLiteral("H"));

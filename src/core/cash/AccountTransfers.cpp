@@ -145,7 +145,9 @@ QString AccountTransfers::transfer(const Request &request, QString *why) const
         return {};
     }
     Transaction tx(m_db);
-    // Taken inside the transaction: the write lock keeps another seat from taking it too.
+    // Taken inside the transaction, one seat at a time until it ends: another seat's transfer
+    // of the same second waits and then finds this number taken.
+    Sql::takeWriteTurn(m_db);
     const QString number = freeNumber(Clock::now());
     const QString cins = currencyOf(request.to);
     const QString day = DateText::isoDate(request.day);

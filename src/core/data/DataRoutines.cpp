@@ -73,27 +73,48 @@ void DataRoutines::PostDailySalesIncome(Money amount, const QString &account,
 {
     const auto range = DateText::isoDay(day);
     const QString today = DateText::isoDate(Clock::today());
-    QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT sira_no, gelir FROM gelir_gider "
-                                           "WHERE tarih >= ? AND tarih < ? AND hesap_adi = ? "
-                                           "AND aciklama = ? ORDER BY sira_no LIMIT 1"),
-                            {range.from, range.to, account, DailySalesText});
-    if (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        const Money total = Money::fromVariant(q.value(1)) + amount;
-        q.finish();
+    const QString find = QStringLiteral("SELECT sira_no FROM gelir_gider "
+                                        "WHERE tarih >= ? AND tarih < ? AND hesap_adi = ? "
+                                        "AND aciklama = ? ORDER BY sira_no LIMIT 1");
+    const QVariantList binds = {range.from, range.to, account, DailySalesText};
+    QSqlRecord row = Sql::lockedRow(m_db, find, binds);
+    if (row.isEmpty()) {
+        // The day's first sale at this place: two seats must not both find no row and both
+        // add one, so the second waits for the first and then finds its row.
+        Sql::takeWriteTurn(m_db);
+        row = Sql::lockedRow(m_db, find, binds);
+    }
+    if (!row.isEmpty()) {
+        // Added to what is stored, never to a total read earlier: another seat's sale of the
+        // same day counts too.
         Sql::exec(m_db,
-                  QStringLiteral("UPDATE gelir_gider SET gelir = ?, cins = 'TL', islem_tarihi = ? "
-                                 "WHERE sira_no = ?"),
-                  {total.toVariant(), today, id});
+                  QStringLiteral("UPDATE gelir_gider SET gelir = ROUND(COALESCE(gelir, 0) + ?, 4), "
+                                 "cins = 'TL', islem_tarihi = ? WHERE sira_no = ?"),
+                  {amount.toVariant(), today, row.value(0)});
         return;
     }
-    q.finish();
     Sql::exec(
         m_db,
         QStringLiteral("INSERT INTO gelir_gider (tarih, hesap_adi, kategori, aciklama, gelir, "
                        "cins, islem_tarihi) VALUES (?, ?, 'Satış', ?, ?, 'TL', ?)"),
         {DateText::isoDate(day), account, DailySalesText, amount.toVariant(), today});
+}
+
+void DataRoutines::TakeFromDailySalesIncome(Money amount, const QString &account,
+                                            const QDate &day) const
+{
+    const auto range = DateText::isoDay(day);
+    const QSqlRecord row = Sql::lockedRow(
+        m_db,
+        QStringLiteral("SELECT sira_no FROM gelir_gider WHERE tarih >= ? AND tarih < ? "
+                       "AND hesap_adi = ? AND aciklama = ? ORDER BY sira_no LIMIT 1"),
+        {range.from, range.to, account, DailySalesText});
+    if (row.isEmpty())
+        return; // a missing row is not created
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE gelir_gider SET gelir = ROUND(COALESCE(gelir, 0) - ?, 4) "
+                             "WHERE sira_no = ?"),
+              {amount.toVariant(), row.value(0)});
 }
 
 void DataRoutines::DecreaseStock(const QString &product, double quantity,
@@ -116,7 +137,16 @@ void DataRoutines::DecreaseStock(const QString &product, double quantity,
         {quantity, product, account});
     if (changed == 0) {
         // A vehicle that never received this product still sold it: its depot row starts
-        // below zero instead of the sale vanishing from the stock.
+        // below zero instead of the sale vanishing from the stock. Another seat may be adding
+        // that row right now: after waiting for it, the row is found and changed instead.
+        Sql::takeWriteTurn(m_db);
+        if (Sql::dialectOf(m_db) == Sql::Dialect::MariaDB &&
+            Sql::execCount(m_db,
+                           QStringLiteral("UPDATE depo_urunler SET stok_durumu = "
+                                          "COALESCE(stok_durumu, 0) - ? WHERE urun_adi = ? AND "
+                                          "hesap_adi = ?"),
+                           {quantity, product, account}) > 0)
+            return;
         QSqlQuery u =
             Sql::exec(m_db, QStringLiteral("SELECT barkod, birim FROM urunler WHERE urun_adi = ?"),
                       {product});
@@ -131,19 +161,29 @@ void DataRoutines::DecreaseStock(const QString &product, double quantity,
     }
 }
 
-void DataRoutines::RecordDeposit(int aboneNo, const QString &material, qint64 count,
-                                 const QString &status, const QVariant &saleId,
-                                 const QDate &day) const
+qint64 DataRoutines::RecordDeposit(int aboneNo, const QString &material, qint64 count,
+                                   const QString &status, const QVariant &saleId,
+                                   const QDate &day) const
 {
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO emanet (Tarih, abone_no, malzeme, adet, durum, satis_id) "
-                             "VALUES (?, ?, ?, ?, ?, ?)"),
-              {DateText::isoDate(day), aboneNo, material, count, status, saleId});
+    // The new row's own id, never "the highest id": another seat may have added one since.
+    const qint64 id =
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO emanet (Tarih, abone_no, malzeme, adet, durum, "
+                                 "satis_id) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {DateText::isoDate(day), aboneNo, material, count, status, saleId})
+            .lastInsertId()
+            .toLongLong();
     RefreshDepositSummary(aboneNo);
+    return id;
 }
 
 void DataRoutines::RefreshDepositSummary(int aboneNo) const
 {
+    // The subscriber's row first: a seat adding a movement for him at the same time waits
+    // here, and the sum below then counts its rows too (a summary written from rows read
+    // before the other seat committed would lose them).
+    Sql::lockedRow(m_db, QStringLiteral("SELECT abone_no FROM abone WHERE abone_no = ?"),
+                   {aboneNo});
     // Containers given ("0") count up, returns count down; materials in the order they first
     // appeared, at most fifty of them.
     QSqlQuery q =

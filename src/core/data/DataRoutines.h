@@ -25,12 +25,16 @@ public:
     // the list price.
     Money SubscriberUnitPrice(const QString &product, int aboneNo, const QString &group) const;
     void AddToSubscriberBalance(Money amount, int aboneNo) const;
-    // Adds a sale to the one "Günlük Satış Toplamı" row of the day and account.
+    // Adds a sale to the one "Günlük Satış Toplamı" row of the day and account (made when
+    // missing), by a relative update under the row's lock.
     void PostDailySalesIncome(Money amount, const QString &account, const QDate &day) const;
+    // Gives a sale's money back from that row; a missing row is not created.
+    void TakeFromDailySalesIncome(Money amount, const QString &account, const QDate &day) const;
     // Lowers the stock of the main depot, or of the account's own depot.
     void DecreaseStock(const QString &product, double quantity, const QString &account) const;
-    void RecordDeposit(int aboneNo, const QString &material, qint64 count, const QString &status,
-                       const QVariant &saleId, const QDate &day) const;
+    // The new movement's id.
+    qint64 RecordDeposit(int aboneNo, const QString &material, qint64 count,
+                         const QString &status, const QVariant &saleId, const QDate &day) const;
     void RefreshDepositSummary(int aboneNo) const;
     QString SubscriberMapAddress(int aboneNo) const;
 

@@ -40,17 +40,41 @@ QString Sql::forDialect(const QString &sql, Dialect dialect)
     return out;
 }
 
+namespace {
+
+// A lock wait past the limit (1205) or a deadlock (1213) on the server is the operator's
+// business only as "try again": it gets the Turkish text; anything else keeps the driver's.
+DbError failure(const QSqlError &e, const QString &sql, Sql::Dialect dialect)
+{
+    if (dialect == Sql::Dialect::MariaDB) {
+        const int code = e.nativeErrorCode().toInt();
+        if (code == 1205)
+            return DbError(DbError::busyText(), DbError::Kind::Busy);
+        if (code == 1213)
+            return DbError(DbError::busyText(), DbError::Kind::Deadlock);
+    } else {
+        const int code = e.nativeErrorCode().toInt() & 0xff;
+        if (code == 5 || code == 6) // SQLITE_BUSY, SQLITE_LOCKED
+            return DbError(e.text() + QStringLiteral(" [") + sql + QLatin1Char(']'),
+                           DbError::Kind::Busy);
+    }
+    return DbError(e.text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+} // namespace
+
 QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &text, const QVariantList &binds)
 {
-    const QString sql = forDialect(text, dialectOf(db));
+    const Dialect dialect = dialectOf(db);
+    const QString sql = forDialect(text, dialect);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw failure(q.lastError(), sql, dialect);
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw failure(q.lastError(), sql, dialect);
     return q;
 }
 
@@ -89,11 +113,27 @@ int Sql::execCount(const QSqlDatabase &db, const QString &sql, const QVariantLis
     return q.numRowsAffected();
 }
 
+QString Sql::forUpdate(const QSqlDatabase &db)
+{
+    return dialectOf(db) == Dialect::MariaDB ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QSqlRecord Sql::lockedRow(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    return row(db, sql + forUpdate(db), binds);
+}
+
+void Sql::takeWriteTurn(const QSqlDatabase &db)
+{
+    if (dialectOf(db) == Dialect::MariaDB)
+        exec(db, QStringLiteral("SELECT id FROM admin ORDER BY id LIMIT 1 FOR UPDATE"));
+}
+
 static void run(const QSqlDatabase &db, const QString &statement)
 {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + statement + QLatin1Char(']'));
+        throw failure(q.lastError(), statement, Sql::dialectOf(db));
 }
 
 namespace {
@@ -133,6 +173,11 @@ void Transaction::commit()
                                     : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     m_open = false;
     close();
+}
+
+bool Transaction::isOpen(const QSqlDatabase &db)
+{
+    return openDepth.value(db.connectionName()) > 0;
 }
 
 void Transaction::close()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -27,6 +29,18 @@ QStringList texts(const QSqlDatabase &db, const QString &sql, const QVariantList
 // Rows affected by an update or delete.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
+// " FOR UPDATE" on the server: a row read so stays this transaction's until it ends, and a
+// second seat reading it the same way waits, then reads what the first one left. Empty on
+// SQLite, where BEGIN IMMEDIATE already lets one writer in at a time.
+QString forUpdate(const QSqlDatabase &db);
+// The first row of `sql` (a SELECT) read under that lock; an empty record when there is none.
+QSqlRecord lockedRow(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+// One writer at a time for the rest of the transaction, for the few writes that first find a
+// row missing and then add it (the day's first cash row, a number taken as "highest + 1"):
+// under READ COMMITTED no gap is locked, so the settings row is, on the server. Nothing more
+// on SQLite.
+void takeWriteTurn(const QSqlDatabase &db);
+
 // A row of nothing but defaults ("INSERT ... DEFAULT VALUES" in SQLite, "() VALUES ()" in
 // MariaDB). `table` is a name of the schema, never an outside value.
 void insertDefaults(const QSqlDatabase &db, const QString &table);
@@ -51,6 +65,23 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
+    // Whether a transaction is open on this connection (in this thread).
+    static bool isOpen(const QSqlDatabase &db);
+
+    // Runs `work` (which opens its own Transaction) once more when the server undid it as a
+    // deadlock's victim: nothing of it was kept, so running it again is safe. Inside an outer
+    // transaction the error rises instead, since the outer one was undone as well.
+    template<class F> static auto retried(const QSqlDatabase &db, F &&work)
+    {
+        const bool outer = isOpen(db);
+        try {
+            return work();
+        } catch (const DbError &e) {
+            if (outer || e.kind() != DbError::Kind::Deadlock)
+                throw;
+        }
+        return work();
+    }
 
 private:
     void close();

@@ -175,6 +175,14 @@ qint64 Invoices::store(const InvoiceHeader &h, const QList<InvoiceLine> &lines, 
         "sevk_tarih, eden, alan, tutar, iskonto, kdv, toplam, aciklama1, aciklama2, aciklama3");
 
     Transaction tx(m_db);
+    // Checked again one seat at a time: two seats storing the same number at once would both
+    // have passed the check above.
+    Sql::takeWriteTurn(m_db);
+    if (numberTaken(number, h.siraNo)) {
+        if (why)
+            *why = takenMessage(number);
+        return -1;
+    }
     qint64 siraNo = h.siraNo;
     const QVariant old =
         siraNo < 0
@@ -186,15 +194,12 @@ qint64 Invoices::store(const InvoiceHeader &h, const QList<InvoiceLine> &lines, 
         // Lines left under this number without a header (a discarded invoice of older data)
         // would otherwise show under the new one.
         dropLines(number, -1);
-        Sql::exec(m_db,
-                  QStringLiteral("INSERT INTO faturalar (%1) VALUES (%2)")
-                      .arg(columns,
-                           QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                  values);
-        siraNo = Sql::scalar(m_db,
-                             QStringLiteral("SELECT MAX(sira_no) FROM faturalar "
-                                            "WHERE fatura_no = ?"),
-                             {number})
+        siraNo = Sql::exec(m_db,
+                           QStringLiteral("INSERT INTO faturalar (%1) VALUES (%2)")
+                               .arg(columns, QStringList(values.size(), QStringLiteral("?"))
+                                                 .join(QLatin1Char(','))),
+                           values)
+                     .lastInsertId()
                      .toLongLong();
     } else {
         dropLines(old.toString(), siraNo);

@@ -77,9 +77,11 @@ Collections::Result Collections::collect(const Payment &p, qint64 *satisNo) cons
          OrderStates::toStored(OrderState::Delivered), note});
     const qint64 no = insert.lastInsertId().toLongLong();
     const DataRoutines routines(m_db);
-    // The discount lowers the debt but never reaches the cash book.
-    routines.PostDailySalesIncome(paid, p.place, p.day);
+    // The discount lowers the debt but never reaches the cash book. The subscriber's row
+    // before the cash row, in the order a delivery takes them: two seats never wait for each
+    // other the other way round.
     routines.AddToSubscriberBalance(remainder, p.aboneNo);
+    routines.PostDailySalesIncome(paid, p.place, p.day);
     tx.commit();
     if (satisNo)
         *satisNo = no;

@@ -81,9 +81,8 @@ qint64 Deposits::add(int aboneNo, const QString &material, qint64 count, const Q
     if (!Limits::quantityInRange(double(count)))
         throw DbError(Limits::quantityMessage());
     Transaction tx(m_db);
-    // The row and the summary; inside the transaction the highest id is the new row.
-    DataRoutines(m_db).RecordDeposit(aboneNo, material, count, status, QVariant(), day);
-    const qint64 id = Sql::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM emanet")).toLongLong();
+    const qint64 id =
+        DataRoutines(m_db).RecordDeposit(aboneNo, material, count, status, QVariant(), day);
     changeMainStock(m_db, material, status == Given ? -count : count);
     tx.commit();
     return id;
@@ -92,18 +91,18 @@ qint64 Deposits::add(int aboneNo, const QString &material, qint64 count, const Q
 bool Deposits::remove(qint64 id) const
 {
     Transaction tx(m_db);
-    QSqlQuery q = Sql::exec(
+    // Locked: a second seat removing the same movement waits, then finds it gone.
+    const QSqlRecord q = Sql::lockedRow(
         m_db,
         QStringLiteral("SELECT abone_no, malzeme, adet, durum, satis_id FROM emanet WHERE id = ?"),
         {id});
-    if (!q.next())
+    if (q.isEmpty())
         return false;
     const int aboneNo = q.value(0).toInt();
     const QString material = q.value(1).toString();
     const qint64 count = q.value(2).toLongLong();
     const bool given = q.value(3).toString() == Given;
     const QVariant saleId = q.value(4);
-    q.finish();
     // Undoing a given container puts it back; undoing a return takes it out again.
     const qint64 back = given ? count : -count;
 

@@ -24,6 +24,14 @@ QSqlRecord lineOf(const QSqlDatabase &db, qint64 satisNo)
     return Sql::row(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"), {satisNo});
 }
 
+// The line as the transaction that acts on it reads it: locked on the server until the end,
+// so a second seat acting on the same line waits and then reads what the first one left.
+QSqlRecord lockedLine(const QSqlDatabase &db, qint64 satisNo)
+{
+    return Sql::lockedRow(db, QStringLiteral("SELECT * FROM satislar WHERE satis_no = ?"),
+                          {satisNo});
+}
+
 // Counts are whole and 64-bit all the way: a stored quantity is never narrowed.
 qint64 asCount(const QVariant &v)
 {
@@ -148,13 +156,38 @@ void SalePosting::recalculateInside(qint64 satisNo, bool fillReceived) const
               values);
 }
 
+bool SalePosting::postable(const QSqlRecord &line)
+{
+    return workable(line) &&
+           OrderStates::fromStored(line.value(QStringLiteral("verildi"))) != OrderState::Delivered;
+}
+
+bool SalePosting::reversible(const QSqlRecord &line)
+{
+    return workable(line) &&
+           OrderStates::fromStored(line.value(QStringLiteral("verildi"))) != OrderState::Waiting;
+}
+
 SalePosting::Result SalePosting::post(qint64 satisNo) const
 {
-    Transaction tx(m_db);
-    QSqlRecord line = lineOf(m_db, satisNo);
-    if (!workable(line) ||
-        OrderStates::fromStored(line.value(QStringLiteral("verildi"))) == OrderState::Delivered)
-        return Result::Skipped;
+    // Read before waiting for the line: a line that could be posted then and no more once
+    // the lock is had was changed by another seat meanwhile.
+    const bool wasPostable = postable(lineOf(m_db, satisNo));
+    return Transaction::retried(m_db, [&] {
+        Transaction tx(m_db);
+        QSqlRecord line = lockedLine(m_db, satisNo);
+        if (!postable(line))
+            return wasPostable ? Result::Changed : Result::Skipped;
+        const Result r = postInside(line);
+        if (r == Result::Done)
+            tx.commit();
+        return r;
+    });
+}
+
+SalePosting::Result SalePosting::postInside(QSqlRecord line) const
+{
+    const qint64 satisNo = line.value(QStringLiteral("satis_no")).toLongLong();
     const QString place = line.value(QStringLiteral("teslim_eden")).toString();
     if (place.isEmpty())
         return Result::NoPaymentPlace;
@@ -190,21 +223,26 @@ SalePosting::Result SalePosting::post(qint64 satisNo) const
                DateText::timeText(Clock::now().time()), satisNo});
     routines.PostDailySalesIncome(Money::fromVariant(line.value(QStringLiteral("alinan"))), place,
                                   day);
-    tx.commit();
     return Result::Done;
 }
 
 SalePosting::Result SalePosting::reverse(qint64 satisNo) const
 {
-    Transaction tx(m_db);
-    const Result r = reverseInside(satisNo);
-    tx.commit();
-    return r;
+    const bool wasReversible = reversible(lineOf(m_db, satisNo));
+    return Transaction::retried(m_db, [&] {
+        Transaction tx(m_db);
+        const QSqlRecord line = lockedLine(m_db, satisNo);
+        if (!reversible(line))
+            return wasReversible ? Result::Changed : Result::Skipped;
+        const Result r = reverseInside(line);
+        tx.commit();
+        return r;
+    });
 }
 
-SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
+SalePosting::Result SalePosting::reverseInside(const QSqlRecord &line) const
 {
-    const QSqlRecord line = lineOf(m_db, satisNo);
+    const qint64 satisNo = line.value(QStringLiteral("satis_no")).toLongLong();
     const std::optional<OrderState> state =
         OrderStates::fromStored(line.value(QStringLiteral("verildi")));
     if (!workable(line) || state == OrderState::Waiting)
@@ -236,30 +274,25 @@ SalePosting::Result SalePosting::reverseInside(qint64 satisNo) const
     routines.AddToSubscriberBalance(-Money::fromVariant(line.value(QStringLiteral("kalan"))),
                                     aboneNo);
     // The day's cash row gives the money back; a missing row is not created.
-    const auto range = DateText::isoDay(day);
-    QSqlQuery cash = Sql::exec(
-        m_db,
-        QStringLiteral("SELECT sira_no, gelir FROM gelir_gider WHERE tarih >= ? AND tarih < ? "
-                       "AND hesap_adi = ? AND aciklama = ? ORDER BY sira_no LIMIT 1"),
-        {range.from, range.to, place, DataRoutines::DailySalesText});
-    if (cash.next()) {
-        const qint64 id = cash.value(0).toLongLong();
-        const Money gelir = Money::fromVariant(cash.value(1)) -
-                            Money::fromVariant(line.value(QStringLiteral("alinan")));
-        cash.finish();
-        Sql::exec(m_db, QStringLiteral("UPDATE gelir_gider SET gelir = ? WHERE sira_no = ?"),
-                  {gelir.toVariant(), id});
-    }
+    routines.TakeFromDailySalesIncome(Money::fromVariant(line.value(QStringLiteral("alinan"))),
+                                      place, day);
     return Result::Done;
 }
 
 SalePosting::Result SalePosting::remove(qint64 satisNo, const RemoteRemoval &remote) const
 {
+    const bool wasWorkable = workable(lineOf(m_db, satisNo));
+    return Transaction::retried(m_db, [&] { return removeOnce(satisNo, wasWorkable, remote); });
+}
+
+SalePosting::Result SalePosting::removeOnce(qint64 satisNo, bool wasWorkable,
+                                            const RemoteRemoval &remote) const
+{
     Transaction tx(m_db);
-    const QSqlRecord before = lineOf(m_db, satisNo);
+    const QSqlRecord before = lockedLine(m_db, satisNo);
     if (!workable(before))
-        return Result::Skipped;
-    reverseInside(satisNo);
+        return wasWorkable ? Result::Changed : Result::Skipped;
+    reverseInside(before);
     const QSqlRecord line = lineOf(m_db, satisNo);
     Sql::exec(m_db, QStringLiteral("DELETE FROM emanet WHERE satis_id = ?"), {satisNo});
     const int aboneNo = line.value(QStringLiteral("abone_no")).toInt();
@@ -336,7 +369,7 @@ SalePosting::Result SalePosting::importVehicleRow(const VehicleRow &row) const
         return Result::BadAmount;
 
     Transaction tx(m_db);
-    const QSqlRecord line = lineOf(m_db, row.siparisNo);
+    const QSqlRecord line = lockedLine(m_db, row.siparisNo);
     if (line.isEmpty() ||
         OrderStates::fromStored(line.value(QStringLiteral("verildi"))) == OrderState::Delivered)
         return Result::Skipped; // nothing is posted twice

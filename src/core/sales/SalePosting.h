@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 
@@ -27,7 +28,18 @@ public:
         recalculateInside(satisNo, fillReceived);
     }
 
-    enum class Result { Done, Skipped, NoPaymentPlace, BadAmount };
+    // Changed: the line could be acted on when the call began, but another seat acted on it
+    // (or deleted it) while this one waited for it; nothing was written.
+    enum class Result { Done, Skipped, NoPaymentPlace, BadAmount, Changed };
+    // What the operator reads for Changed.
+    static inline const QString ChangedText =
+        QStringLiteral("Bu satır başka bir kullanıcı tarafından değiştirildi.");
+
+    // Each operation below works on the line under its lock (another seat acting on the same
+    // line waits for it) and changes balances, stock and cash rows relative to what is stored,
+    // so two seats never lose each other's changes. A deadlock the server breaks is retried
+    // once; a lock held past Database::LockWaitSeconds rises as DbError (DbError::busyText()).
+
     // Delivery: deposits, empty and full stock at the payment place, balance, line state and the
     // day's cash row. Skipped for a line without subscriber, frozen ("0") or already delivered.
     Result post(qint64 satisNo) const;
@@ -66,7 +78,11 @@ public:
 
 private:
     void recalculateInside(qint64 satisNo, bool fillReceived) const;
-    Result reverseInside(qint64 satisNo) const;
+    static bool postable(const QSqlRecord &line);
+    static bool reversible(const QSqlRecord &line);
+    Result postInside(QSqlRecord line) const;
+    Result reverseInside(const QSqlRecord &line) const;
+    Result removeOnce(qint64 satisNo, bool wasWorkable, const RemoteRemoval &remote) const;
 
     QSqlDatabase m_db;
 };

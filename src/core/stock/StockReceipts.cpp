@@ -144,12 +144,16 @@ bool StockReceipts::addPending(const PendingLine &line, QString *why) const
             *why = Limits::quantityMessage();
         return false;
     }
-    // The work table has no automatic key: the next number is taken in the same statement.
+    // The work table has no automatic key: the next number is taken in the same statement,
+    // one seat at a time (on the server two seats would otherwise read the same highest one).
+    Transaction tx(m_db);
+    Sql::takeWriteTurn(m_db);
     Sql::exec(
         m_db,
         QStringLiteral("INSERT INTO urun_miktar (id, urun_adi, miktar, bos, alis_fiyati, kdv) "
                        "SELECT COALESCE(MAX(id), 0) + 1, ?, ?, ?, ?, ? FROM urun_miktar"),
         {line.urunAdi, double(line.miktar), line.bos, line.alisFiyati->toVariant(), line.kdv});
+    tx.commit();
     return true;
 }
 

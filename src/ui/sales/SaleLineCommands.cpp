@@ -30,6 +30,17 @@
 
 namespace zozir {
 
+namespace {
+
+// Another seat acted on the line first: nothing was done here, the list shows its state.
+void tellChanged(SalePosting::Result result)
+{
+    if (result == SalePosting::Result::Changed)
+        Messages::instance().warning(QStringLiteral("Dikkat"), SalePosting::ChangedText);
+}
+
+} // namespace
+
 SaleLineCommands::SaleLineCommands(DaySalesPage &page, Database &dm, Session &session,
                                    WindowRegistry &windows, const DeskLinks &links)
     : QObject(&page), m_page(page), m_dm(dm), m_session(session), m_windows(windows),
@@ -69,9 +80,11 @@ void SaleLineCommands::deliver()
         }
     const SalePosting posting(m_dm.db());
     runOnLines(lines, [&](qint64 line) {
-        if (posting.post(line) == SalePosting::Result::NoPaymentPlace)
+        const SalePosting::Result r = posting.post(line);
+        if (r == SalePosting::Result::NoPaymentPlace)
             Messages::instance().warning(QStringLiteral("Boş Alan"),
                                          QStringLiteral("Ödeme Yerini Giriniz."));
+        tellChanged(r);
     });
     emit delivered();
 }
@@ -84,7 +97,7 @@ void SaleLineCommands::reverse()
     if (lines.isEmpty())
         return;
     const SalePosting posting(m_dm.db());
-    runOnLines(lines, [&](qint64 line) { posting.reverse(line); });
+    runOnLines(lines, [&](qint64 line) { tellChanged(posting.reverse(line)); });
 }
 
 void SaleLineCommands::removeLines()
@@ -109,7 +122,8 @@ void SaleLineCommands::removeLines()
             QStringLiteral("Günlük satıştan silinecektir.\nSilmek  istediğinize  emin misiniz ?")))
         return;
     const SalePosting posting(m_dm.db());
-    runOnLines(lines, [&](qint64 line) { posting.remove(line, m_links.remoteRemoval); });
+    runOnLines(lines,
+               [&](qint64 line) { tellChanged(posting.remove(line, m_links.remoteRemoval)); });
 }
 
 void SaleLineCommands::announce()
