@@ -21,10 +21,13 @@ start)
       exit 1
     }
   fi
+  # Tests trade durability for speed; ZOZIR_MARIADB_DURABLE=1 (the benchmarks) keeps a real
+  # server's flushing, so their figures hold for a dealer's machine.
+  speed_opt=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0)
+  [ "${ZOZIR_MARIADB_DURABLE:-}" = 1 ] && speed_opt=()
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --pid-file="$dir/pid" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --skip-grant-tables=0 \
-    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
-    --innodb-file-per-table=0 --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --innodb-buffer-pool-size=128M "${speed_opt[@]}" --log-error="$dir/error.log" >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 150); do
     kill -0 "$server" 2>/dev/null || break # it gave up (the port taken, say): no use waiting

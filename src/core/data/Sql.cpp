@@ -135,6 +135,11 @@ void Transaction::commit()
     close();
 }
 
+bool Transaction::isOpen(const QSqlDatabase &db)
+{
+    return openDepth.value(db.connectionName()) > 0;
+}
+
 void Transaction::close()
 {
     const QString name = m_db.connectionName();
