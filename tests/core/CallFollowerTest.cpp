@@ -1,5 +1,6 @@
 #include "callerid/CallFollower.h"
 #include "TestDb.h"
+#include "data/DateText.h"
 #include "data/Settings.h"
 
 #include <QSettings>

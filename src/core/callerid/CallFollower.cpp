@@ -7,6 +7,7 @@
 #include "data/Flags.h"
 #include "data/Settings.h"
 #include "data/Sql.h"
+#include "data/TransactionState.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -82,7 +83,7 @@ QSet<qint64> CallFollower::todaysIds(const QString &day) const
 
 void CallFollower::poll()
 {
-    if (!m_dm.isOpen() || Transaction::isOpen(m_dm.db()))
+    if (!m_dm.isOpen() || transactionOpen(m_dm.db()))
         return;
     try {
         if (!m_started) {

@@ -1,4 +1,5 @@
 #include "Sql.h"
+#include "TransactionState.h"
 
 #include "DbError.h"
 #include "SqliteHandle.h"
@@ -135,7 +136,7 @@ void Transaction::commit()
     close();
 }
 
-bool Transaction::isOpen(const QSqlDatabase &db)
+bool transactionOpen(const QSqlDatabase &db)
 {
     return openDepth.value(db.connectionName()) > 0;
 }

@@ -51,9 +51,6 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit();
-    // Whether a transaction of this class is open on the connection (a window waiting inside
-    // one, say): watchers that poll leave the connection alone then.
-    static bool isOpen(const QSqlDatabase &db);
 
 private:
     void close();

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <memory>
 
-class QSqlDatabase;
-class QTemporaryFile;
+#include <QSqlDatabase>
+#include <QTemporaryFile>
 
 namespace zozir {
 
