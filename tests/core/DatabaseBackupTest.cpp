@@ -180,7 +180,11 @@ TEST_F(ServerBackupTest, OptionFileCarriesAnyPassword)
     const QString user = QStringLiteral("zozir_yedek_%1").arg(QCoreApplication::applicationPid());
     TestBackend::admin([&](const QSqlDatabase &a) {
         Sql::exec(a, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
-        Sql::exec(a, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY ?").arg(user), {password});
+        // CREATE USER takes no bound value: the test's own constant, quoted here.
+        QString quoted = password;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        Sql::exec(a, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, quoted));
     });
     QSqlDatabase connection =
         QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), QStringLiteral("secenek-dosyasi"));

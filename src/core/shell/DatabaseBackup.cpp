@@ -75,8 +75,6 @@ bool ClientOptionFile::write(const QSqlDatabase &db)
         text += QStringLiteral("port=%1\n").arg(db.port());
     text += QStringLiteral("user=%1\n").arg(optionValue(db.userName()));
     text += QStringLiteral("password=%1\n").arg(optionValue(db.password()));
-    // A server that does not answer fails the backup instead of holding the window.
-    text += QStringLiteral("connect-timeout=10\n");
     const QByteArray bytes = text.toUtf8();
     const bool ok = m_file->write(bytes) == bytes.size() && m_file->flush();
     m_file->close();
