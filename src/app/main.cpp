@@ -1,4 +1,5 @@
 #include "app/ProgramWindows.h"
+#include "callerid/CallFollower.h"
 #include "callerid/CallList.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
@@ -534,6 +535,12 @@ int main(int argc, char **argv)
         Messages::install(nullptr);
         return rc;
     }
+    // Calls other seats log: the lists follow them, and their cards open where wanted.
+    CallFollower follower(dm, &intake);
+    if (QWidget *desk = windows.window(WindowId::CallSale))
+        if (auto *cards = desk->findChild<CallerCards *>())
+            cards->follow(follower);
+    follower.start();
     mainForm.showMaximized();
     QTimer::singleShot(0, &mainForm, [&context] { startupChecks(context); });
     const int rc = app.exec();

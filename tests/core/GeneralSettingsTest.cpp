@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QSqlRecord>
 
 using namespace zozir;
@@ -20,6 +21,12 @@ protected:
         DbTest::SetUp();
         Settings::backupName.setValue(QStringLiteral("eski_yedek"));
         Settings::backupFolder.setValue(QStringLiteral("/eski/klasor"));
+        QSettings().remove(Settings::Calls::otherSeatCards.key());
+    }
+    void TearDown() override
+    {
+        QSettings().remove(Settings::Calls::otherSeatCards.key());
+        DbTest::TearDown();
     }
     QSqlRecord admin() { return dm.adminRow(); }
     QString adminText(const char *column)
@@ -55,6 +62,7 @@ protected:
         v.shown[QStringLiteral("sonbakiye")] = false;
         v.backupName = QStringLiteral("bayi");
         v.backupFolder = QStringLiteral("/yedekler");
+        v.otherSeatCards = !v.otherSeatCards;
         return v;
     }
 };
@@ -81,6 +89,8 @@ TEST_F(GeneralSettingsTest, TamamStoresEveryValueInItsStoredForm)
     EXPECT_EQ(dm.modemRow().value(QStringLiteral("durum")).toString(), QStringLiteral("1"));
     EXPECT_EQ(Settings::backupName.value(), QStringLiteral("bayi"));
     EXPECT_EQ(Settings::backupFolder.value(), QStringLiteral("/yedekler"));
+    ASSERT_TRUE(Settings::Calls::otherSeatCards.isSet());
+    EXPECT_EQ(Settings::Calls::otherSeatCards.value(), v.otherSeatCards);
 
     const GeneralSettings::Values back = settings.load();
     EXPECT_EQ(back.infoOnCall, v.infoOnCall);
@@ -105,6 +115,7 @@ TEST_F(GeneralSettingsTest, TamamStoresEveryValueInItsStoredForm)
     EXPECT_EQ(back.shown, v.shown);
     EXPECT_EQ(back.backupName, v.backupName);
     EXPECT_EQ(back.backupFolder, v.backupFolder);
+    EXPECT_EQ(back.otherSeatCards, v.otherSeatCards);
 
     // And back again: the information window flag is "1" only when ticked.
     v.infoOnCall = false;
@@ -243,3 +254,17 @@ TEST_F(GeneralSettingsTest, PortListAndDeviceSources)
 }
 
 } // namespace
+
+// Whether this seat opens the card for calls other seats logged: a choice of this machine,
+// which until made is on for a shared server database and off for a file of its own.
+TEST_F(GeneralSettingsTest, OtherSeatCardsDefaultFollowsTheDatabaseKind)
+{
+    EXPECT_EQ(settings.load().otherSeatCards, onServer());
+    for (bool chosen : {!onServer(), onServer()}) {
+        GeneralSettings::Values v = settings.load();
+        v.otherSeatCards = chosen;
+        v.backupFolder = QStringLiteral("/yedekler");
+        ASSERT_FALSE(settings.save(v));
+        EXPECT_EQ(settings.load().otherSeatCards, chosen);
+    }
+}

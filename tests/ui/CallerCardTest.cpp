@@ -1,9 +1,12 @@
 #include "ProgramWorld.h"
 #include "TestMain.h"
 #include "WindowTestKit.h"
+#include "callerid/CallFollower.h"
 #include "callerid/CallerIdHost.h"
 #include "callerid/CallerIntake.h"
+#include "data/Clock.h"
 #include "data/CurrentSubscriber.h"
+#include "data/Settings.h"
 #include "data/Sql.h"
 #include "shell/AppContext.h"
 #include "shell/MainWindow.h"
@@ -205,6 +208,42 @@ private Q_SLOTS:
         QVERIFY(host->openedFromList());
         QCOMPARE(host->lastCallerNumber(), s("05551110001"));
         QCOMPARE(sent.size(), 1);
+    }
+
+    // A call another seat logged opens the card here as well, but the automatic SMS is the
+    // receiving seat's: none goes out from here. This seat's own call opens one card only.
+    void aCallAnotherSeatLoggedOpensTheCardWithoutItsSms()
+    {
+        Database &dm = *world.dm;
+        dm.setSetting(QStringLiteral("sms_at"), QStringLiteral("True"));
+        QSettings().setValue(Settings::Calls::otherSeatCards.key(), true);
+        CallFollower follower(dm, world.intake.get());
+        cards->follow(follower);
+        follower.start();
+        Database otherSeat;
+        QString error;
+        QVERIFY2(otherSeat.open(dm.path(), &error), qPrintable(error));
+        CallerIntake otherIntake(otherSeat);
+        const qsizetype before = cards->openCards().size();
+        const LoggedCall theirs = otherIntake.take(
+            {s("05551110002"), Clock::today(), QStringLiteral("10:40"), QString(), false});
+        QTRY_COMPARE_WITH_TIMEOUT(cards->openCards().size(), before + 1, 10000);
+        CallerCardWindow *card = cards->newest();
+        QVERIFY(card->subscriber());
+        QCOMPARE(card->subscriber()->aboneNo, 2);
+        QVERIFY(!card->smsSent());
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(dm.todaysCalls()
+                     ->index(0, dm.todaysCalls()->column(QStringLiteral("Kimlik")))
+                     .data()
+                     .toLongLong(),
+                 theirs.kimlik);
+
+        QVERIFY(ring(s("05551110001")));
+        QCOMPARE(cards->openCards().size(), before + 2);
+        follower.poll();
+        QCOMPARE(cards->openCards().size(), before + 2);
+        QSettings().remove(Settings::Calls::otherSeatCards.key());
     }
 
     void newPutsTheCallersNumberInTheRightPhoneBox()

@@ -175,6 +175,27 @@ private Q_SLOTS:
         }
     }
 
+    // The card for other seats' calls is this machine's choice: off until chosen on a file
+    // database, stored in this machine's settings, read back at the next opening.
+    void otherSeatCardsIsThisMachinesChoice()
+    {
+        QSettings().remove(Settings::Calls::otherSeatCards.key());
+        open();
+        QVERIFY(!box("digerKoltukKarti")->isChecked());
+        QCOMPARE(box("digerKoltukKarti")->text(),
+                 QStringLiteral("Diğer bilgisayarlara gelen aramalarda arayan kartını aç"));
+        for (bool ticked : {true, false}) {
+            open();
+            box("digerKoltukKarti")->setChecked(ticked);
+            tamam();
+            QCOMPARE(Settings::Calls::otherSeatCards.value(), ticked);
+            open();
+            QCOMPARE(box("digerKoltukKarti")->isChecked(), ticked);
+            dialog->hide();
+        }
+        QSettings().remove(Settings::Calls::otherSeatCards.key());
+    }
+
     // The columns chosen are stored and both subscriber lists show exactly those after "Tamam".
     void gridColumnsFollowAfterTamam()
     {

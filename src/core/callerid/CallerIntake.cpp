@@ -147,6 +147,7 @@ LoggedCall CallerIntake::log(const CallInput &call)
          out.kacinci.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(out.kacinci)});
     out.kimlik = ins.lastInsertId().toLongLong();
     ins.finish();
+    emit callWritten(out);
     return out;
 }
 

@@ -87,6 +87,9 @@ public:
 
 signals:
     void cardRequested(const zozir::LoggedCall &call);
+    // A call row this intake wrote (its transaction may still be open): the follower of other
+    // seats' calls knows it as this seat's own.
+    void callWritten(const zozir::LoggedCall &call);
     // How many calls wait to be written (0: all written), with the reason for the operator.
     void waitingChanged(int count, const QString &why);
 

@@ -102,6 +102,16 @@ inline const SettingValue<QString> microphoneCommand{"cihaz/mikrofon_komutu"};
 inline const SettingValue<QString> usbSource{"cihaz/usb_kaynagi"};
 } // namespace Devices
 
+// Calls another seat logged: whether this seat opens the caller's card for them too (its call
+// lists follow them always). Unset, on for a server database and off for a file of this machine.
+namespace Calls {
+inline const SettingValue<bool> otherSeatCards{"arama/diger_koltuk_karti", true};
+inline bool otherSeatCardsOn(bool serverDatabase)
+{
+    return otherSeatCards.isSet() ? otherSeatCards.value() : serverDatabase;
+}
+} // namespace Calls
+
 // The static-map service of the map window.
 namespace Map {
 inline const SettingValue<QString> address{"harita/adres"};

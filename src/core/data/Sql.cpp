@@ -1,4 +1,5 @@
 #include "Sql.h"
+#include "TransactionState.h"
 
 #include "DbError.h"
 #include "SqliteHandle.h"
@@ -175,7 +176,11 @@ void Transaction::commit()
     close();
 }
 
+<<<<<<< HEAD
 bool Transaction::isOpen(const QSqlDatabase &db)
+=======
+bool transactionOpen(const QSqlDatabase &db)
+>>>>>>> calls
 {
     return openDepth.value(db.connectionName()) > 0;
 }

@@ -85,6 +85,7 @@ GeneralSettings::Values GeneralSettings::load() const
         v.shown[column] = g.isEmpty() || Flags::on(g.value(column));
     v.backupName = Settings::backupName.value();
     v.backupFolder = Settings::backupFolder.value();
+    v.otherSeatCards = Settings::Calls::otherSeatCardsOn(m_dm.isServer());
     return v;
 }
 
@@ -161,6 +162,7 @@ std::optional<GeneralSettings::Refusal> GeneralSettings::save(Values &v) const
     // The backup program reads these; without a backup on exit it finds nothing to do.
     Settings::backupName.setValue(v.backupOnExit ? v.backupName : QString());
     Settings::backupFolder.setValue(v.backupOnExit ? v.backupFolder : QString());
+    Settings::Calls::otherSeatCards.setValue(v.otherSeatCards);
     return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ public:
         QMap<QString, bool> shown;        // abone_grid: column -> shown, the columns of gridFlags()
         QString backupName;               // QSettings Yedek_adi
         QString backupFolder;             // QSettings Yedek
+        bool otherSeatCards = false;      // QSettings arama/diger_koltuk_karti
     };
 
     // What "Tamam" refused and where: nothing was stored.

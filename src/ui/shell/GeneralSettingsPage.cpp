@@ -111,6 +111,9 @@ QWidget *GeneralSettingsPage::buildLeft()
     infoRow->addWidget(m_infoOnCall);
     infoRow->addWidget(showInfo);
     infoRow->addStretch(1);
+    m_otherSeatCards =
+        checkBox(QStringLiteral("Diğer bilgisayarlara gelen aramalarda arayan kartını aç"),
+                 "digerKoltukKarti");
     m_microphone =
         checkBox(QStringLiteral("Arayan numara Mikrofon girişinden geliyor."), "mikrofon");
     connect(m_microphone, &QCheckBox::clicked, this, &GeneralSettingsPage::microphoneClicked);
@@ -129,6 +132,7 @@ QWidget *GeneralSettingsPage::buildLeft()
     m_usbState = new QLabel;
     m_usbState->setObjectName(QStringLiteral("usbDurumu"));
     phoneForm->addLayout(infoRow);
+    phoneForm->addWidget(m_otherSeatCards);
     phoneForm->addWidget(m_microphone);
     phoneForm->addLayout(levelRow);
     phoneForm->addWidget(m_usbState);
@@ -318,6 +322,7 @@ void GeneralSettingsPage::load()
         return;
     }
     m_infoOnCall->setChecked(v.infoOnCall);
+    m_otherSeatCards->setChecked(v.otherSeatCards);
     m_microphone->setChecked(v.microphone);
     {
         const QSignalBlocker quiet(m_level);
@@ -359,6 +364,7 @@ GeneralSettings::Values GeneralSettingsPage::collect() const
 {
     GeneralSettings::Values v;
     v.infoOnCall = m_infoOnCall->isChecked();
+    v.otherSeatCards = m_otherSeatCards->isChecked();
     v.microphone = m_microphone->isChecked();
     v.smsPort = m_smsPort->text();
     v.waitTicks = m_waitTicks->text();

@@ -73,6 +73,7 @@ private:
     bool m_modemEdited = false;
 
     QCheckBox *m_infoOnCall;
+    QCheckBox *m_otherSeatCards;
     QCheckBox *m_microphone;
     QSlider *m_level;
     QLabel *m_usbState;

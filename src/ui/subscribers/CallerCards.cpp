@@ -1,6 +1,7 @@
 #include "CallerCards.h"
 
 #include "CallerCardWindow.h"
+#include "callerid/CallFollower.h"
 #include "callerid/CallerIdHost.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -22,6 +23,17 @@ CallerCardWindow *CallerCards::openForCall(const LoggedCall &call)
     const CallerIdHost &host = m_context.host;
     return open(call.kimlik, call.matched ? call.aboneNo : 0, host.lastCallerNumber(),
                 host.lastReceivingLine(), !host.openedFromList());
+}
+
+CallerCardWindow *CallerCards::openForFollowedCall(const LoggedCall &call)
+{
+    return open(call.kimlik, call.matched ? call.aboneNo : 0, call.tel, QString(), false);
+}
+
+void CallerCards::follow(CallFollower &follower)
+{
+    connect(&follower, &CallFollower::cardRequested, this,
+            [this](const LoggedCall &call) { openForFollowedCall(call); });
 }
 
 CallerCardWindow *CallerCards::openFromList(qint64 kimlik)

@@ -12,6 +12,7 @@ namespace zozir {
 
 struct AppContext;
 class CallerCardWindow;
+class CallFollower;
 
 // Makes the caller's cards: one for every incoming call and one for every call reopened from
 // the call list. Several may be open at once; the rest of the program means the newest.
@@ -23,6 +24,11 @@ public:
 
     // An incoming call (the intake asks for it when the settings say so).
     CallerCardWindow *openForCall(const LoggedCall &call);
+    // A call another seat logged: its number is the row's, and the automatic SMS is the
+    // receiving seat's to send.
+    CallerCardWindow *openForFollowedCall(const LoggedCall &call);
+    // Opens the cards the follower asks for.
+    void follow(CallFollower &follower);
     // A call of the call list ("Sipariş Al", double click): no automatic SMS. Nothing when the
     // row is gone.
     CallerCardWindow *openFromList(qint64 kimlik);
