@@ -3,6 +3,8 @@
 # never the system's server.
 #   mariadb.sh start DIR PORT    initialise (first time) and start; waits until it answers
 #   mariadb.sh stop DIR
+# ZOZIR_MARIADB_DURABLE=1 starts it as a shop's server runs (every commit on disk), for
+# benchmarks; by default the tests' server trades that for speed.
 set -euo pipefail
 cmd=$1 dir=$2
 case "$cmd" in
@@ -21,10 +23,11 @@ start)
       exit 1
     }
   fi
+  speed_opt=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0)
+  [ "${ZOZIR_MARIADB_DURABLE:-0}" = 1 ] && speed_opt=()
   mariadbd --no-defaults "${user_opt[@]}" --datadir="$dir/data" --socket="$dir/sock" --pid-file="$dir/pid" \
     --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --skip-grant-tables=0 \
-    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
-    --innodb-file-per-table=0 --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --innodb-buffer-pool-size=128M "${speed_opt[@]}" --log-error="$dir/error.log" >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 150); do
     kill -0 "$server" 2>/dev/null || break # it gave up (the port taken, say): no use waiting
