@@ -5,7 +5,6 @@
 #include <QAtomicInt>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <memory>
 
 namespace zozir {
 
@@ -15,12 +14,7 @@ QAtomicInt serial;
 
 template <typename Work> auto withKeyring(SecretStore::Keyring *keyring, Work work)
 {
-    std::unique_ptr<SecretStore::Keyring> desktop;
-    if (!keyring) {
-        desktop = SecretStore::desktopKeyring();
-        keyring = desktop.get();
-    }
-    return work(*keyring);
+    return work(keyring ? *keyring : SecretStore::defaultKeyring());
 }
 
 } // namespace
