@@ -9,9 +9,11 @@
 #include "data/AppPaths.h"
 #include "data/Clock.h"
 #include "data/Database.h"
+#include "data/DatabaseCopy.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/OrderState.h"
+#include "data/Settings.h"
 #include "demo/DemoData.h"
 #include "exchange/VehicleExchangeWorkers.h"
 #include "invoices/InvoiceIssueDialog.h"
@@ -29,12 +31,14 @@
 #include "sales/VehicleNotifyDialog.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppSettings.h"
+#include "shell/DatabaseLocationDialog.h"
 #include "shell/FirstAdministratorDialog.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxMessages.h"
 #include "shell/Provisioning.h"
 #include "shell/Session.h"
+#include "shell/ServerLogin.h"
 #include "shell/SettingsDialog.h"
 #include "shell/TurkishQt.h"
 #include "shell/WindowRegistry.h"
@@ -54,20 +58,32 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <termios.h>
 #include <tuple>
+#include <unistd.h>
 
 using namespace zozir;
 
 static const char *const Usage =
-    "Kullanım: zozir [--db DOSYA] [--data KLASÖR] [--demo] [--screenshot KLASÖR]\n"
-    "  --db DOSYA          veritabanı dosyası (ZOZIR_DB; varsayılan: veri klasöründe zurudu.db)\n"
+    "Kullanım: zozir [--db VERİTABANI] [--data KLASÖR] [--demo] [--screenshot KLASÖR]\n"
+    "       zozir --tasi KAYNAK HEDEF\n"
+    "  --db VERİTABANI     veritabanı dosyası ya da sunucu adresi\n"
+    "                      mariadb://KULLANICI@SUNUCU[:PORT]/VERITABANI (ZOZIR_DB; varsayılan:\n"
+    "                      ayarlardaki adres, o da boşsa veri klasöründe zurudu.db)\n"
+    "  --tasi KAYNAK HEDEF bir veritabanını boş bir veritabanına taşır: dosyadan sunucuya ya da\n"
+    "                      sunucudan yeni bir dosyaya (ikisi de dosya yolu ya da mariadb://...)\n"
     "  --data KLASÖR       veri klasörü (ZOZIR_DATA; varsayılan: ~/.local/share/zozir)\n"
     "  --demo              örnek verilerle yeni bir veritabanı oluşturur ve programı onunla açar\n"
     "  --screenshot KLASÖR ana pencere, giriş, hakkında ve ayarlar pencerelerinin resimlerini\n"
@@ -81,9 +97,151 @@ static bool hasDisplay()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// A line typed on the terminal without showing it.
+static QString readHidden(const QString &prompt)
+{
+    std::fprintf(stderr, "%s", qPrintable(prompt));
+    std::fflush(stderr);
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::fputc('\n', stderr);
+    }
+    return QString::fromLocal8Bit(line).remove(QLatin1Char('\r'));
+}
+
+// A server's password: from ZOZIR_DB_PASSWORD or the credential store, else asked (a dialog
+// with a display, the terminal without one), and kept in the store when the operator says so.
+// None when the operator gave up.
+static std::optional<QString> serverPassword(const DatabaseAddress &address, bool display,
+                                             bool askEvenIfKnown = false)
+{
+    if (!askEvenIfKnown)
+        if (const std::optional<QString> known = ServerLogin::known(address))
+            return known;
+    if (display) {
+        ServerPasswordDialog ask(address);
+        if (ask.exec() != QDialog::Accepted)
+            return std::nullopt;
+        if (ask.remember())
+            ServerLogin::remember(address, ask.password());
+        return ask.password();
+    }
+    if (!isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "%s için parola bilinmiyor (ZOZIR_DB_PASSWORD ya da anahtarlık).\n",
+                     qPrintable(address.text()));
+        return std::nullopt;
+    }
+    const QString password = readHidden(QStringLiteral("%1 için parola: ").arg(address.text()));
+    const QString keep = readHidden(QStringLiteral("Parolayı hatırla? (e/H): ")).trimmed();
+    if (keep.startsWith(QLatin1Char('e'), Qt::CaseInsensitive))
+        ServerLogin::remember(address, password);
+    return password;
+}
+
+// `zozir --tasi KAYNAK HEDEF`: the copy with a bar (a window with a display, a line on the
+// terminal without), then the per-table report. 0 when every table arrived whole.
+static int copyDatabase(int argc, char **argv, const QString &from, const QString &to)
+{
+    const bool display = hasDisplay();
+    std::unique_ptr<QCoreApplication> app;
+    if (display) {
+        app = std::make_unique<QApplication>(argc, argv);
+        installTurkishQt();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    auto failed = [display](const QString &why) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        if (display)
+            QMessageBox::warning(nullptr, QStringLiteral("Veritabanı Taşıma"), why);
+        return 1;
+    };
+    DatabaseCopy::Endpoint source{from, {}}, target{to, {}};
+    std::optional<QString> sourceKey;
+    for (DatabaseCopy::Endpoint *end : {&source, &target}) {
+        const DatabaseAddress a = DatabaseAddress::parse(end->location);
+        if (!a.isValid())
+            return failed(a.error);
+        if (!a.isServer())
+            continue;
+        // The same server and user on both sides: asked once.
+        if (end == &target && sourceKey && *sourceKey == a.secretKey()) {
+            target.password = source.password;
+            continue;
+        }
+        const std::optional<QString> password = serverPassword(a, display);
+        if (!password)
+            return 1;
+        end->password = *password;
+        if (end == &source)
+            sourceKey = a.secretKey();
+    }
+    std::unique_ptr<QProgressDialog> bar;
+    if (display) {
+        bar = std::make_unique<QProgressDialog>();
+        bar->setWindowTitle(QStringLiteral("Veritabanı Taşıma"));
+        bar->setCancelButton(nullptr);
+        bar->setRange(0, 1000);
+        bar->setMinimumDuration(0);
+        bar->setMinimumWidth(420);
+        bar->show();
+    }
+    int shown = -1;
+    QString shownTable;
+    const DatabaseCopy::Result r = DatabaseCopy::copy(
+        source, target, [&](const QString &table, qint64 done, qint64 total) {
+            const int permille = total > 0 ? int(done * 1000 / total) : 1000;
+            if (table == shownTable && permille / 10 == shown / 10)
+                return;
+            shown = permille;
+            shownTable = table;
+            const QString label = QStringLiteral("%1: %2 / %3 satır").arg(table).arg(done).arg(total);
+            if (bar) {
+                bar->setLabelText(label);
+                bar->setValue(permille);
+                QCoreApplication::processEvents();
+            } else {
+                const int filled = permille / 50;
+                std::fprintf(stderr, "\r[%s%s] %-48s", std::string(size_t(filled), '#').c_str(),
+                             std::string(size_t(20 - filled), '-').c_str(), qPrintable(label));
+                std::fflush(stderr);
+            }
+        });
+    if (bar)
+        bar->hide();
+    else
+        std::fputc('\n', stderr);
+    if (!r.ok)
+        return failed(r.error);
+    const QString summary = QStringLiteral("Taşıma tamamlandı: %1 → %2\n%3")
+                                .arg(DatabaseAddress::parse(from).text(),
+                                     DatabaseAddress::parse(to).text(), r.summary());
+    std::printf("%s\n", qPrintable(summary));
+    if (display) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Veritabanı Taşıma"),
+                        summary.section(QLatin1Char('\n'), 0, 0));
+        box.setDetailedText(r.summary());
+        box.exec();
+    }
+    return 0;
+}
+
 // Creates the demo database at the chosen path; an existing file is never overwritten.
 static int createDemo(const QString &path)
 {
+    if (DatabaseAddress::parse(path).isServer()) {
+        std::fprintf(stderr, "Örnek veritabanı yalnız bir dosyaya oluşturulur: --demo --db YOL\n");
+        return 1;
+    }
     if (QFile::exists(path)) {
         std::fprintf(stderr,
                      "Bu dosya zaten var, örnek veri yazılmadı: %s\n"
@@ -461,6 +619,13 @@ int main(int argc, char **argv)
             std::printf("\n%s\n", qPrintable(notes));
         return 0;
     }
+    if (const int tasi = int(args.indexOf(QStringLiteral("--tasi"))); tasi >= 0) {
+        if (tasi + 2 >= args.size()) {
+            std::fputs("Kullanım: zozir --tasi KAYNAK HEDEF\n", stderr);
+            return 2;
+        }
+        return copyDatabase(argc, argv, args[tasi + 1], args[tasi + 2]);
+    }
     if (args.contains(QStringLiteral("--demo"))) {
         QCoreApplication core(argc, argv);
         const int rc = createDemo(AppPaths::databasePath());
@@ -485,9 +650,40 @@ int main(int argc, char **argv)
     MessageBoxMessages boxes;
     Messages::install(&boxes);
 
+    // A new seat without a database yet says once where it is: its own file or the shop's
+    // server. Not for the demo, the pictures and runs without a screen of their own.
+    QString location = AppPaths::databasePath();
+    QString password;
+    bool typed = false;
+    if (shotFolder.isEmpty() && !args.contains(QStringLiteral("--demo")) &&
+        !args.contains(QStringLiteral("--db")) && !qEnvironmentVariableIsSet("ZOZIR_DB") &&
+        !Settings::databaseAddress.isSet() && !QFile::exists(location) &&
+        qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) {
+        DatabaseLocationDialog where;
+        if (where.exec() != QDialog::Accepted)
+            return 0;
+        location = AppPaths::databasePath();
+        password = where.password();
+        typed = !password.isEmpty();
+    }
+    const DatabaseAddress address = DatabaseAddress::parse(location);
+    if (address.isServer() && !typed) {
+        const std::optional<QString> known = serverPassword(address, true);
+        if (!known)
+            return 0;
+        password = *known;
+    }
     Database dm;
     QString error;
-    if (!dm.open(AppPaths::databasePath(), &error)) {
+    bool opened = dm.open(location, &error, password);
+    // A remembered password the server no longer takes: asked once more.
+    if (!opened && address.isServer() && !typed) {
+        if (const std::optional<QString> again = serverPassword(address, true, true))
+            opened = dm.open(location, &error, *again);
+        else
+            return 0;
+    }
+    if (!opened) {
         Messages::instance().warning(QStringLiteral("Dikkat"), error);
         return 1;
     }

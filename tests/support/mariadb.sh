@@ -3,6 +3,8 @@
 # never the system's server.
 #   mariadb.sh start DIR PORT    initialise (first time) and start; waits until it answers
 #   mariadb.sh stop DIR
+# ZOZIR_MARIADB_DURABLE=1 starts it as a shop's server runs (every commit on disk), for
+# benchmarks; by default the tests' server trades that for speed.
 set -euo pipefail
 cmd=$1 dir=$2
 case "$cmd" in

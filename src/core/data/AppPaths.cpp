@@ -1,5 +1,8 @@
 #include "AppPaths.h"
 
+#include "DatabaseAddress.h"
+#include "Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -38,7 +41,12 @@ QString AppPaths::databasePath()
     if (path.isEmpty())
         path = qEnvironmentVariable("ZOZIR_DB");
     if (path.isEmpty())
+        path = Settings::databaseAddress.value();
+    if (path.isEmpty())
         path = file(QStringLiteral("zurudu.db"));
+    // A server address is no path.
+    if (DatabaseAddress::parse(path).isServer())
+        return path;
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 

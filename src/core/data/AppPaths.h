@@ -7,7 +7,8 @@ namespace zozir {
 // The data folder holds what belongs to one installation beside its database: the offline
 // call file, the provisioning file, photos, report files, logs and release notes.
 // Default: the user's XDG data folder; the option --data and ZOZIR_DATA override it. The
-// database file defaults to zurudu.db inside it; --db and ZOZIR_DB override that.
+// database defaults to the setting `veritabani/adres`, and when that is empty to zurudu.db
+// inside the data folder; --db and ZOZIR_DB override both. It may be a server's address.
 class AppPaths
 {
 public:

@@ -48,6 +48,9 @@ inline const SettingValue<QString> installedVersion{"Versiyon"};
 inline const SettingValue<QString> releaseNotesRead{"oku"};
 inline const SettingValue<QString> backupFolder{"Yedek"};
 inline const SettingValue<QString> backupName{"Yedek_adi"};
+// Where this seat's database is when neither --db nor ZOZIR_DB names it: a file path or
+// mariadb://USER@HOST[:PORT]/NAME; empty is the file in the data folder. Read at start-up.
+inline const SettingValue<QString> databaseAddress{"veritabani/adres"};
 
 // The helper programs: a command line each, started detached; empty is not configured.
 namespace Programs {

@@ -140,14 +140,17 @@ SecretStore::SecretStore(QSqlDatabase db, Keyring *keyring)
 {
 }
 
-SecretStore::Keyring &SecretStore::keyring() const
+SecretStore::Keyring &SecretStore::defaultKeyring()
 {
-    if (m_keyring)
-        return *m_keyring;
     if (g_installed)
         return *g_installed;
     static DesktopKeyring desktop;
     return desktop;
+}
+
+SecretStore::Keyring &SecretStore::keyring() const
+{
+    return m_keyring ? *m_keyring : defaultKeyring();
 }
 
 QString SecretStore::key(Secret secret) const

@@ -37,6 +37,8 @@ public:
     // Replaces the store every SecretStore made without one uses (tests); nullptr restores
     // the desktop's.
     static void installKeyring(Keyring *keyring);
+    // The installed store, else the desktop's (one for the program's life).
+    static Keyring &defaultKeyring();
 
     explicit SecretStore(QSqlDatabase db, Keyring *keyring = nullptr);
 

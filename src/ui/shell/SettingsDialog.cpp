@@ -5,9 +5,14 @@
 #include "SmsInternetPage.h"
 #include "UserPage.h"
 #include "VehicleAccountPanel.h"
+#include "DatabaseLocationDialog.h"
+#include "data/AppPaths.h"
+#include "data/Settings.h"
 #include "shell/Session.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -59,8 +64,35 @@ SettingsDialog::SettingsDialog(Database &dm, Session &session, QWidget *parent)
     buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole)
         ->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Where this seat's database is; a change counts from the next start.
+    m_database = new QLabel(this);
+    m_database->setObjectName(QStringLiteral("veritabaniAdresi"));
+    m_database->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_changeDatabase = new QPushButton(QStringLiteral("Veritabanı Yeri..."), this);
+    m_changeDatabase->setObjectName(QStringLiteral("veritabaniDegistir"));
+    m_changeDatabase->setAutoDefault(false);
+    auto showDatabase = [this] {
+        const QString saved = Settings::databaseAddress.value();
+        const QString next = saved.isEmpty() ? AppPaths::file(QStringLiteral("zurudu.db")) : saved;
+        const QString now = AppPaths::databasePath();
+        m_database->setText(
+            QStringLiteral("Veritabanı: %1%2")
+                .arg(now, next == now ? QString()
+                                      : QStringLiteral(" (sonraki açılışta: %1)").arg(next)));
+    };
+    showDatabase();
+    connect(m_changeDatabase, &QPushButton::clicked, this, [this, showDatabase] {
+        DatabaseLocationDialog where(this);
+        where.showSaved();
+        if (where.exec() == QDialog::Accepted)
+            showDatabase();
+    });
+    auto *databaseRow = new QHBoxLayout;
+    databaseRow->addWidget(m_database, 1);
+    databaseRow->addWidget(m_changeDatabase);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    layout->addLayout(databaseRow);
     layout->addWidget(buttons);
     resize(900, 640);
     connect(&session, &Session::rightsChanged, this, &SettingsDialog::applyRights);
@@ -90,6 +122,7 @@ void SettingsDialog::applyRights()
 {
     for (int i = 0; i < m_pages->count(); ++i)
         m_pages->setTabVisible(i, m_session.can(info(m_shown.at(i)).right));
+    m_changeDatabase->setEnabled(m_session.can(Right::GeneralSettings));
 }
 
 void SettingsDialog::showPage(Page which)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace zozir {
@@ -65,6 +67,8 @@ private:
     Session &m_session;
     QTabWidget *m_pages;
     UserPage *m_users;
+    QLabel *m_database;
+    QPushButton *m_changeDatabase;
     QList<Page> m_shown; // per tab
 };
 
