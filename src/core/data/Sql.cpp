@@ -176,13 +176,14 @@ void Transaction::commit()
     close();
 }
 
-<<<<<<< HEAD
 bool Transaction::isOpen(const QSqlDatabase &db)
-=======
-bool transactionOpen(const QSqlDatabase &db)
->>>>>>> calls
 {
     return openDepth.value(db.connectionName()) > 0;
+}
+
+bool transactionOpen(const QSqlDatabase &db)
+{
+    return Transaction::isOpen(db);
 }
 
 void Transaction::close()
