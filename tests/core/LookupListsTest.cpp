@@ -233,12 +233,14 @@ TEST_F(LookupListsTest, TheQuickSaleAccountFollowsOnlyItsOwnRename)
     auto account = *lists.account(kasa);
     account.name = QStringLiteral("Dükkan");
     ASSERT_EQ(lists.saveAccount(account), kasa);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT hesap_adi FROM admin")), QStringLiteral("Araç 1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT hesap_adi FROM admin")).toString(),
+              QStringLiteral("Araç 1"));
 
     account = *lists.account(arac);
     account.name = QStringLiteral("Motor");
     ASSERT_EQ(lists.saveAccount(account), arac);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT hesap_adi FROM admin")), QStringLiteral("Motor"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT hesap_adi FROM admin")).toString(),
+              QStringLiteral("Motor"));
 }
 
 TEST_F(LookupListsTest, AccountsKeepTheirFieldsAndRefuseBadOnes)
@@ -261,7 +263,8 @@ TEST_F(LookupListsTest, AccountsKeepTheirFieldsAndRefuseBadOnes)
     EXPECT_FALSE(back->mainDepot);
     EXPECT_EQ(back->mobile, a.mobile);
     EXPECT_EQ(back->colour, a.colour);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT odeme_yeri FROM hesaplar WHERE hesap_no = ?"), {no}),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT odeme_yeri FROM hesaplar WHERE hesap_no = ?"), {no})
+                  .toString(),
               QStringLiteral("True"));
 
     struct Case
@@ -351,7 +354,7 @@ TEST_F(LookupListsTest, AGroupGetsOneEmptyDiscountRowPerProductOnce)
         lists.setDiscount(rows.value(0, QStringLiteral("id")).toLongLong(), QStringLiteral("%10")));
     lists.discounts(QStringLiteral("Otel"), rows);
     EXPECT_EQ(count("iskonto", "grup_adi", QStringLiteral("Otel")), 4);
-    EXPECT_EQ(rows.value(0, QStringLiteral("fiyat")), QStringLiteral("%10"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("fiyat")).toString(), QStringLiteral("%10"));
     // A product added later gets its row on the next choosing, the others none.
     exec(QStringLiteral("INSERT INTO urunler (urun_adi) VALUES ('Bardak Su')"));
     lists.discounts(QStringLiteral("Otel"), rows);
@@ -400,7 +403,7 @@ TEST_F(LookupListsTest, ARefusedDiscountIsNotStored)
     EXPECT_FALSE(lists.setDiscount(id, QStringLiteral("%150")));
     EXPECT_EQ(messages.shown,
               QStringList{QStringLiteral("Uyarı|Yüzde 0 ile 100 arasında olmalıdır.")});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT fiyat FROM iskonto WHERE id = ?"), {id}),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT fiyat FROM iskonto WHERE id = ?"), {id}).toString(),
               QStringLiteral("%5"));
 }
 
@@ -416,9 +419,9 @@ TEST_F(LookupListsTest, AMovedSubCategoryTakesItsCashRowsAlong)
     EXPECT_EQ(names(Kind::SubCategories, gelir), QStringList{QStringLiteral("Yakıt")});
     EXPECT_EQ(names(Kind::SubCategories, gider), QStringList{QStringLiteral("Kira")});
     EXPECT_EQ(count("gelir_gider", "ana_kategori", QStringLiteral("Gelir")), 2);
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT ana_kategori FROM gelir_gider WHERE kategori = 'Kira'")),
-        QStringLiteral("Gider"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ana_kategori FROM gelir_gider WHERE kategori = 'Kira'"))
+                  .toString(),
+              QStringLiteral("Gider"));
     Q_UNUSED(kira);
 
     // A failure half way leaves the category where it was.

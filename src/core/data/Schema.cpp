@@ -272,7 +272,8 @@ std::vector<Schema::Table> buildTables()
                        "firma_adi:T250", "fatura_no:T10", "irsaliye_no:T15", "yama:T5"})});
     t.push_back({QStringLiteral("rapor_suz"), cols({"abone_no:I", "aktif_mi:T5"})});
 
-    // Sales, products, stock, deposits.
+    // Sales, products, stock, deposits. A line's time is written with its seconds, and a deleted
+    // line keeps every text its line held: a server refuses a text longer than its column.
     {
         auto c = cols({"satis_no:K",        "abone_no:I",      "tarih:D",
                        "saati:T8",          "gelis_saati:T5",  "cikis_saati:T5",
@@ -295,12 +296,12 @@ std::vector<Schema::Table> buildTables()
     }
     t.push_back({QStringLiteral("silinenler"),
                  cols({"satis_no:K",     "g_satis_no:I",    "abone_no:I",      "tarih:D",
-                       "urun:T30",       "miktar:R",        "tutar:R",         "alinan:R",
+                       "urun:T50",       "miktar:R",        "tutar:R",         "alinan:R",
                        "iskonto:R",      "kdv_orani:R",     "kdv_tutar:R",     "el_iskontosu:R",
-                       "birim_fiyati:R", "kalan:R",         "aciklama:T25",    "teslim_eden:T25",
+                       "birim_fiyati:R", "kalan:R",         "aciklama:T100",   "teslim_eden:T25",
                        "verildi:T1",     "emanet:T50",      "emanet_miktar:I", "birim:T15",
-                       "fatura_no:T10",  "irsaliye_no:T15", "adi:T20",         "soyadi:T30",
-                       "grup:T20",       "saati:T5",        "masa:T3",         "web:T5"})});
+                       "fatura_no:T10",  "irsaliye_no:T15", "adi:T150",        "soyadi:T30",
+                       "grup:T20",       "saati:T8",        "masa:T3",         "web:T5"})});
     t.push_back({QStringLiteral("urunler"),
                  cols({"id:K", "urun_adi:T50", "fiyati:R=0", "kdv_orani:R=0", "alis_fiyati:R=0",
                        "alis_kdvsi:R=0", "birim:T15", "stok_durumu:R=0", "son_adet:I=0",
@@ -388,9 +389,8 @@ std::vector<Schema::Table> buildTables()
                  cols({"sira_no:K", "numara:T20", "mesaj:M", "tarih:T10", "id:T50"})});
     // Messages for the GSM modem until it took them: "B" waiting, "H" failed with its reason
     // (kept for the operator to send again).
-    t.push_back({QStringLiteral("bekleyen_sms"),
-                 cols({"sira_no:K", "numara:T20", "mesaj:M", "zaman:T19", "durum:T1",
-                       "hata:T255"})});
+    t.push_back({QStringLiteral("bekleyen_sms"), cols({"sira_no:K", "numara:T20", "mesaj:M",
+                                                       "zaman:T19", "durum:T1", "hata:T255"})});
     t.push_back(
         {QStringLiteral("hazir_mesaj"), cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
     t.push_back(
@@ -492,17 +492,18 @@ QString Schema::createStatement(const Table &t, Sql::Dialect dialect)
         keyed = keyed || c.type.startsWith(QLatin1Char('K')) || c.type.startsWith(QLatin1Char('P'));
     }
     if (dialect == Sql::Dialect::SQLite)
-        return QStringLiteral("CREATE TABLE `%1` (%2)").arg(t.name, defs.join(QStringLiteral(", ")));
+        return QStringLiteral("CREATE TABLE `%1` (%2)")
+            .arg(t.name, defs.join(QStringLiteral(", ")));
     // A table without a key of its own gets the hidden `rowid` SQLite gives every table, so the
     // lists that name their rows by it work alike, and InnoDB clusters by it. Texts compare
     // exactly, as on the file; sorting asks for the Turkish order where it needs it.
     if (!keyed)
-        defs.prepend(QStringLiteral(
-            "`rowid` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY INVISIBLE"));
+        defs.prepend(
+            QStringLiteral("`rowid` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY INVISIBLE"));
     // The table's indexes (and the register's search columns) inside the one statement: each
     // CREATE INDEX of its own costs MariaDB as much as the table.
-    static const QRegularExpression indexRe(QStringLiteral(
-        "^CREATE (UNIQUE )?INDEX IF NOT EXISTS (`[^`]+`) ON `([^`]+)` (\\(.*\\))$"));
+    static const QRegularExpression indexRe(
+        QStringLiteral("^CREATE (UNIQUE )?INDEX IF NOT EXISTS (`[^`]+`) ON `([^`]+)` (\\(.*\\))$"));
     static const QRegularExpression columnRe(
         QStringLiteral("^ALTER TABLE `([^`]+)` ADD COLUMN IF NOT EXISTS (.*)$"));
     for (const QString &statement : indexStatements(dialect) + searchStatements(dialect)) {
@@ -531,23 +532,36 @@ QStringList Schema::indexStatements(Sql::Dialect dialect)
                  .arg(p, dialect == Sql::Dialect::SQLite
                              ? QStringLiteral(" WHERE `%1` <> ''").arg(p)
                              : QString());
-    s << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
+    s << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_abone_aktif_adi` ON `abone` (`aktif`, `adi`)")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_soyadi` ON `abone` (`soyadi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_arayanlar_abone` ON `arayanlar` (`abone_no`, `zaman`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_arayanlar_gun` ON `arayanlar` (`zaman`, `saat`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_arayanlar_abone` ON `arayanlar` (`abone_no`, `zaman`)")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_satislar_tarih` ON `satislar` (`tarih`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_satislar_abone` ON `satislar` (`abone_no`, `tarih`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_silinenler_g` ON `silinenler` (`g_satis_no`)")
-      << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS `ux_urunler_adi` ON `urunler` (`urun_adi`)")
-      << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS `ux_depo_urunler` ON `depo_urunler` (`hesap_adi`, `urun_adi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_iskonto` ON `iskonto` (`urun_adi`, `grup_adi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_urun_iskonto` ON `urun_iskonto` (`abone_no`, `urun_adi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_emanet_abone` ON `emanet` (`abone_no`, `Tarih`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_satislar_abone` ON `satislar` (`abone_no`, `tarih`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_silinenler_g` ON `silinenler` (`g_satis_no`)")
+      << QStringLiteral(
+             "CREATE UNIQUE INDEX IF NOT EXISTS `ux_urunler_adi` ON `urunler` (`urun_adi`)")
+      << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS `ux_depo_urunler` ON `depo_urunler` "
+                        "(`hesap_adi`, `urun_adi`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_iskonto` ON `iskonto` (`urun_adi`, `grup_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_urun_iskonto` ON `urun_iskonto` "
+                        "(`abone_no`, `urun_adi`)")
+      << QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS `ix_emanet_abone` ON `emanet` (`abone_no`, `Tarih`)")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_emanet_satis` ON `emanet` (`satis_id`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_gun` ON `gelir_gider` (`tarih`, `hesap_adi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_hesap` ON `gelir_gider` (`hesap_adi`, `tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_gun` ON `gelir_gider` "
+                        "(`tarih`, `hesap_adi`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_gelir_gider_hesap` ON `gelir_gider` "
+                        "(`hesap_adi`, `tarih`)")
       << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_hesaplar_adi` ON `hesaplar` (`hesap_adi`)")
-      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_sikayet_abone` ON `sikayet_abone` (`abone_no`, `tarih`)")
+      << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_sikayet_abone` ON `sikayet_abone` "
+                        "(`abone_no`, `tarih`)")
       << ListStateIndex << CallerNumberIndex << BalanceIndex << TransferDayIndex << CashSearchIndex
       << TransferNumberIndex << TaskDayIndex;
     return s;
@@ -615,8 +629,9 @@ QStringList Schema::searchStatements(Sql::Dialect dialect)
             for (const Column &c : abone->columns)
                 if (c.name == column)
                     type = columnType(c.type, dialect);
-            out << QStringLiteral("ALTER TABLE `abone` ADD COLUMN IF NOT EXISTS `ara_%1` %2 AS (%3) "
-                                  "PERSISTENT INVISIBLE")
+            out << QStringLiteral(
+                       "ALTER TABLE `abone` ADD COLUMN IF NOT EXISTS `ara_%1` %2 AS (%3) "
+                       "PERSISTENT INVISIBLE")
                        .arg(column, type, searchFoldExpression(QStringLiteral("`%1`").arg(column)))
                 << QStringLiteral("CREATE INDEX IF NOT EXISTS `ix_abone_ara_%1` ON `abone` "
                                   "(`ara_%1`)")
@@ -937,7 +952,8 @@ void Schema::migrate(const QSqlDatabase &db)
         // the shape is made by statements that may run again after a failure, and the first
         // rows and the version are one transaction after it.
         if (v != 0)
-            throw DbError(QStringLiteral("Sunucudaki veritabanı sürümü (%1) yükseltilemez.").arg(v));
+            throw DbError(
+                QStringLiteral("Sunucudaki veritabanı sürümü (%1) yükseltilemez.").arg(v));
         createAll(db);
         Transaction tx(db);
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM admin")).toInt() == 0)
@@ -951,7 +967,7 @@ void Schema::migrate(const QSqlDatabase &db)
         createAll(db); // the current shape at once
         seedOneRowTables(db);
     }
-    if (v == 1)        // the register's lists by state
+    if (v == 1) // the register's lists by state
         Sql::exec(db, ListStateIndex);
     if (v >= 1 && v < 3) // the caller's card
         Sql::exec(db, CallerNumberIndex);
