@@ -481,19 +481,20 @@ TEST_F(ReportEngineTest, SqliteSpellingsGiveTheSameValuesOnEitherDatabase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);
         const QString sql = QStringLiteral("SELECT ") + s(c.expression);
-        const QVariant v = scalar(ReportBuilder::inDialectOf(db(), sql));
+        const QString run = ReportBuilder::inDialectOf(db(), sql);
+        const QVariant v = scalar(run);
         if (c.text)
-            EXPECT_EQ(v.toString(), s(c.text)) << ReportBuilder::inDialectOf(db(), sql).toStdString();
+            EXPECT_EQ(v.toString(), s(c.text)) << run.toStdString();
         else
-            EXPECT_DOUBLE_EQ(v.toDouble(), c.number)
-                << ReportBuilder::inDialectOf(db(), sql).toStdString();
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.number) << run.toStdString();
     }
     // What it cannot read is left as written, for the server to refuse rather than to guess.
     EXPECT_EQ(ReportBuilder::forServer(s("SELECT date(t, 'weekday 0') FROM x")),
               s("SELECT date(t, 'weekday 0') FROM x"));
-    EXPECT_EQ(ReportBuilder::forServer(s("SELECT a.total, s.date FROM x ORDER BY adi COLLATE TURKCE")),
-              s("SELECT a.total, s.date FROM x ORDER BY natural_sort_key(adi) COLLATE "
-                "utf8mb4_turkish_ci"));
+    EXPECT_EQ(
+        ReportBuilder::forServer(s("SELECT a.total, s.date FROM x ORDER BY adi COLLATE TURKCE")),
+        s("SELECT a.total, s.date FROM x ORDER BY natural_sort_key(adi) COLLATE "
+          "utf8mb4_turkish_ci"));
 }
 
 // Every shipped definition reads its own selection on either database, in detail and summed.

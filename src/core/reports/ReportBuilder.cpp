@@ -147,9 +147,8 @@ QString serverTurkishOrder(const QString &sql)
             open = open < 0 ? i : -1;
         inText[i] = open >= 0 || sql.at(i) == QLatin1Char('\'');
     }
-    static const QRegularExpression collated(
-        QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression collated(QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
     QList<QPair<qsizetype, QRegularExpressionMatch>> found;
@@ -171,23 +170,23 @@ QString serverTurkishOrder(const QString &sql)
                 }
             }
             // The name of a call belongs to the expression.
-            while (start > 0 && (sql.at(start - 1).isLetterOrNumber() ||
-                                 sql.at(start - 1) == QLatin1Char('_') ||
-                                 sql.at(start - 1) == QLatin1Char('.')))
+            while (start > 0 &&
+                   (sql.at(start - 1).isLetterOrNumber() || sql.at(start - 1) == QLatin1Char('_') ||
+                    sql.at(start - 1) == QLatin1Char('.')))
                 --start;
         } else {
             QList<QRegularExpressionMatch> words;
-            for (auto w = word.globalMatch(sql.left(m.capturedStart()));
-                 w.hasNext();) {
+            for (auto w = word.globalMatch(sql.left(m.capturedStart())); w.hasNext();) {
                 const QRegularExpressionMatch k = w.next();
                 if (!inText[k.capturedStart()])
                     words << k;
             }
             int depth = 1;
             for (qsizetype i = words.size() - 1; i >= 0; --i) {
-                depth += words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
-                             ? 1
-                             : -1;
+                depth +=
+                    words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
+                        ? 1
+                        : -1;
                 if (depth == 0) {
                     start = words[i].capturedStart();
                     break;
@@ -233,8 +232,7 @@ std::optional<QPair<QString, qsizetype>> orderedList(const QString &sql, const Q
     const QString inner = sql.mid(f.capturedEnd(), close - 1 - f.capturedEnd());
     static const QRegularExpression shape(
         QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+(.+)\\s+ORDER\\s+BY\\s+(.+?)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = shape.match(inner);
     if (!m.hasMatch() || m.captured(1).trimmed() != args.first())
         return std::nullopt;
@@ -496,7 +494,8 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
         throw DbError(QStringLiteral("Raporun sorgusu yok: ") + def.name);
     // MariaDB wants a name for every selection read from.
     if (!def.where.isEmpty())
-        selection = QStringLiteral("SELECT * FROM (%1) AS secim WHERE %2").arg(selection, def.where);
+        selection =
+            QStringLiteral("SELECT * FROM (%1) AS secim WHERE %2").arg(selection, def.where);
     // Columns made from others are added to every row of the selection.
     QStringList computed;
     for (const auto &c : def.columns)
