@@ -3,6 +3,7 @@
 #include "reports/ChartSeries.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportReadAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -523,4 +524,31 @@ TEST_F(ReportEngineTest, EveryShippedDefinitionRunsItsOwnQuery)
                 << name.toStdString() << " " << detail << ": " << error.toStdString();
         }
     }
+}
+
+// The lines read ahead on a connection of the read-ahead's own are those the report's own
+// connection builds: on the server the session is set up as the program's (`||` joins texts,
+// the Turkish order exists).
+TEST_F(ReportEngineTest, ReadAheadGivesTheLinesTheReportBuilds)
+{
+    const ReportDefinition def = parse(
+        R"({"query": "SELECT tarih, urun || ' ' || abone_no AS urun, miktar FROM satislar ORDER BY urun COLLATE TURKCE, tarih",
+        "columns": [{"field": "urun"}, {"field": "miktar", "format": "number", "total": true}],
+        "groups": [{"field": "tarih", "period": "month"}]})");
+    const ReportDocument built = build(def);
+    ReportStream stream(db(), def, {}, {});
+    ASSERT_TRUE(ReportReadAhead::available(stream));
+    QStringList ahead;
+    {
+        ReportReadAhead reader(stream);
+        ReportDocument::Line line;
+        while (reader.next(line))
+            ahead << line.text + QLatin1Char('|') + line.cells.join(QLatin1Char('|'));
+        EXPECT_EQ(reader.error(), QString());
+    }
+    QStringList expected;
+    for (const auto &l : built.lines)
+        expected << l.text + QLatin1Char('|') + l.cells.join(QLatin1Char('|'));
+    EXPECT_EQ(ahead, expected);
+    EXPECT_TRUE(ahead.contains(s("|12 Kg Tüp 1|2"))) << ahead.join('\n').toStdString();
 }
