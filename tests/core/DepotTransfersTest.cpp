@@ -288,7 +288,8 @@ TEST_F(DepotTransfersTest, DayLogByDate)
     // stored there.
     for (const auto &row : log)
         if (!onServer() || qstrlen(row[0]) <= 10)
-            exec(QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi) VALUES (?, ?, ?)"),
+            exec(QStringLiteral("INSERT INTO depo_aktarim (tarih, saat, urun_adi) "
+                                "VALUES (?, ?, ?)"),
                  {QString::fromLatin1(row[0]), QString::fromLatin1(row[1]),
                   QString::fromLatin1(row[2])});
     SnapshotModel list;

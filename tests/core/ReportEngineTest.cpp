@@ -3,6 +3,7 @@
 #include "reports/ChartSeries.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportReadAhead.h"
 
 #include <QDir>
 #include <QFile>
@@ -463,6 +464,10 @@ TEST_F(ReportEngineTest, SqliteSpellingsGiveTheSameValuesOnEitherDatabase)
         {"(SELECT group_concat(n, '; ') FROM (SELECT 'a' AS n UNION ALL SELECT 'a') AS t)",
          "a; a", 0},
         {"'date(x, ''+1 day'')'", "date(x, '+1 day')", 0}, // a text stays a text
+        // A list in the order of an inner selection, as the complaints report makes it.
+        {"(SELECT group_concat(n, ', ') FROM (SELECT n FROM (SELECT 'b' AS n, 2 AS k UNION ALL "
+         "SELECT 'c', 3 UNION ALL SELECT 'a', 1) AS t WHERE k > 0 ORDER BY k))",
+         "a, b, c", 0},
         // The Turkish order of a name, a CASE and a call (Ç before Z, unlike the codes).
         {"(SELECT u FROM (SELECT 'Zeytin' AS u UNION ALL SELECT 'Çınar') AS t "
          "ORDER BY u COLLATE TURKCE LIMIT 1)",
@@ -477,17 +482,73 @@ TEST_F(ReportEngineTest, SqliteSpellingsGiveTheSameValuesOnEitherDatabase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);
         const QString sql = QStringLiteral("SELECT ") + s(c.expression);
-        const QVariant v = scalar(ReportBuilder::inDialectOf(db(), sql));
+        const QString run = ReportBuilder::inDialectOf(db(), sql);
+        const QVariant v = scalar(run);
         if (c.text)
-            EXPECT_EQ(v.toString(), s(c.text)) << ReportBuilder::inDialectOf(db(), sql).toStdString();
+            EXPECT_EQ(v.toString(), s(c.text)) << run.toStdString();
         else
-            EXPECT_DOUBLE_EQ(v.toDouble(), c.number)
-                << ReportBuilder::inDialectOf(db(), sql).toStdString();
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.number) << run.toStdString();
     }
     // What it cannot read is left as written, for the server to refuse rather than to guess.
     EXPECT_EQ(ReportBuilder::forServer(s("SELECT date(t, 'weekday 0') FROM x")),
               s("SELECT date(t, 'weekday 0') FROM x"));
-    EXPECT_EQ(ReportBuilder::forServer(s("SELECT a.total, s.date FROM x ORDER BY adi COLLATE TURKCE")),
-              s("SELECT a.total, s.date FROM x ORDER BY natural_sort_key(adi) COLLATE "
-                "utf8mb4_turkish_ci"));
+    EXPECT_EQ(
+        ReportBuilder::forServer(s("SELECT a.total, s.date FROM x ORDER BY adi COLLATE TURKCE")),
+        s("SELECT a.total, s.date FROM x ORDER BY natural_sort_key(adi) COLLATE "
+          "utf8mb4_turkish_ci"));
+}
+
+// Every shipped definition reads its own selection on either database, in detail and summed.
+TEST_F(ReportEngineTest, EveryShippedDefinitionRunsItsOwnQuery)
+{
+    // Those with a selection of their own (the others show what a window hands them).
+    QStringList names;
+    for (const QString &folder : ReportDefinition::folders().mid(1))
+        for (const QString &file : QDir(folder).entryList({s("*.rpt")}, QDir::Files, QDir::Name)) {
+            QFile f(QDir(folder).filePath(file));
+            const auto def = f.open(QIODevice::ReadOnly)
+                                 ? ReportDefinition::parse(f.readAll(), file.chopped(4), nullptr)
+                                 : std::nullopt;
+            if (def && !def->query.isEmpty() && !names.contains(file.chopped(4)))
+                names << file.chopped(4);
+        }
+    ASSERT_FALSE(names.isEmpty());
+    for (const char *detail : {"True", "False"}) {
+        exec(s("DELETE FROM rapor"));
+        exec(s("INSERT INTO rapor (abone_no, detay, basla_tarih, bitis_tarih, sirala, aktif, "
+               "hesap_adi) VALUES ('1', ?, '01.01.2026', '31.12.2026', 'ad', '1', 'Kasa')"),
+             {s(detail)});
+        for (const QString &name : std::as_const(names)) {
+            QString error;
+            EXPECT_TRUE(ReportBuilder(db()).document(name, {}, {}, &error).has_value())
+                << name.toStdString() << " " << detail << ": " << error.toStdString();
+        }
+    }
+}
+
+// The lines read ahead on a connection of the read-ahead's own are those the report's own
+// connection builds: on the server the session is set up as the program's (`||` joins texts,
+// the Turkish order exists).
+TEST_F(ReportEngineTest, ReadAheadGivesTheLinesTheReportBuilds)
+{
+    const ReportDefinition def = parse(
+        R"({"query": "SELECT tarih, urun || ' ' || abone_no AS urun, miktar FROM satislar ORDER BY urun COLLATE TURKCE, tarih",
+        "columns": [{"field": "urun"}, {"field": "miktar", "format": "number", "total": true}],
+        "groups": [{"field": "tarih", "period": "month"}]})");
+    const ReportDocument built = build(def);
+    ReportStream stream(db(), def, {}, {});
+    ASSERT_TRUE(ReportReadAhead::available(stream));
+    QStringList ahead;
+    {
+        ReportReadAhead reader(stream);
+        ReportDocument::Line line;
+        while (reader.next(line))
+            ahead << line.text + QLatin1Char('|') + line.cells.join(QLatin1Char('|'));
+        EXPECT_EQ(reader.error(), QString());
+    }
+    QStringList expected;
+    for (const auto &l : built.lines)
+        expected << l.text + QLatin1Char('|') + l.cells.join(QLatin1Char('|'));
+    EXPECT_EQ(ahead, expected);
+    EXPECT_TRUE(ahead.contains(s("|12 Kg Tüp 1|2"))) << ahead.join('\n').toStdString();
 }

@@ -223,11 +223,12 @@ CashBook::Entry CashBook::entry(qint64 siraNo) const
 CashBook::Totals CashBook::totals(const Selection &s) const
 {
     // Never euros added to liras: one sum per currency.
-    QSqlQuery q = Sql::exec(m_db,
-                            QStringLiteral("SELECT COALESCE(NULLIF(cins, ''), 'TL'), COUNT(*), "
-                                           "COALESCE(SUM(gelir), 0), COALESCE(SUM(gider), 0) FROM gelir_gider ") +
-                                s.where + QStringLiteral(" GROUP BY 1"),
-                            s.binds);
+    QSqlQuery q = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT COALESCE(NULLIF(cins, ''), 'TL'), COUNT(*), "
+                       "COALESCE(SUM(gelir), 0), COALESCE(SUM(gider), 0) FROM gelir_gider ") +
+            s.where + QStringLiteral(" GROUP BY 1"),
+        s.binds);
     Totals t;
     t.currencies << CurrencyTotals{Tl, {}, {}};
     QList<CurrencyTotals> others;

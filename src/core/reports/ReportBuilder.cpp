@@ -147,9 +147,8 @@ QString serverTurkishOrder(const QString &sql)
             open = open < 0 ? i : -1;
         inText[i] = open >= 0 || sql.at(i) == QLatin1Char('\'');
     }
-    static const QRegularExpression collated(
-        QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression collated(QStringLiteral("(\\bEND|\\))\\s+COLLATE\\s+TURKCE\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
     QList<QPair<qsizetype, QRegularExpressionMatch>> found;
@@ -171,23 +170,23 @@ QString serverTurkishOrder(const QString &sql)
                 }
             }
             // The name of a call belongs to the expression.
-            while (start > 0 && (sql.at(start - 1).isLetterOrNumber() ||
-                                 sql.at(start - 1) == QLatin1Char('_') ||
-                                 sql.at(start - 1) == QLatin1Char('.')))
+            while (start > 0 &&
+                   (sql.at(start - 1).isLetterOrNumber() || sql.at(start - 1) == QLatin1Char('_') ||
+                    sql.at(start - 1) == QLatin1Char('.')))
                 --start;
         } else {
             QList<QRegularExpressionMatch> words;
-            for (auto w = word.globalMatch(sql.left(m.capturedStart()));
-                 w.hasNext();) {
+            for (auto w = word.globalMatch(sql.left(m.capturedStart())); w.hasNext();) {
                 const QRegularExpressionMatch k = w.next();
                 if (!inText[k.capturedStart()])
                     words << k;
             }
             int depth = 1;
             for (qsizetype i = words.size() - 1; i >= 0; --i) {
-                depth += words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
-                             ? 1
-                             : -1;
+                depth +=
+                    words[i].captured(1).compare(QLatin1String("END"), Qt::CaseInsensitive) == 0
+                        ? 1
+                        : -1;
                 if (depth == 0) {
                     start = words[i].capturedStart();
                     break;
@@ -207,6 +206,41 @@ QString serverTurkishOrder(const QString &sql)
                         .arg(sql.mid(start, end - start)));
     }
     return out;
+}
+
+// SQLite's ordered list, "group_concat(x, sep) FROM (SELECT x FROM ... ORDER BY k)" with no
+// name after the inner selection, as MariaDB writes it: "GROUP_CONCAT(x ORDER BY k SEPARATOR
+// sep) FROM ...", since a selection inside a FROM cannot see the outer row there. The text and
+// where the original ends; none for any other shape.
+std::optional<QPair<QString, qsizetype>> orderedList(const QString &sql, const QString &name,
+                                                     const QStringList &args, qsizetype end)
+{
+    if (name.compare(QLatin1String("group_concat"), Qt::CaseInsensitive) != 0 || args.size() != 2)
+        return std::nullopt;
+    static const QRegularExpression from(QStringLiteral("\\G\\s+FROM\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch f = from.match(sql, end);
+    if (!f.hasMatch())
+        return std::nullopt;
+    qsizetype close = -1;
+    callArguments(sql, f.capturedEnd() - 1, &close);
+    if (close < 0)
+        return std::nullopt;
+    static const QRegularExpression afterwards(QStringLiteral("\\G\\s*(\\)|$)"));
+    if (!afterwards.match(sql, close).hasMatch())
+        return std::nullopt;
+    const QString inner = sql.mid(f.capturedEnd(), close - 1 - f.capturedEnd());
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*SELECT\\s+(.+?)\\s+FROM\\s+(.+)\\s+ORDER\\s+BY\\s+(.+?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(inner);
+    if (!m.hasMatch() || m.captured(1).trimmed() != args.first())
+        return std::nullopt;
+    return QPair<QString, qsizetype>(
+        QStringLiteral("GROUP_CONCAT(%1 ORDER BY %2 SEPARATOR %3) FROM %4")
+            .arg(args.first(), ReportBuilder::forServer(m.captured(3)), args[1],
+                 ReportBuilder::forServer(m.captured(2))),
+        close);
 }
 
 // One call of a SQLite function in MariaDB's spelling, its arguments already translated;
@@ -389,6 +423,11 @@ QString ReportBuilder::forServer(const QString &sql)
         }
         for (QString &a : args)
             a = forServer(a);
+        if (const auto ordered = orderedList(sql, m.captured(1), args, end)) {
+            out += sql.mid(at, m.capturedStart() - at) + ordered->first;
+            at = ordered->second;
+            continue;
+        }
         const QString made = serverCall(m.captured(1), args);
         out += sql.mid(at, m.capturedStart() - at);
         out += made.isEmpty() ? m.captured(1) + QLatin1Char('(') + args.join(QStringLiteral(", ")) +
@@ -455,7 +494,8 @@ ReportStream::ReportStream(QSqlDatabase db, const ReportDefinition &definition, 
         throw DbError(QStringLiteral("Raporun sorgusu yok: ") + def.name);
     // MariaDB wants a name for every selection read from.
     if (!def.where.isEmpty())
-        selection = QStringLiteral("SELECT * FROM (%1) AS secim WHERE %2").arg(selection, def.where);
+        selection =
+            QStringLiteral("SELECT * FROM (%1) AS secim WHERE %2").arg(selection, def.where);
     // Columns made from others are added to every row of the selection.
     QStringList computed;
     for (const auto &c : def.columns)
