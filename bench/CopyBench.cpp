@@ -65,8 +65,9 @@ void admin(int port, const QString &sql)
 
 QString newDatabase(int port, const QString &name)
 {
-    admin(port, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin")
-                    .arg(name));
+    admin(
+        port,
+        QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").arg(name));
     return QStringLiteral("mariadb://%1@127.0.0.1:%2/%3")
         .arg(QString::fromLatin1(ServerUser))
         .arg(port)
@@ -152,8 +153,8 @@ int main(int argc, char **argv)
     const QString target = newDatabase(port, QStringLiteral("kopya"));
     QElapsedTimer t;
     t.start();
-    const DatabaseCopy::Result r = DatabaseCopy::copy(
-        {file, {}}, {target, QString::fromLatin1(ServerPassword)});
+    const DatabaseCopy::Result r =
+        DatabaseCopy::copy({file, {}}, {target, QString::fromLatin1(ServerPassword)});
     const double copySeconds = double(t.elapsed()) / 1000.0;
     if (!r.ok)
         qFatal("%s", qPrintable(r.error));
@@ -176,10 +177,11 @@ int main(int argc, char **argv)
     double perRowBig = 0;
     for (const char *name : {"abone", "arayanlar"}) {
         qint64 n = 0;
-        const double perRow = naivePerRow(src.db(), dst.db(), *Schema::table(QString::fromLatin1(name)),
-                                          sample, &n);
+        const double perRow =
+            naivePerRow(src.db(), dst.db(), *Schema::table(QString::fromLatin1(name)), sample, &n);
         const qint64 total =
-            Sql::scalar(src.db(), QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(name)))
+            Sql::scalar(src.db(),
+                        QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(name)))
                 .toLongLong();
         std::printf("naive %s: %.2f ms per row over %lld rows -> %.0f s for %lld rows\n", name,
                     perRow * 1000, n, perRow * double(total), total);

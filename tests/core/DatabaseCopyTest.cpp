@@ -1,5 +1,5 @@
-#include "TestDb.h"
 #include "data/DatabaseCopy.h"
+#include "TestDb.h"
 #include "data/Schema.h"
 #include "demo/DemoData.h"
 
@@ -73,8 +73,8 @@ protected:
     }
     static DatabaseCopy::Endpoint at(const QString &location)
     {
-        return {location, DatabaseAddress::parse(location).isServer() ? TestBackend::password()
-                                                                       : QString()};
+        return {location,
+                DatabaseAddress::parse(location).isServer() ? TestBackend::password() : QString()};
     }
     DatabaseCopy::Result copy(const QString &from, const QString &to)
     {
@@ -155,10 +155,11 @@ QList<qint64> subscribersFound(const QSqlDatabase &db,
                                const QList<std::pair<QString, QString>> &boxes)
 {
     const Schema::TextSearch s = Schema::textSearch(boxes, false, Sql::dialectOf(db));
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT abone.abone_no FROM abone %1 WHERE %2 ORDER BY %3")
-                                .arg(s.join, s.condition, s.order),
-                            s.binds);
+    QSqlQuery q =
+        Sql::exec(db,
+                  QStringLiteral("SELECT abone.abone_no FROM abone %1 WHERE %2 ORDER BY %3")
+                      .arg(s.join, s.condition, s.order),
+                  s.binds);
     QList<qint64> out;
     while (q.next())
         out << q.value(0).toLongLong();
@@ -220,8 +221,10 @@ TEST_F(DatabaseCopyTest, NewRowsContinueAfterTheHighestNumberEverGiven)
 {
     qint64 lastCall = 0, lastLine = 0;
     onSource([&](const QSqlDatabase &db) {
-        lastCall = Sql::scalar(db, QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
-        lastLine = Sql::scalar(db, QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong();
+        lastCall =
+            Sql::scalar(db, QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong();
+        lastLine =
+            Sql::scalar(db, QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong();
         // The newest call and line were deleted: their numbers stay used.
         Sql::exec(db, QStringLiteral("DELETE FROM arayanlar WHERE Kimlik = ?"), {lastCall});
         Sql::exec(db, QStringLiteral("DELETE FROM satislar WHERE satis_no = ?"), {lastLine});
@@ -230,16 +233,21 @@ TEST_F(DatabaseCopyTest, NewRowsContinueAfterTheHighestNumberEverGiven)
     for (const QString &place : copiedPlaces()) {
         SCOPED_TRACE(place.toStdString());
         auto dm = open(place);
-        Sql::exec(dm->db(), QStringLiteral("INSERT INTO arayanlar (adi, tel) VALUES ('Yeni', '1')"));
-        Sql::exec(dm->db(), QStringLiteral("INSERT INTO satislar (abone_no, urun) VALUES (1, 'Tüp')"));
-        EXPECT_EQ(Sql::scalar(dm->db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong(),
-                  lastCall + 1);
-        EXPECT_EQ(Sql::scalar(dm->db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar")).toLongLong(),
+        Sql::exec(dm->db(),
+                  QStringLiteral("INSERT INTO arayanlar (adi, tel) VALUES ('Yeni', '1')"));
+        Sql::exec(dm->db(),
+                  QStringLiteral("INSERT INTO satislar (abone_no, urun) VALUES (1, 'Tüp')"));
+        EXPECT_EQ(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT MAX(Kimlik) FROM arayanlar")).toLongLong(),
+            lastCall + 1);
+        EXPECT_EQ(Sql::scalar(dm->db(), QStringLiteral("SELECT MAX(satis_no) FROM satislar"))
+                      .toLongLong(),
                   lastLine + 1);
         // The key kept: a new call is row of its own, the old ones kept their numbers.
-        EXPECT_EQ(Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE Kimlik = 1"))
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            Sql::scalar(dm->db(), QStringLiteral("SELECT COUNT(*) FROM arayanlar WHERE Kimlik = 1"))
+                .toInt(),
+            1);
     }
 }
 
@@ -257,10 +265,13 @@ TEST_F(DatabaseCopyTest, BalancesAndTheSearchWorkOnTheCopy)
     const DatabaseCopy::Result r = copy(source, target);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     if (onServer()) {
-        ASSERT_EQ(r.widened.size(), 1);
-        EXPECT_EQ(r.widened[0].table, QStringLiteral("abone"));
-        EXPECT_EQ(r.widened[0].column, QStringLiteral("adi"));
-        EXPECT_EQ(r.widened[0].to, longName.size());
+        // The long name's column grew to hold it (other columns may grow too: the data decide).
+        const auto adi = std::find_if(r.widened.begin(), r.widened.end(), [](const auto &w) {
+            return w.table == QLatin1String("abone") && w.column == QLatin1String("adi");
+        });
+        ASSERT_NE(adi, r.widened.end()) << r.summary().toStdString();
+        EXPECT_EQ(adi->from, 30);
+        EXPECT_EQ(adi->to, longName.size());
         EXPECT_TRUE(r.summary().contains(QStringLiteral("abone.adi")));
     } else {
         EXPECT_TRUE(r.widened.isEmpty());
@@ -275,29 +286,38 @@ TEST_F(DatabaseCopyTest, BalancesAndTheSearchWorkOnTheCopy)
         SCOPED_TRACE(place.toStdString());
         auto dm = open(place);
         const QSqlDatabase db = dm->db();
-        EXPECT_EQ(Sql::scalar(db, QStringLiteral("SELECT adi FROM abone WHERE abone_no = 7")).toString(),
-                  longName);
+        EXPECT_EQ(
+            Sql::scalar(db, QStringLiteral("SELECT adi FROM abone WHERE abone_no = 7")).toString(),
+            longName);
         EXPECT_EQ(subscribersFound(db, {{QStringLiteral("adi"), QStringLiteral("şükriye çağ")}}),
                   QList<qint64>{7});
         EXPECT_EQ(subscribersFound(db, {{QStringLiteral("soyadi"), QStringLiteral("iğne")}}),
                   QList<qint64>{8});
         // The account totals equal the sums of the cash book's rows.
         const QString sums = QStringLiteral(
-            "SELECT COALESCE(hesap_adi, ''), CAST(ROUND(SUM(CASE WHEN tarih IS NULL THEN 0 ELSE "
-            "COALESCE(gelir, 0) END) * 10000) AS SIGNED), CAST(ROUND(SUM(CASE WHEN tarih IS NULL "
-            "THEN 0 ELSE COALESCE(gider, 0) END) * 10000) AS SIGNED) FROM gelir_gider GROUP BY "
+            "SELECT COALESCE(hesap_adi, ''), SUM(CAST(ROUND(CASE WHEN tarih IS NULL THEN 0 ELSE "
+            "COALESCE(gelir, 0) END * 10000) AS SIGNED)), SUM(CAST(ROUND(CASE WHEN tarih IS NULL "
+            "THEN 0 ELSE COALESCE(gider, 0) END * 10000) AS SIGNED)) FROM gelir_gider GROUP BY "
             "COALESCE(hesap_adi, '') ORDER BY 1");
         QStringList expected, kept;
-        QSqlQuery q = Sql::exec(db, Sql::dialectOf(db) == Sql::Dialect::SQLite
-                                        ? QString(sums).replace(QStringLiteral("SIGNED"),
-                                                                QStringLiteral("INTEGER"))
-                                        : sums);
+        QSqlQuery q = Sql::exec(
+            db, Sql::dialectOf(db) == Sql::Dialect::SQLite
+                    ? QString(sums).replace(QStringLiteral("SIGNED"), QStringLiteral("INTEGER"))
+                    : sums);
         while (q.next())
-            expected << QStringLiteral("%1 %2 %3").arg(q.value(0).toString()).arg(q.value(1).toLongLong()).arg(q.value(2).toLongLong());
-        QSqlQuery k = Sql::exec(db, QStringLiteral("SELECT hesap_adi, gelir, gider FROM hesap_toplam "
-                                                   "WHERE gelir <> 0 OR gider <> 0 ORDER BY 1"));
+            if (q.value(1).toLongLong() != 0 || q.value(2).toLongLong() != 0)
+                expected << QStringLiteral("%1 %2 %3")
+                                .arg(q.value(0).toString())
+                                .arg(q.value(1).toLongLong())
+                                .arg(q.value(2).toLongLong());
+        QSqlQuery k =
+            Sql::exec(db, QStringLiteral("SELECT hesap_adi, gelir, gider FROM hesap_toplam "
+                                         "WHERE gelir <> 0 OR gider <> 0 ORDER BY 1"));
         while (k.next())
-            kept << QStringLiteral("%1 %2 %3").arg(k.value(0).toString()).arg(k.value(1).toLongLong()).arg(k.value(2).toLongLong());
+            kept << QStringLiteral("%1 %2 %3")
+                        .arg(k.value(0).toString())
+                        .arg(k.value(1).toLongLong())
+                        .arg(k.value(2).toLongLong());
         EXPECT_FALSE(expected.isEmpty());
         EXPECT_EQ(kept, expected);
     }
@@ -313,7 +333,8 @@ TEST_F(DatabaseCopyTest, ATargetHoldingDataIsRefusedAndLeftAsItWas)
     }
     const DatabaseCopy::Result r = copy(source, target);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Hedef veritabanı boş değil: "))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Hedef veritabanı boş değil: ")))
+        << r.error.toStdString();
     auto dm = open(target);
     EXPECT_EQ(count(dm->db(), QStringLiteral("abone")), 0);
     EXPECT_EQ(count(dm->db(), QStringLiteral("gruplar")), 2);
@@ -356,8 +377,12 @@ TEST_F(DatabaseCopyTest, BadInputSaysWhyAndWritesNothing)
         {"missing source", dir.filePath(QStringLiteral("yok.db")), out, {}, "bulunamadı", false},
         {"not a database", garbage.fileName(), out, {}, "Kaynak", false},
         {"same database", source, source, {}, "aynı", false},
-        {"address without name", source, QStringLiteral("mariadb://zozir@127.0.0.1:1"), {},
-         "Geçersiz sunucu adresi", false},
+        {"address without name",
+         source,
+         QStringLiteral("mariadb://zozir@127.0.0.1:1"),
+         {},
+         "Geçersiz sunucu adresi",
+         false},
         // Nothing listens on port 1.
         {"dead server", source, QStringLiteral("mariadb://zozir@127.0.0.1:1/zozir"),
          QStringLiteral("x"), "açılamadı", false},
@@ -370,9 +395,9 @@ TEST_F(DatabaseCopyTest, BadInputSaysWhyAndWritesNothing)
         if (c.serverOnly && !onServer())
             continue;
         const bool serverSource = DatabaseAddress::parse(c.from).isServer();
-        const DatabaseCopy::Result r = DatabaseCopy::copy(
-            {c.from, serverSource ? c.password : QString()},
-            {c.to, serverSource ? QString() : c.password});
+        const DatabaseCopy::Result r =
+            DatabaseCopy::copy({c.from, serverSource ? c.password : QString()},
+                               {c.to, serverSource ? QString() : c.password});
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << r.error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out));
@@ -383,8 +408,9 @@ TEST_F(DatabaseCopyTest, BadInputSaysWhyAndWritesNothing)
     }
     if (onServer()) {
         TestBackend::admin([&](const QSqlDatabase &db) {
-            EXPECT_EQ(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                                     "WHERE table_schema = ?"),
+            EXPECT_EQ(Sql::scalar(db,
+                                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                 "WHERE table_schema = ?"),
                                   {DatabaseAddress::parse(live).name})
                           .toInt(),
                       0);

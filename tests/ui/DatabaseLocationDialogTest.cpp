@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("says");
         // Nothing listens on port 1.
         const auto text = [](const char *s) { return QString::fromUtf8(s); };
-        QTest::newRow("dead server") << text("127.0.0.1") << 1 << text("zozir")
-                                     << text("Sunucuya bağlanılamadı");
+        QTest::newRow("dead server")
+            << text("127.0.0.1") << 1 << text("zozir") << text("Sunucuya bağlanılamadı");
         QTest::newRow("no user") << text("127.0.0.1") << 1 << QString()
                                  << text("kullanıcı adı yok");
         QTest::newRow("bad host") << text("sunucu adı;") << 3306 << text("zozir")

@@ -77,7 +77,8 @@ QString targetRefusal(const DatabaseAddress &target, const QString &password)
         return {};
     const Probe probe(target, password);
     if (!probe.error().isEmpty())
-        return QStringLiteral("Hedef veritabanı açılamadı: %1\n%2").arg(target.text(), probe.error());
+        return QStringLiteral("Hedef veritabanı açılamadı: %1\n%2")
+            .arg(target.text(), probe.error());
     const QString notEmpty = QStringLiteral("Hedef veritabanı boş değil: %1\nAktarım yalnız boş "
                                             "bir veritabanına yapılır; hiçbir şey yazılmadı.")
                                  .arg(target.text());
@@ -187,8 +188,9 @@ public:
                 const int size = memo ? ServerMemoBytes : declaredSize(c);
                 if (length <= size)
                     continue;
-                widen(t, c, memo ? QStringLiteral("MEDIUMTEXT")
-                                 : QStringLiteral("VARCHAR(%1)").arg(length));
+                widen(t, c,
+                      memo ? QStringLiteral("MEDIUMTEXT")
+                           : QStringLiteral("VARCHAR(%1)").arg(length));
                 out.push_back({t.name, c.name, size, length});
             }
         }
@@ -200,7 +202,8 @@ public:
         const QString key = keyColumn(t);
         // A table without a key of its own is read and written by its hidden row number, so
         // its rows keep their order and their numbers.
-        const QString order = key.isEmpty() ? QStringLiteral("rowid") : QStringLiteral("`%1`").arg(key);
+        const QString order =
+            key.isEmpty() ? QStringLiteral("rowid") : QStringLiteral("`%1`").arg(key);
         QStringList names;
         std::vector<bool> numbers;
         if (key.isEmpty()) {
@@ -211,16 +214,20 @@ public:
             names << QStringLiteral("`%1`").arg(c.name);
             numbers.push_back(numeric(c));
         }
+        const int keyAt = key.isEmpty() ? 0 : int(names.indexOf(QStringLiteral("`%1`").arg(key)));
         const int width = int(names.size());
         const int perBatch = qMax(1, qMin(DatabaseCopy::BatchRows, 30000 / width));
         const qint64 total =
-            Sql::scalar(m_src, QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t.name)).toLongLong();
+            Sql::scalar(m_src, QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t.name))
+                .toLongLong();
         report(t.name, 0, total);
 
-        const QString select = QStringLiteral("SELECT %1 FROM `%2`").arg(names.join(QStringLiteral(", ")), t.name);
+        const QString select =
+            QStringLiteral("SELECT %1 FROM `%2`").arg(names.join(QStringLiteral(", ")), t.name);
         const QString limit = QStringLiteral(" ORDER BY %1 LIMIT %2").arg(order).arg(perBatch);
         QSqlQuery first = prepare(m_src, select + limit);
-        QSqlQuery next = prepare(m_src, select + QStringLiteral(" WHERE %1 > ?").arg(order) + limit);
+        QSqlQuery next =
+            prepare(m_src, select + QStringLiteral(" WHERE %1 > ?").arg(order) + limit);
         std::optional<QSqlQuery> fullInsert;
         const bool server = m_dstDialect == Sql::Dialect::MariaDB;
 
@@ -252,7 +259,7 @@ public:
             const int count = int(rows.size()) / width;
             if (count == 0)
                 break;
-            last = rows[size_t(count - 1) * size_t(width)];
+            last = rows[size_t(count - 1) * size_t(width) + size_t(keyAt)];
             std::unique_ptr<Transaction> batchTx;
             if (server)
                 batchTx = std::make_unique<Transaction>(m_dst);
@@ -311,10 +318,9 @@ private:
 
     QSqlQuery prepareInsert(const QString &table, const QStringList &names, int rows) const
     {
-        const QString one =
-            QLatin1Char('(') +
-            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-            QLatin1Char(')');
+        const QString one = QLatin1Char('(') +
+                            QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                            QLatin1Char(')');
         return prepare(m_dst, QStringLiteral("INSERT INTO `%1` (%2) VALUES %3")
                                   .arg(table, names.join(QStringLiteral(", ")),
                                        QStringList(rows, one).join(QLatin1Char(','))));
@@ -343,32 +349,38 @@ private:
     {
         qint64 used = 0;
         if (m_srcDialect == Sql::Dialect::SQLite)
-            used = Sql::scalar(m_src, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
-                               {table})
-                       .toLongLong();
+            used =
+                Sql::scalar(m_src, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"),
+                            {table})
+                    .toLongLong();
         else
-            used = Sql::scalar(m_src, QStringLiteral("SELECT AUTO_INCREMENT FROM "
-                                                     "information_schema.tables WHERE table_schema "
-                                                     "= DATABASE() AND table_name = ?"),
+            used = Sql::scalar(m_src,
+                               QStringLiteral("SELECT AUTO_INCREMENT FROM "
+                                              "information_schema.tables WHERE table_schema "
+                                              "= DATABASE() AND table_name = ?"),
                                {table})
                        .toLongLong() -
                    1;
-        used = qMax(used, Sql::scalar(m_src, QStringLiteral("SELECT MAX(`%1`) FROM `%2`").arg(key, table))
-                              .toLongLong());
+        used = qMax(used,
+                    Sql::scalar(m_src, QStringLiteral("SELECT MAX(`%1`) FROM `%2`").arg(key, table))
+                        .toLongLong());
         if (used <= 0)
             return;
         if (m_dstDialect == Sql::Dialect::SQLite) {
-            Sql::exec(m_dst, QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
-                      {used, table, used});
-            Sql::exec(m_dst, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
-                                            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE "
-                                            "name = ?)"),
+            Sql::exec(
+                m_dst,
+                QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+                {used, table, used});
+            Sql::exec(m_dst,
+                      QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE "
+                                     "name = ?)"),
                       {table, used, table});
         } else {
             // ALTER takes no bound values; the number is the source's own counter, an integer.
-            Sql::exec(m_dst, QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = %2")
-                                 .arg(table)
-                                 .arg(used + 1));
+            Sql::exec(
+                m_dst,
+                QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = %2").arg(table).arg(used + 1));
         }
     }
 
@@ -450,7 +462,8 @@ DatabaseCopy::Result DatabaseCopy::copy(const Endpoint &source, const Endpoint &
         return fail(QStringLiteral("Kaynak: %1").arg(error));
 
     // A file is written under a name of its own and takes its name only when it is whole.
-    const QString written = to.isServer() ? target.location : to.file + QStringLiteral(".tasiniyor");
+    const QString written =
+        to.isServer() ? target.location : to.file + QStringLiteral(".tasiniyor");
     if (!to.isServer())
         removeFile(written);
     Database dst;

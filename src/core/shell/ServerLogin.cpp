@@ -35,9 +35,8 @@ std::optional<QString> ServerLogin::known(const DatabaseAddress &address,
 bool ServerLogin::remember(const DatabaseAddress &address, const QString &password,
                            SecretStore::Keyring *keyring)
 {
-    return withKeyring(keyring, [&](SecretStore::Keyring &k) {
-        return k.write(address.secretKey(), password);
-    });
+    return withKeyring(
+        keyring, [&](SecretStore::Keyring &k) { return k.write(address.secretKey(), password); });
 }
 
 void ServerLogin::forget(const DatabaseAddress &address, SecretStore::Keyring *keyring)

@@ -23,8 +23,8 @@ DatabaseLocationDialog::DatabaseLocationDialog(QWidget *parent) : QDialog(parent
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_local = new QRadioButton(QStringLiteral("Bu bilgisayarda (tek kullanıcı)"), this);
     m_local->setObjectName(QStringLiteral("yerel"));
-    m_server = new QRadioButton(QStringLiteral("Ortak sunucuda (MariaDB, birden çok bilgisayar)"),
-                                this);
+    m_server =
+        new QRadioButton(QStringLiteral("Ortak sunucuda (MariaDB, birden çok bilgisayar)"), this);
     m_server->setObjectName(QStringLiteral("sunucu"));
     m_host = new QLineEdit(this);
     m_host->setObjectName(QStringLiteral("sunucuAdi"));
@@ -73,8 +73,7 @@ DatabaseLocationDialog::DatabaseLocationDialog(QWidget *parent) : QDialog(parent
     const QList<QWidget *> order = {m_host, m_port, m_name, m_user, m_password};
     for (int i = 0; i + 1 < order.size(); ++i)
         if (auto *e = qobject_cast<QLineEdit *>(order[i]))
-            connect(e, &QLineEdit::returnPressed, order[i + 1],
-                    qOverload<>(&QWidget::setFocus));
+            connect(e, &QLineEdit::returnPressed, order[i + 1], qOverload<>(&QWidget::setFocus));
     connect(m_port, &QSpinBox::editingFinished, this, [this] {
         if (m_port->hasFocus())
             m_name->setFocus();
@@ -100,8 +99,8 @@ DatabaseLocationDialog::DatabaseLocationDialog(QWidget *parent) : QDialog(parent
 
 void DatabaseLocationDialog::chooseServer(bool server)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_host, m_port, m_name, m_user, m_password,
-                                                       m_remember})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_host, m_port, m_name, m_user, m_password, m_remember})
         w->setEnabled(server);
     if (server)
         m_host->setFocus();
