@@ -294,9 +294,12 @@ TEST_F(SmsOutboxTest, FailedIsKeptRetriedAndRemoved)
 // leaves the rest waiting.
 TEST_F(SmsOutboxTest, InterruptedMessagesAreKept)
 {
-    exec(QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata) VALUES "
-                        "('05321112233', 'eski', '2026-12-14 09:00:00', 'B', ''), "
-                        "('05321112233', 'kalan', '2026-12-14 09:00:00', 'H', 'ERROR')"));
+    exec(QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata, koltuk) "
+                        "VALUES ('05321112233', 'eski', '2026-12-14 09:00:00', 'B', '', ?), "
+                        "('05321112233', 'kalan', '2026-12-14 09:00:00', 'H', 'ERROR', ?), "
+                        "('05321112233', 'onceki', '2026-12-14 09:00:00', 'B', '', NULL), "
+                        "('05329998877', 'diger', '2026-12-14 09:00:00', 'B', '', 'kasa-pc')"),
+         {SmsOutbox::seat(), SmsOutbox::seat()});
     fake.setMode(FakeGsmModem::Mode::Silent);
     SmsOutbox outbox(db());
     outbox.modem().setAnswerTimeout(60000);
@@ -312,6 +315,14 @@ TEST_F(SmsOutboxTest, InterruptedMessagesAreKept)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT hata FROM bekleyen_sms WHERE mesaj = 'kalan'")).toString(),
         QStringLiteral("ERROR"));
+    // A row from before seats were named is this seat's; another seat's message may be going
+    // out through its own modem right now and is left alone.
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT durum FROM bekleyen_sms WHERE mesaj = 'onceki'")).toString(),
+        QStringLiteral("H"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT durum FROM bekleyen_sms WHERE mesaj = 'diger'")).toString(),
+        QStringLiteral("B"));
 
     ASSERT_TRUE(waitFor([&] { return fake.messages() == 1; }));
     outbox.modem().abort();

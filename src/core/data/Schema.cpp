@@ -389,8 +389,10 @@ std::vector<Schema::Table> buildTables()
                  cols({"sira_no:K", "numara:T20", "mesaj:M", "tarih:T10", "id:T50"})});
     // Messages for the GSM modem until it took them: "B" waiting, "H" failed with its reason
     // (kept for the operator to send again).
-    t.push_back({QStringLiteral("bekleyen_sms"), cols({"sira_no:K", "numara:T20", "mesaj:M",
-                                                       "zaman:T19", "durum:T1", "hata:T255"})});
+    // `koltuk` names the seat whose modem sends it (several seats share a server database).
+    t.push_back({QStringLiteral("bekleyen_sms"),
+                 cols({"sira_no:K", "numara:T20", "mesaj:M", "zaman:T19", "durum:T1", "hata:T255",
+                       "koltuk:T64"})});
     t.push_back(
         {QStringLiteral("hazir_mesaj"), cols({"hazir_mesaj_adi:T50", "mesaj_icerik:T160"})});
     t.push_back(
@@ -431,8 +433,11 @@ QString columnType(const QString &type, Sql::Dialect d)
     // Not TINYINT(1): the MariaDB driver reads that as a character, not a number.
     if (k == QLatin1Char('B'))
         return lite ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
+    // The server's driver hands a TEXT of a binary collation over as bytes, not text; memos are
+    // never compared, so they take the Turkish collation.
     if (k == QLatin1Char('M'))
-        return QStringLiteral("TEXT");
+        return lite ? QStringLiteral("TEXT")
+                    : QStringLiteral("TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci");
     // Text: sized texts are VARCHAR; SQLite does not cut them, MariaDB enforces the size.
     const QString size = type.mid(1);
     return QStringLiteral("VARCHAR(%1)").arg(size.isEmpty() ? QStringLiteral("255") : size);
@@ -800,7 +805,7 @@ Schema::TextSearch Schema::textSearch(const QList<std::pair<QString, QString>> &
 
 int Schema::currentVersion()
 {
-    return 10;
+    return 11;
 }
 
 int Schema::version(const QSqlDatabase &db)
@@ -951,10 +956,15 @@ void Schema::migrate(const QSqlDatabase &db)
         // A server database starts at the current shape. MariaDB commits at every CREATE, so
         // the shape is made by statements that may run again after a failure, and the first
         // rows and the version are one transaction after it.
-        if (v != 0)
+        // Server databases exist from version 10 on; later steps run on them as on files.
+        if (v != 0 && v < 10)
             throw DbError(
                 QStringLiteral("Sunucudaki veritabanı sürümü (%1) yükseltilemez.").arg(v));
-        createAll(db);
+        if (v == 0)
+            createAll(db);
+        if (v == 10) // the seat that queued a modem message
+            Sql::exec(db, QStringLiteral("ALTER TABLE `bekleyen_sms` ADD COLUMN IF NOT EXISTS "
+                                         "`koltuk` VARCHAR(64)"));
         Transaction tx(db);
         if (Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM admin")).toInt() == 0)
             seedOneRowTables(db);
@@ -1005,6 +1015,8 @@ void Schema::migrate(const QSqlDatabase &db)
         rebuildTasks(db, d);
         Sql::exec(db, TaskDayIndex);
     }
+    if (v >= 1 && v < 11) // the seat that queued a modem message
+        Sql::exec(db, QStringLiteral("ALTER TABLE `bekleyen_sms` ADD COLUMN `koltuk` VARCHAR(64)"));
     setVersion(db, currentVersion());
     tx.commit();
 }

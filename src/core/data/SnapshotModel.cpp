@@ -1,5 +1,7 @@
 #include "SnapshotModel.h"
 
+#include "Sql.h"
+
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -12,7 +14,7 @@ static QList<QVariantList> readAll(QSqlQuery &q, int columns)
         QVariantList r;
         r.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            r << q.value(c);
+            r << Sql::value(q, c);
         rows << std::move(r);
     }
     q.finish();

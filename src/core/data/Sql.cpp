@@ -79,12 +79,21 @@ QSqlQuery Sql::exec(const QSqlDatabase &db, const QString &text, const QVariantL
     return q;
 }
 
+QVariant Sql::value(const QSqlQuery &q, int c)
+{
+    QVariant v = q.value(c);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                          : QVariant(QString::fromUtf8(v.toByteArray()));
+    return v;
+}
+
 QVariant Sql::scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(db, sql, binds);
     QVariant v;
     if (q.next())
-        v = q.value(0);
+        v = value(q, 0);
     q.finish();
     return v;
 }
@@ -93,8 +102,12 @@ QSqlRecord Sql::row(const QSqlDatabase &db, const QString &sql, const QVariantLi
 {
     QSqlQuery q = exec(db, sql, binds);
     QSqlRecord r;
-    if (q.next())
+    if (q.next()) {
         r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            if (r.value(i).typeId() == QMetaType::QByteArray)
+                r.setValue(i, value(q, i));
+    }
     q.finish();
     return r;
 }
@@ -104,7 +117,7 @@ QStringList Sql::texts(const QSqlDatabase &db, const QString &sql, const QVarian
     QStringList out;
     QSqlQuery q = exec(db, sql, binds);
     while (q.next())
-        out << q.value(0).toString();
+        out << value(q, 0).toString();
     return out;
 }
 

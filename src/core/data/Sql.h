@@ -20,6 +20,11 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &b
 // The few SQLite spellings the core writes in MariaDB's form (the Turkish order); the text
 // unchanged on SQLite. exec() applies it; statements prepared elsewhere call it themselves.
 QString forDialect(const QString &sql, Dialect dialect);
+// Column `c` of the current row. The server's driver hands some texts over as bytes (a long
+// text of a binary collation, group_concat); the schema holds no binary data, so bytes are
+// read as UTF-8 text.
+QVariant value(const QSqlQuery &q, int c);
+
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // The first row, or an empty record when there is none.

@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QSqlRecord>
 
 namespace zozir {
@@ -30,15 +31,21 @@ SmsOutbox::SmsOutbox(QSqlDatabase db, QObject *parent) : QObject(parent), m_db(s
 
 SmsOutbox::~SmsOutbox() = default;
 
+QString SmsOutbox::seat()
+{
+    static const QString name = QSysInfo::machineHostName().left(64);
+    return name;
+}
+
 qint64 SmsOutbox::enqueue(const QString &number, const QString &text)
 {
     qint64 id = -1;
     try {
         QSqlQuery q =
             Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata) "
-                                     "VALUES (?, ?, ?, ?, '')"),
-                      {number, text, DateText::isoDateTime(Clock::now()), Waiting});
+                      QStringLiteral("INSERT INTO bekleyen_sms (numara, mesaj, zaman, durum, hata, "
+                                     "koltuk) VALUES (?, ?, ?, ?, '', ?)"),
+                      {number, text, DateText::isoDateTime(Clock::now()), Waiting, seat()});
         id = q.lastInsertId().toLongLong();
     } catch (const DbError &e) {
         tell(e);
@@ -56,9 +63,9 @@ void SmsOutbox::retry(qint64 id)
         return;
     const int n = Sql::execCount(
         m_db,
-        QStringLiteral("UPDATE bekleyen_sms SET durum = ?, hata = '' WHERE sira_no = ? AND "
-                       "durum = ?"),
-        {Waiting, id, Failed});
+        QStringLiteral("UPDATE bekleyen_sms SET durum = ?, hata = '', koltuk = ? WHERE sira_no = ? "
+                       "AND durum = ?"),
+        {Waiting, seat(), id, Failed});
     if (n == 0)
         return;
     m_queue.append(id);
@@ -105,8 +112,11 @@ void SmsOutbox::recoverInterrupted()
     QList<qint64> own = m_queue;
     if (m_current >= 0)
         own.append(m_current);
-    QSqlQuery q = Sql::exec(
-        m_db, QStringLiteral("SELECT sira_no FROM bekleyen_sms WHERE durum = ?"), {Waiting});
+    // Another seat's messages are its modem's business: they may be on their way right now.
+    QSqlQuery q = Sql::exec(m_db,
+                            QStringLiteral("SELECT sira_no FROM bekleyen_sms WHERE durum = ? AND "
+                                           "(koltuk = ? OR koltuk IS NULL OR koltuk = '')"),
+                            {Waiting, seat()});
     QList<qint64> left;
     while (q.next())
         if (!own.contains(q.value(0).toLongLong()))

@@ -25,6 +25,10 @@ public:
 
     GsmModem &modem() { return m_modem; }
 
+    // The name this seat's rows carry (the machine's name): at start-up only this seat's
+    // messages that were cut off become kept failures, never those another seat is sending.
+    static QString seat();
+
     // Queues a message; its row number, or -1 when it could not be stored (DbError is
     // swallowed and told through Messages: a courtesy SMS never stops the caller).
     qint64 enqueue(const QString &number, const QString &text);
