@@ -175,7 +175,23 @@ int main(int argc, char **argv)
     QString error;
     if (!seat1.open(address, &error, QString::fromLatin1(Password)))
         qFatal("%s", qPrintable(error));
-    const double buildMs = timed([&] { build(seat1.db(), subscribers, calls, today); });
+    // Built through a connection of its own: one statement of the build runs longer than a
+    // seat's read timeout.
+    double buildMs = 0;
+    {
+        QSqlDatabase builder =
+            QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), QStringLiteral("bench_build"));
+        builder.setHostName(QStringLiteral("127.0.0.1"));
+        builder.setPort(Port);
+        builder.setUserName(QStringLiteral("zozir"));
+        builder.setPassword(QString::fromLatin1(Password));
+        builder.setDatabaseName(name);
+        if (!builder.open())
+            qFatal("%s", qPrintable(builder.lastError().text()));
+        buildMs = timed([&] { build(builder, subscribers, calls, today); });
+        builder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_build"));
     std::printf("database: %d subscribers, %d calls (+800 today), built on the server in %.1f s\n",
                 subscribers, calls, buildMs / 1000.0);
     seat1.setSetting(QStringLiteral("adi"), QStringLiteral("1"));
