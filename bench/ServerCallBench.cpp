@@ -229,6 +229,18 @@ int main(int argc, char **argv)
     Figures logged;
     for (int i = 0; i < rings; ++i)
         logged.ms.push_back(timed(ring));
+    // The floor under it: one row inserted and committed, nothing looked up (the server's log
+    // flush at every commit).
+    Figures commitOnly;
+    for (int i = 0; i < rings; ++i)
+        commitOnly.ms.push_back(timed([&] {
+            Transaction tx(seat1.db());
+            Sql::exec(seat1.db(),
+                      QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, abone_no, saat) "
+                                     "VALUES ('X', '0', ?, '0', '11:00')"),
+                      {DateText::shortDate(today.addDays(-1))});
+            tx.commit();
+        }));
     follower.poll();
 
     // The other seat: from the commit to the row in its list, with the follower's own timer.
@@ -286,6 +298,7 @@ int main(int argc, char **argv)
 
     std::printf("\n");
     logged.print("call -> logged row (seat with the device)        [goal 5]");
+    commitOnly.print("  of which the floor: a bare insert and commit");
     followed.print("call -> in the other seat's list (follower)   [goal 1000]");
     look.print("follower: one look, nothing new");
     naiveLook.print("naive follow: reload today's list at each look");
