@@ -23,7 +23,13 @@ namespace {
 class ShortWait
 {
 public:
-    ShortWait(const QSqlDatabase &db, int ms) : m_db(db) { set(ms); }
+    // A server has no such wait (its row locks wait whole seconds): nothing to shorten there,
+    // and no failing statement on every call.
+    ShortWait(const QSqlDatabase &db, int ms)
+        : m_db(db), m_file(Sql::dialectOf(db) == Sql::Dialect::SQLite)
+    {
+        set(ms);
+    }
     ~ShortWait() { set(Database::BusyWaitMs); }
     ShortWait(const ShortWait &) = delete;
     ShortWait &operator=(const ShortWait &) = delete;
@@ -31,11 +37,14 @@ public:
 private:
     void set(int ms)
     {
+        if (!m_file)
+            return;
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
         q.finish();
     }
     QSqlDatabase m_db;
+    bool m_file;
 };
 
 } // namespace
