@@ -175,7 +175,23 @@ int main(int argc, char **argv)
     QString error;
     if (!seat1.open(address, &error, QString::fromLatin1(Password)))
         qFatal("%s", qPrintable(error));
-    const double buildMs = timed([&] { build(seat1.db(), subscribers, calls, today); });
+    // Built through a connection of its own: one statement of the build runs longer than a
+    // seat's read timeout.
+    double buildMs = 0;
+    {
+        QSqlDatabase builder =
+            QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), QStringLiteral("bench_build"));
+        builder.setHostName(QStringLiteral("127.0.0.1"));
+        builder.setPort(Port);
+        builder.setUserName(QStringLiteral("zozir"));
+        builder.setPassword(QString::fromLatin1(Password));
+        builder.setDatabaseName(name);
+        if (!builder.open())
+            qFatal("%s", qPrintable(builder.lastError().text()));
+        buildMs = timed([&] { build(builder, subscribers, calls, today); });
+        builder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_build"));
     std::printf("database: %d subscribers, %d calls (+800 today), built on the server in %.1f s\n",
                 subscribers, calls, buildMs / 1000.0);
     seat1.setSetting(QStringLiteral("adi"), QStringLiteral("1"));
@@ -213,6 +229,18 @@ int main(int argc, char **argv)
     Figures logged;
     for (int i = 0; i < rings; ++i)
         logged.ms.push_back(timed(ring));
+    // The floor under it: one row inserted and committed, nothing looked up (the server's log
+    // flush at every commit).
+    Figures commitOnly;
+    for (int i = 0; i < rings; ++i)
+        commitOnly.ms.push_back(timed([&] {
+            Transaction tx(seat1.db());
+            Sql::exec(seat1.db(),
+                      QStringLiteral("INSERT INTO arayanlar (adi, tel, zaman, abone_no, saat) "
+                                     "VALUES ('X', '0', ?, '0', '11:00')"),
+                      {DateText::shortDate(today.addDays(-1))});
+            tx.commit();
+        }));
     follower.poll();
 
     // The other seat: from the commit to the row in its list, with the follower's own timer.
@@ -270,6 +298,7 @@ int main(int argc, char **argv)
 
     std::printf("\n");
     logged.print("call -> logged row (seat with the device)        [goal 5]");
+    commitOnly.print("  of which the floor: a bare insert and commit");
     followed.print("call -> in the other seat's list (follower)   [goal 1000]");
     look.print("follower: one look, nothing new");
     naiveLook.print("naive follow: reload today's list at each look");
