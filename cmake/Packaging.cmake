@@ -47,8 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 libqt6sql6-sqlite, libqt6network6, libqt6serialport6, libqt6printsupport6, libqt6charts6, \
 libqt6multimedia6, libqt6multimediawidgets6, libqt6keychain1, libqt6dbus6, libsodium23, \
 libsqlite3-0, qt6-translations-l10n, cups-client, fonts-dejavu-core")
-# The update check reads the update server through Qt's MariaDB driver.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-mysql")
+# The update check, the vehicle exchange and a shared server database go through Qt's MariaDB
+# driver; "Yedek Al" on a server database runs the server's dump tool.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-mysql, mariadb-client")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
 include(CPack)
