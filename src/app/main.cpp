@@ -551,6 +551,13 @@ static int screenshots(const QString &folder, MainWindow &main, WindowRegistry &
         }
     }
     shoot(windows.window(WindowId::Personnel), "personel", {});
+    {
+        // The first start's question where the data lives.
+        DatabaseLocationDialog where;
+        where.show();
+        QApplication::processEvents();
+        ok = where.grab().save(QDir(folder).filePath(QStringLiteral("veritabani_yeri.png"))) && ok;
+    }
     // The stock reports with the firm option's box shown, and the firm picker over it.
     if (auto *stock = qobject_cast<StockReportWindow *>(windows.window(WindowId::StockReport))) {
         stock->setOption(StockReports::Option::Firm);

@@ -44,7 +44,7 @@ for name in "Abone Kayıt" "Arama ve Satış - Abone Arama" "Arama ve Satış - 
   stok_fatura_giris stok_fatura_ara stok_urunler stok_depolar stok_aktarimlar zam_ekle \
   stok_raporlari firma_ara kasa kasa_aktar hesap_bakiyeleri kasa_raporlari cek_senet \
   fatura_dizayn firma_bilgileri fatura_arama fatura_kesme fatura_onizleme \
-  sms_gonder toplu_sms_1 toplu_sms_2 sms_rapor gorevler gorev_tanimla animsat personel araca_bildir; do
+  sms_gonder toplu_sms_1 toplu_sms_2 sms_rapor gorevler gorev_tanimla animsat personel araca_bildir veritabani_yeri; do
   if [ ! -s "$shots/$name.png" ]; then
     echo "screenshots: no picture $name.png"
     ls "$shots"
