@@ -112,15 +112,17 @@ void makeDatabase()
         qFatal("%s", qPrintable(error));
     const QSqlDatabase db = dm.db();
     Transaction tx(db);
-    Sql::exec(db, QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, "
-                                 "stok_durumu, bos_urun) VALUES (?, 850, 20, 'Adet', 1000000, "
-                                 "'12 Kg Boş Tüp'), ('12 Kg Boş Tüp', 0, 20, 'Adet', 1000, ''), "
-                                 "(?, 20, 1, 'Adet', 1000000, ''), (?, 300, 20, 'Adet', 1000000, "
-                                 "'')"),
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, "
+                             "stok_durumu, bos_urun) VALUES (?, 850, 20, 'Adet', 1000000, "
+                             "'12 Kg Boş Tüp'), ('12 Kg Boş Tüp', 0, 20, 'Adet', 1000, ''), "
+                             "(?, 20, 1, 'Adet', 1000000, ''), (?, 300, 20, 'Adet', 1000000, "
+                             "'')"),
               {Products[0], Products[1], Products[2]});
     for (int i = 0; i < Places.size(); ++i)
-        Sql::exec(db, QStringLiteral("INSERT INTO hesaplar (hesap_adi, ana_depo, cins) VALUES "
-                                     "(?, ?, 'TL')"),
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO hesaplar (hesap_adi, ana_depo, cins) VALUES "
+                                 "(?, ?, 'TL')"),
                   {Places[i], i == 0 ? 1 : 0});
     QSqlQuery s(db);
     s.prepare(QStringLiteral("INSERT INTO abone (abone_no, adi, grup, aktif, sonbakiye) VALUES "
@@ -154,11 +156,11 @@ void makeDatabase()
 // Balances that differ from the opening plus the delivered lines' remainders: lost updates.
 int lostBalances(const QSqlDatabase &db)
 {
-    return Sql::scalar(db, QStringLiteral(
-                               "SELECT COUNT(*) FROM abone a WHERE ROUND(a.sonbakiye, 2) <> "
-                               "ROUND(a.abone_no % 7 * 10 + (SELECT COALESCE(SUM(s.kalan), 0) "
-                               "FROM satislar s WHERE s.abone_no = a.abone_no AND s.verildi = "
-                               "'E'), 2)"))
+    return Sql::scalar(
+               db, QStringLiteral("SELECT COUNT(*) FROM abone a WHERE ROUND(a.sonbakiye, 2) <> "
+                                  "ROUND(a.abone_no % 7 * 10 + (SELECT COALESCE(SUM(s.kalan), 0) "
+                                  "FROM satislar s WHERE s.abone_no = a.abone_no AND s.verildi = "
+                                  "'E'), 2)"))
         .toInt();
 }
 
@@ -179,11 +181,12 @@ void naivePost(const QSqlDatabase &db, qint64 no)
             .toDouble();
     const Money total = Money::fromDouble(price * q);
     const Money kalan = total - Money::fromVariant(line.value(QStringLiteral("alinan")));
-    const Money balance = Money::fromVariant(Sql::scalar(
-        db, QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"), {abone}));
+    const Money balance = Money::fromVariant(
+        Sql::scalar(db, QStringLiteral("SELECT sonbakiye FROM abone WHERE abone_no = ?"), {abone}));
     if (line.value(QStringLiteral("teslim_eden")).toString() == Places[0]) { // the main depot
-        const double stock = Sql::scalar(db, QStringLiteral("SELECT stok_durumu FROM urunler "
-                                                            "WHERE urun_adi = ?"),
+        const double stock = Sql::scalar(db,
+                                         QStringLiteral("SELECT stok_durumu FROM urunler "
+                                                        "WHERE urun_adi = ?"),
                                          {product})
                                  .toDouble();
         Sql::exec(db, QStringLiteral("UPDATE urunler SET stok_durumu = ? WHERE urun_adi = ?"),
@@ -277,7 +280,8 @@ int main(int argc, char **argv)
         if (!dm.open(address(), &error, Password))
             qFatal("%s", qPrintable(error));
         const QSqlDatabase db = dm.db();
-        QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT satis_no FROM satislar ORDER BY satis_no"));
+        QSqlQuery q =
+            Sql::exec(db, QStringLiteral("SELECT satis_no FROM satislar ORDER BY satis_no"));
         while (q.next())
             lines.push_back(q.value(0).toLongLong());
         q.finish();
@@ -314,13 +318,15 @@ int main(int argc, char **argv)
                     Seats, n.done / n.seconds, n.done, n.seconds, n.busy);
         std::printf("       balances that lost an update: %d of %d\n", lostBalances(db),
                     g_subscribers);
-        const double stock = Sql::scalar(db, QStringLiteral("SELECT stok_durumu FROM urunler "
-                                                            "WHERE urun_adi = ?"),
-                                          {Products[1]})
+        const double stock = Sql::scalar(db,
+                                         QStringLiteral("SELECT stok_durumu FROM urunler "
+                                                        "WHERE urun_adi = ?"),
+                                         {Products[1]})
                                  .toDouble();
         const double sold =
-            Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(miktar), 0) FROM satislar WHERE "
-                                           "verildi = 'E' AND urun = ? AND teslim_eden = ?"),
+            Sql::scalar(db,
+                        QStringLiteral("SELECT COALESCE(SUM(miktar), 0) FROM satislar WHERE "
+                                       "verildi = 'E' AND urun = ? AND teslim_eden = ?"),
                         {Products[1], Places[0]})
                 .toDouble();
         std::printf("       main depot stock of %s: %.0f, lines say %.0f\n",

@@ -107,7 +107,8 @@ int main(int argc, char **argv)
             if (!e.contended())
                 std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         }
-        log.write(QStringLiteral("%1 %2 %3\n").arg(QLatin1String(op)).arg(line).arg(outcome).toUtf8());
+        log.write(
+            QStringLiteral("%1 %2 %3\n").arg(QLatin1String(op)).arg(line).arg(outcome).toUtf8());
         log.flush();
     }
     return 0;

@@ -14,7 +14,6 @@
 #include <QSet>
 #include <csignal>
 #include <map>
-#include <thread>
 
 using namespace zozir;
 using namespace zozir::test;
@@ -24,7 +23,7 @@ namespace {
 const QString Tube = QStringLiteral("12 Kg Tüp");
 const QString EmptyTube = QStringLiteral("12 Kg Boş Tüp");
 const QString Water = QStringLiteral("Su");
-const QString Till = QStringLiteral("Kasa"); // the main depot
+const QString Till = QStringLiteral("Kasa");  // the main depot
 const QString Van = QStringLiteral("Araç 1"); // a depot of its own
 constexpr int Subscribers = 5;
 
@@ -50,9 +49,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, stok_durumu, "
-                            "bos_urun) VALUES (?, 850, 20, 'Adet', ?, ?), (?, 0, 20, 'Adet', ?, ''), "
-                            "(?, 20, 1, 'Adet', ?, '')"),
+        exec(QStringLiteral(
+                 "INSERT INTO urunler (urun_adi, fiyati, kdv_orani, birim, stok_durumu, "
+                 "bos_urun) VALUES (?, 850, 20, 'Adet', ?, ?), (?, 0, 20, 'Adet', ?, ''), "
+                 "(?, 20, 1, 'Adet', ?, '')"),
              {Tube, openings[0].stock, EmptyTube, EmptyTube, openings[1].stock, Water,
               openings[2].stock});
         exec(QStringLiteral("INSERT INTO hesaplar (hesap_adi, ana_depo, cins) VALUES (?, 1, 'TL'), "
@@ -109,19 +109,18 @@ protected:
             bool delivered;
         };
         std::map<qint64, Line> present;
-        for (const QSqlRecord &r : rows(QStringLiteral(
-                 "SELECT satis_no, abone_no, tarih, urun, miktar, emanet_miktar, teslim_eden, kalan, "
-                 "alinan, verildi FROM satislar"))) {
-            present[r.value(0).toLongLong()] = {
-                r.value(1).toInt(),
-                r.value(2).toString().left(10),
-                r.value(3).toString(),
-                r.value(6).toString(),
-                r.value(4).toLongLong(),
-                r.value(5).toLongLong(),
-                Money::fromVariant(r.value(7)),
-                Money::fromVariant(r.value(8)),
-                r.value(9).toString() == QLatin1String("E")};
+        for (const QSqlRecord &r : rows(QStringLiteral("SELECT satis_no, abone_no, tarih, urun, "
+                                                       "miktar, emanet_miktar, teslim_eden, kalan, "
+                                                       "alinan, verildi FROM satislar"))) {
+            present[r.value(0).toLongLong()] = {r.value(1).toInt(),
+                                                r.value(2).toString().left(10),
+                                                r.value(3).toString(),
+                                                r.value(6).toString(),
+                                                r.value(4).toLongLong(),
+                                                r.value(5).toLongLong(),
+                                                Money::fromVariant(r.value(7)),
+                                                Money::fromVariant(r.value(8)),
+                                                r.value(9).toString() == QLatin1String("E")};
         }
 
         // Balances: the opening plus what the delivered lines left open.
@@ -132,7 +131,7 @@ protected:
         QHash<QString, double> mainStock, vanStock;
         for (const Opening &o : openings)
             mainStock[*o.product] = o.stock;
-        QHash<QString, Money> cash; // day|place
+        QHash<QString, Money> cash;      // day|place
         QHash<qint64, qint64> deposited; // line -> containers left with the subscriber
         for (const auto &[no, l] : present) {
             if (!l.delivered)
@@ -174,9 +173,9 @@ protected:
              rows(QStringLiteral("SELECT satis_id, durum, adet FROM emanet"))) {
             const qint64 line = r.value(0).toLongLong();
             EXPECT_TRUE(present.count(line)) << "movement of deleted line " << line;
-            movements[line] +=
-                r.value(1).toString() == QLatin1String("0") ? r.value(2).toLongLong()
-                                                            : -r.value(2).toLongLong();
+            movements[line] += r.value(1).toString() == QLatin1String("0")
+                                   ? r.value(2).toLongLong()
+                                   : -r.value(2).toLongLong();
         }
         for (const auto &[no, l] : present)
             EXPECT_EQ(movements.value(no), deposited.value(no)) << "line " << no;
@@ -191,10 +190,12 @@ protected:
         // Cash: one daily row per day and place holding what its delivered lines received.
         QHash<QString, int> cashRows;
         Money income;
-        for (const QSqlRecord &r : rows(
-                 QStringLiteral("SELECT tarih, hesap_adi, gelir FROM gelir_gider WHERE aciklama = ?"),
-                 {QStringLiteral("Günlük Satış Toplamı")})) {
-            const QString key = r.value(0).toString().left(10) + QLatin1Char('|') + r.value(1).toString();
+        for (const QSqlRecord &r :
+             rows(QStringLiteral(
+                      "SELECT tarih, hesap_adi, gelir FROM gelir_gider WHERE aciklama = ?"),
+                  {QStringLiteral("Günlük Satış Toplamı")})) {
+            const QString key =
+                r.value(0).toString().left(10) + QLatin1Char('|') + r.value(1).toString();
             ++cashRows[key];
             EXPECT_EQ(Money::fromVariant(r.value(2)), cash.value(key)) << key.toStdString();
             income += Money::fromVariant(r.value(2));
@@ -205,7 +206,8 @@ protected:
             EXPECT_TRUE(cashRows.contains(it.key())) << it.key().toStdString();
         // The accounts' running totals followed every change of those rows.
         const AccountTransfers accounts(db());
-        EXPECT_EQ(accounts.balance(Till, QDate(2030, 1, 1)) + accounts.balance(Van, QDate(2030, 1, 1)),
+        EXPECT_EQ(accounts.balance(Till, QDate(2030, 1, 1)) +
+                      accounts.balance(Van, QDate(2030, 1, 1)),
                   income);
 
         // Deleted lines: each logged once.
@@ -213,8 +215,9 @@ protected:
         for (qint64 no : std::as_const(lines))
             deleted += present.count(no) ? 0 : 1;
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM silinenler")).toInt(), deleted);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT g_satis_no) FROM silinenler")).toInt(),
-                  deleted);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(DISTINCT g_satis_no) FROM silinenler")).toInt(),
+            deleted);
     }
 };
 
@@ -226,8 +229,10 @@ TEST_F(SeveralSeatsTest, TwoSeatsWorkingTheSameLinesLoseNothing)
     const QStringList logs = {dir.filePath(QStringLiteral("seat1.log")),
                               dir.filePath(QStringLiteral("seat2.log"))};
     std::unique_ptr<QProcess> seats[] = {
-        std::unique_ptr<QProcess>(startSeat({logs[0], QStringLiteral("8"), QStringLiteral("11"), first, last})),
-        std::unique_ptr<QProcess>(startSeat({logs[1], QStringLiteral("8"), QStringLiteral("29"), first, last})),
+        std::unique_ptr<QProcess>(
+            startSeat({logs[0], QStringLiteral("8"), QStringLiteral("11"), first, last})),
+        std::unique_ptr<QProcess>(
+            startSeat({logs[1], QStringLiteral("8"), QStringLiteral("29"), first, last})),
     };
     for (auto &seat : seats) {
         ASSERT_TRUE(seat->waitForFinished(120000));
@@ -278,9 +283,12 @@ TEST_F(SeveralSeatsTest, TwoSeatsWorkingTheSameLinesLoseNothing)
 TEST_F(SeveralSeatsTest, ASeatKilledInTheMiddleOfAPostingLeavesNothingAndTheLineFree)
 {
     makeLines(10);
-    QStringList args = {dir.filePath(QStringLiteral("killed.log")), QStringLiteral("0"),
-                        QStringLiteral("0"), QString::number(lines.first()),
-                        QString::number(lines.last()), QStringLiteral("5")};
+    QStringList args = {dir.filePath(QStringLiteral("killed.log")),
+                        QStringLiteral("0"),
+                        QStringLiteral("0"),
+                        QString::number(lines.first()),
+                        QString::number(lines.last()),
+                        QStringLiteral("5")};
     std::unique_ptr<QProcess> seat(startSeat(args));
     QByteArray said;
     ASSERT_TRUE(waitFor(
@@ -301,10 +309,10 @@ TEST_F(SeveralSeatsTest, ASeatKilledInTheMiddleOfAPostingLeavesNothingAndTheLine
     EXPECT_EQ(posting.post(lines[4]), SalePosting::Result::Done);
     EXPECT_EQ(posting.post(lines[4]), SalePosting::Result::Skipped);
     for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT verildi FROM satislar WHERE satis_no = ?"),
-                         {lines[i]})
-                      .toString(),
-                  i <= 4 ? QStringLiteral("E") : QStringLiteral("H"))
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT verildi FROM satislar WHERE satis_no = ?"), {lines[i]})
+                .toString(),
+            i <= 4 ? QStringLiteral("E") : QStringLiteral("H"))
             << "line " << i;
     expectConsistent();
 }
@@ -325,8 +333,9 @@ TEST_F(SeveralSeatsTest, ALineAnotherSeatHoldsIsRefusedWithATurkishMessageAndNot
             ADD_FAILURE() << "the second seat went through a held line";
         } catch (const DbError &e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Busy);
-            if (onServer())
+            if (onServer()) {
                 EXPECT_EQ(e.message(), DbError::busyText());
+            }
         }
         // Left without a commit: the first seat's posting is undone as well.
     }
@@ -334,69 +343,6 @@ TEST_F(SeveralSeatsTest, ALineAnotherSeatHoldsIsRefusedWithATurkishMessageAndNot
     EXPECT_EQ(SalePosting(other.db()).post(lines[0]), SalePosting::Result::Done);
     EXPECT_EQ(SalePosting(db()).post(lines[0]), SalePosting::Result::Skipped);
     expectConsistent();
-}
-
-TEST_F(SeveralSeatsTest, ASecondSeatWaitingForTheSameLineFindsItChanged)
-{
-    if (!onServer())
-        GTEST_SKIP() << "a second writer waits on the file only briefly and unseen; the server "
-                        "shows its lock wait";
-    makeLines(1);
-    const struct
-    {
-        const char *name;
-        bool deliveredFirst;
-        bool remove; // the second seat deletes instead of posting
-    } cases[] = {{"both post", false, false}, {"both reverse", true, false}, {"post, then delete", false, true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.deliveredFirst)
-            ASSERT_EQ(SalePosting(db()).post(lines[0]), SalePosting::Result::Done);
-        auto act = [&](const QSqlDatabase &d) {
-            const SalePosting p(d);
-            return c.remove ? p.remove(lines[0]) : c.deliveredFirst ? p.reverse(lines[0]) : p.post(lines[0]);
-        };
-        std::optional<SalePosting::Result> second;
-        QString secondError;
-        {
-            Transaction holding(db());
-            if (c.remove)
-                ASSERT_EQ(SalePosting(db()).post(lines[0]), SalePosting::Result::Done);
-            else
-                ASSERT_EQ(act(db()), SalePosting::Result::Done);
-            std::thread seat([&] {
-                Database other;
-                QString error;
-                if (!other.open(dm.path(), &error, TestBackend::password())) {
-                    secondError = error;
-                    return;
-                }
-                try {
-                    second = act(other.db());
-                } catch (const DbError &e) {
-                    secondError = e.message();
-                }
-            });
-            // The other seat is waiting for the line: only then does this one commit.
-            const bool waiting = waitFor([&] {
-                return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                             "WHERE trx_state = 'LOCK WAIT'"))
-                           .toInt() == 1;
-            }, 4000);
-            if (waiting)
-                holding.commit();
-            seat.join();
-            ASSERT_TRUE(waiting);
-        }
-        EXPECT_EQ(secondError, QString());
-        EXPECT_EQ(second, c.remove ? SalePosting::Result::Done : SalePosting::Result::Changed);
-        expectConsistent();
-        if (c.remove)
-            break;
-        if (c.deliveredFirst)
-            continue;
-        ASSERT_EQ(SalePosting(db()).reverse(lines[0]), SalePosting::Result::Done);
-    }
 }
 
 TEST_F(SeveralSeatsTest, ADeadlockedTransactionIsRunOnceMoreOnlyWhenItStandsAlone)

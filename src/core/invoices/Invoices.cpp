@@ -194,13 +194,15 @@ qint64 Invoices::store(const InvoiceHeader &h, const QList<InvoiceLine> &lines, 
         // Lines left under this number without a header (a discarded invoice of older data)
         // would otherwise show under the new one.
         dropLines(number, -1);
-        siraNo = Sql::exec(m_db,
-                           QStringLiteral("INSERT INTO faturalar (%1) VALUES (%2)")
-                               .arg(columns, QStringList(values.size(), QStringLiteral("?"))
-                                                 .join(QLatin1Char(','))),
-                           values)
-                     .lastInsertId()
-                     .toLongLong();
+        siraNo =
+            Sql::exec(
+                m_db,
+                QStringLiteral("INSERT INTO faturalar (%1) VALUES (%2)")
+                    .arg(columns,
+                         QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values)
+                .lastInsertId()
+                .toLongLong();
     } else {
         dropLines(old.toString(), siraNo);
         if (old.toString() != number)
