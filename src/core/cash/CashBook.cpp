@@ -365,6 +365,17 @@ QString CashBook::refreshDailyRows(const QDate &today)
             Lookups(m_db).list(Lookups::List::PaymentPlaces, {Lookups::Order::ByName, true, true});
         Transaction tx(m_db);
         for (const QString &place : places) {
+            // The day's row first, under lock: a delivery another seat is posting either
+            // committed before (and is in the sum) or adds its amount after this write.
+            QSqlQuery held = Sql::exec(
+                m_db,
+                QStringLiteral("SELECT sira_no FROM gelir_gider WHERE tarih >= ? AND tarih < ? AND "
+                               "aciklama = ? AND hesap_adi = ?") +
+                    Sql::forUpdate(m_db),
+                {r.from, r.to, DataRoutines::DailySalesText, place});
+            while (held.next()) {
+            }
+            held.finish();
             const Money sum = Money::fromVariant(Sql::scalar(
                 m_db,
                 QStringLiteral("SELECT COALESCE(SUM(alinan), 0) FROM satislar WHERE tarih >= ? AND "
