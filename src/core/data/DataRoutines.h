@@ -33,8 +33,8 @@ public:
     // Lowers the stock of the main depot, or of the account's own depot.
     void DecreaseStock(const QString &product, double quantity, const QString &account) const;
     // The new movement's id.
-    qint64 RecordDeposit(int aboneNo, const QString &material, qint64 count, const QString &status,
-                         const QVariant &saleId, const QDate &day) const;
+    qint64 RecordDeposit(int aboneNo, const QString &material, qint64 count,
+                         const QString &status, const QVariant &saleId, const QDate &day) const;
     void RefreshDepositSummary(int aboneNo) const;
     QString SubscriberMapAddress(int aboneNo) const;
 

@@ -76,7 +76,7 @@ public:
     // Runs `work` (which opens its own Transaction) once more when the server undid it as a
     // deadlock's victim: nothing of it was kept, so running it again is safe. Inside an outer
     // transaction the error rises instead, since the outer one was undone as well.
-    template <class F> static auto retried(const QSqlDatabase &db, F &&work)
+    template<class F> static auto retried(const QSqlDatabase &db, F &&work)
     {
         const bool outer = isOpen(db);
         try {
