@@ -1015,7 +1015,8 @@ void Schema::migrate(const QSqlDatabase &db)
         rebuildTasks(db, d);
         Sql::exec(db, TaskDayIndex);
     }
-    if (v >= 1 && v < 11) // the seat that queued a modem message
+    // The seat that queued a modem message (a table made by the step above has it already).
+    if (v >= 1 && v < 11 && !db.record(QStringLiteral("bekleyen_sms")).contains(QStringLiteral("koltuk")))
         Sql::exec(db, QStringLiteral("ALTER TABLE `bekleyen_sms` ADD COLUMN `koltuk` VARCHAR(64)"));
     setVersion(db, currentVersion());
     tx.commit();
