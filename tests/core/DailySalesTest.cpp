@@ -254,7 +254,7 @@ TEST_F(DailySalesTest, AdvancedSearchConditions)
          {8}},
     };
     for (const Case &c : cases) {
-        const auto q = SubscriberRegister::advanced(c.filter);
+        const auto q = SubscriberRegister::advanced(c.filter, Sql::dialectOf(db()));
         QList<int> got;
         for (const QSqlRecord &r : rows(q.sql, q.binds))
             got << r.value(s("abone_no")).toInt();

@@ -106,9 +106,11 @@ QString sqlLiteral(const QSqlDatabase &db, const QString &text)
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return {};
+    // Every server session the program opens reads a backslash as a letter
+    // (NO_BACKSLASH_ESCAPES, Database::prepareServerSession), as SQLite does: only the quote
+    // is doubled.
+    Q_UNUSED(db);
     QString quoted = text;
-    if (Sql::dialectOf(db) == Sql::Dialect::MariaDB)
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
